@@ -1,0 +1,42 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+JOBS  ?= $(shell nproc)
+ARGS  ?=
+CMAKE_FLAGS ?=
+
+.PHONY: run test build deps test-main test-asan test-fuzz bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+
+run: build
+	build/bin/vorelix $(ARGS)
+
+# Every test: the main build, the sanitizer build of the Qt-free code, and bounded fuzz runs.
+test: test-main test-asan test-fuzz
+
+test-main: build
+	ctest --test-dir build --output-on-failure -j $(JOBS) --timeout 600
+
+test-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_WITH_QT=OFF -DVX_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) --timeout 900
+
+test-fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_WITH_QT=OFF -DVX_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS) --timeout 300
+
+bench:
+	@scripts/install-deps --bench
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	bench/run build-bench
+
+clean:
+	rm -rf build build-asan build-fuzz build-bench

@@ -1,0 +1,77 @@
+// The user-interface services core code asks for. Qt supplies one implementation
+// (platform/host/qt), tests the recording fake (platform/host/fake_host.h).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+// Message-box styles: buttons in the low nibble, icon (and system sound type) above.
+namespace box {
+inline constexpr unsigned Ok = 0x00;
+inline constexpr unsigned OkCancel = 0x01;
+inline constexpr unsigned YesNoCancel = 0x03;
+inline constexpr unsigned YesNo = 0x04;
+inline constexpr unsigned RetryCancel = 0x05;
+inline constexpr unsigned ButtonsMask = 0x0F;
+inline constexpr unsigned IconError = 16;
+inline constexpr unsigned IconQuestion = 32;
+inline constexpr unsigned IconWarning = 48;
+inline constexpr unsigned IconInformation = 64;
+inline constexpr unsigned IconMask = 0xF0;
+} // namespace box
+
+// What the user chose.
+enum class BoxResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+
+// A file dialog's request. Filters are description/pattern pairs ("Text Files", "*.txt").
+struct FileChoice {
+    std::string caption;
+    std::string initial_dir;
+    std::string initial_name;
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows a box; the caption is the program's name unless given. Plays the sound for the
+    // box's icon first when sounds are on (the host knows the SOUND setting).
+    virtual BoxResult message_box(std::string_view text, std::string_view caption,
+                                  unsigned style) = 0;
+    // The status bar's message pane; an empty text clears it.
+    virtual void status_text(std::string_view text) = 0;
+    virtual void beep() = 0;
+
+    // The clipboard holds 8-bit document bytes here; the host converts them through the
+    // screen character set's code page.
+    virtual bool clipboard_has_text() = 0;
+    virtual std::optional<std::string> clipboard_text() = 0;
+    virtual bool set_clipboard_text(std::string_view bytes) = 0;
+
+    // Asks for a repaint of a document window (identified by its view object), or all
+    // windows when null.
+    virtual void repaint(const void* view) = 0;
+
+    // Repeating timers; the callback runs on the user-interface thread.
+    virtual int start_timer(std::chrono::milliseconds period, std::function<void()> tick) = 0;
+    virtual void stop_timer(int id) = 0;
+
+    // File dialogs: the chosen full path, or none when cancelled.
+    virtual std::optional<std::string> choose_open_file(const FileChoice& request) = 0;
+    virtual std::optional<std::string> choose_save_file(const FileChoice& request) = 0;
+};
+
+// The process's host. Never null: until one is set, a quiet host answers Cancel, has an
+// empty clipboard, and ignores the rest.
+Host& host();
+void set_host(Host* h);
+
+} // namespace vx

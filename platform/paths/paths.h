@@ -1,0 +1,57 @@
+// Where the editor keeps its files: configuration, data and per-user temporary directories.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::paths {
+
+// $VORELIX_HOME, else $XDG_CONFIG_HOME/vorelix, else ~/.config/vorelix; created with mode 0700
+// when missing. No trailing slash.
+std::string config_dir();
+
+// VORELIX.INI in the configuration directory.
+std::string settings_file();
+
+// WIN.INI in the configuration directory.
+std::string win_ini();
+
+// The directory of the running program file (from /proc/self/exe).
+std::string program_dir();
+
+// The program's directory when the user can write it, else the configuration directory.
+std::string data_dir();
+
+// $XDG_RUNTIME_DIR/vorelix, else vorelix-<uid> in $TMPDIR or /tmp; mode 0700, owned by
+// the user. Empty when it cannot be made safely (a link, another owner).
+std::string temp_dir();
+
+// Makes a directory (and its parents) with the given mode; true when it exists as a
+// directory afterwards.
+bool ensure_dir(const std::string& dir, unsigned mode = 0700);
+
+// `name` made absolute against `cwd` (the process's directory when empty), with "." and
+// ".." resolved lexically and repeated slashes folded. Case is never changed.
+std::string qualify(std::string_view name, std::string_view cwd = {});
+
+// The process's working directory.
+std::string current_dir();
+
+// Joins a directory and a name with one slash.
+std::string join(std::string_view dir, std::string_view name);
+
+// The directory part of a path (without the trailing slash; "/" for the root, "." when none).
+std::string dir_of(std::string_view path);
+
+// The name part of a path.
+std::string name_of(std::string_view path);
+
+// True when the name holds a wildcard character ('*' or '?').
+bool has_wildcard(std::string_view name);
+
+// The files matching a wildcard pattern in its directory, in name order (byte order), as
+// full paths. Only regular files; names starting with "." only when the pattern does.
+std::vector<std::string> expand_wildcard(std::string_view pattern, std::string_view cwd = {});
+
+} // namespace vx::paths

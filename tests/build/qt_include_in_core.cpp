@@ -1,0 +1,3 @@
+// Compiled as part of a Qt-free library; must not build.
+#include <QString>
+int qt_leak() { return QString().size(); }
