@@ -1,0 +1,128 @@
+#include "platform/host/qt/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+
+namespace vx {
+
+QtHost::QtHost(QObject* parent) : QObject(parent) {}
+
+QtHost::~QtHost() {
+    if (&host() == this) set_host(nullptr);
+}
+
+QString QtHost::to_qstring(std::string_view bytes) const {
+    return QString::fromStdString(codepage::to_utf8(page_, bytes));
+}
+
+std::string QtHost::from_qstring(const QString& text) const {
+    return codepage::from_utf8(page_, text.toStdString());
+}
+
+BoxResult QtHost::message_box(std::string_view text, std::string_view caption, unsigned style) {
+    if (sound_) QApplication::beep();
+    QMessageBox box(owner_);
+    box.setWindowTitle(caption.empty() ? QStringLiteral("Vorelix") : to_qstring(caption));
+    box.setText(to_qstring(text));
+    switch (style & box::IconMask) {
+    case box::IconError: box.setIcon(QMessageBox::Critical); break;
+    case box::IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case box::IconWarning: box.setIcon(QMessageBox::Warning); break;
+    case box::IconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (style & box::ButtonsMask) {
+    case box::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case box::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case box::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case box::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return BoxResult::Ok;
+    case QMessageBox::Yes: return BoxResult::Yes;
+    case QMessageBox::No: return BoxResult::No;
+    case QMessageBox::Retry: return BoxResult::Retry;
+    default: return BoxResult::Cancel;
+    }
+}
+
+void QtHost::status_text(std::string_view text) {
+    if (status_sink_) status_sink_(to_qstring(text));
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+bool QtHost::clipboard_has_text() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+std::optional<std::string> QtHost::clipboard_text() {
+    if (!clipboard_has_text()) return std::nullopt;
+    return from_qstring(QGuiApplication::clipboard()->text());
+}
+
+bool QtHost::set_clipboard_text(std::string_view bytes) {
+    QGuiApplication::clipboard()->setText(to_qstring(bytes));
+    return true;
+}
+
+void QtHost::repaint(const void* view) {
+    if (repaint_sink_) repaint_sink_(view);
+}
+
+int QtHost::start_timer(std::chrono::milliseconds period, std::function<void()> tick) {
+    auto* timer = new QTimer(this);
+    timer->setInterval(static_cast<int>(period.count()));
+    connect(timer, &QTimer::timeout, this, std::move(tick));
+    timer->start();
+    int id = next_timer_++;
+    timers_[id] = timer;
+    return id;
+}
+
+void QtHost::stop_timer(int id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+}
+
+namespace {
+QString filter_text(const FileChoice& r, const QtHost& h) {
+    QStringList parts;
+    for (const auto& [desc, pattern] : r.filters) {
+        QString pats = h.to_qstring(pattern);
+        pats.replace(';', ' ');
+        parts << h.to_qstring(desc) + " (" + pats + ")";
+    }
+    return parts.join(";;");
+}
+} // namespace
+
+std::optional<std::string> QtHost::choose_open_file(const FileChoice& r) {
+    QString dir = QString::fromStdString(r.initial_dir);
+    if (!r.initial_name.empty()) dir += "/" + QString::fromStdString(r.initial_name);
+    QString name = QFileDialog::getOpenFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
+    if (name.isEmpty()) return std::nullopt;
+    return QFile::encodeName(name).toStdString();
+}
+
+std::optional<std::string> QtHost::choose_save_file(const FileChoice& r) {
+    QString dir = QString::fromStdString(r.initial_dir);
+    if (!r.initial_name.empty()) dir += "/" + QString::fromStdString(r.initial_name);
+    QString name = QFileDialog::getSaveFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
+    if (name.isEmpty()) return std::nullopt;
+    return QFile::encodeName(name).toStdString();
+}
+
+} // namespace vx

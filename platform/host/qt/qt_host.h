@@ -1,0 +1,58 @@
+// The Qt implementation of the host: message boxes, status line, clipboard, timers, file dialogs.
+#pragma once
+
+#include "platform/host/codepage.h"
+#include "platform/host/host.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QTimer;
+
+namespace vx {
+
+class QtHost final : public QObject, public Host {
+    Q_OBJECT
+public:
+    explicit QtHost(QObject* parent = nullptr);
+    ~QtHost() override;
+
+    // The window that owns message boxes and dialogs.
+    void set_owner(QWidget* owner) { owner_ = owner; }
+    // Where status texts go (the status bar's message pane).
+    void set_status_sink(std::function<void(const QString&)> sink) { status_sink_ = std::move(sink); }
+    // Where repaint requests go.
+    void set_repaint_sink(std::function<void(const void*)> sink) { repaint_sink_ = std::move(sink); }
+    void set_sound(bool on) { sound_ = on; }
+    void set_charset(int charset) { page_ = codepage::page_for_charset(charset); }
+    codepage::Page page() const { return page_; }
+
+    QString to_qstring(std::string_view bytes) const;
+    std::string from_qstring(const QString& text) const;
+
+    BoxResult message_box(std::string_view text, std::string_view caption, unsigned style) override;
+    void status_text(std::string_view text) override;
+    void beep() override;
+    bool clipboard_has_text() override;
+    std::optional<std::string> clipboard_text() override;
+    bool set_clipboard_text(std::string_view bytes) override;
+    void repaint(const void* view) override;
+    int start_timer(std::chrono::milliseconds period, std::function<void()> tick) override;
+    void stop_timer(int id) override;
+    std::optional<std::string> choose_open_file(const FileChoice& request) override;
+    std::optional<std::string> choose_save_file(const FileChoice& request) override;
+
+private:
+    QPointer<QWidget> owner_;
+    std::function<void(const QString&)> status_sink_;
+    std::function<void(const void*)> repaint_sink_;
+    bool sound_ = false;
+    codepage::Page page_ = codepage::Page::Windows1252;
+    std::map<int, QTimer*> timers_;
+    int next_timer_ = 1;
+};
+
+} // namespace vx
