@@ -1,0 +1,41 @@
+// The settings the editing operations read; the frame fills them from the settings store.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace vx::core {
+
+struct EditOptions {
+    static constexpr int kDefaultTabSize = 8;
+    static constexpr int kDefaultWrapColumn = 65; // while no character width is known
+
+    int tab_size = kDefaultTabSize; // TABSIZE, 1..12 from Preferences; below 1 reads as 1
+    bool word_wrap = false;         // WORDWRAP
+    bool auto_indent = true;        // AUTOINDENT
+    bool insert = true;             // INSERT: the mode new views start in
+    // Characters marked by INWORD, besides letters and digits of the character set.
+    std::array<bool, 256> extra_word_chars{};
+
+    // Marks each byte of an INWORD value.
+    void set_inword(std::string_view value) {
+        for (unsigned char c : value) extra_word_chars[c] = true;
+    }
+    int tab() const { return tab_size < 1 ? 1 : tab_size; }
+
+    // Letters and digits of the ANSI character set (Windows-1252), plus INWORD's marks.
+    bool is_word_char(unsigned char c) const {
+        if (extra_word_chars[c]) return true;
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return true;
+        switch (c) {
+        case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E:
+        case 0x9F: case 0xAA: case 0xB5: case 0xBA:
+            return true;
+        default:
+            return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+        }
+    }
+};
+
+} // namespace vx::core

@@ -1,0 +1,44 @@
+// The undo history's storage: appending, shedding the oldest records, clearing.
+#include "editor/core/undo_history.h"
+
+#include <new>
+
+namespace vx::core {
+
+bool UndoHistory::append(UndoRecord r) {
+    auto k = static_cast<std::uint16_t>(r.kind);
+    if (k < 1 || k > 10 || r.kind == UndoKind::Unused) return false;
+    try {
+        // The redoable records go first: the new record replaces them.
+        records_.resize(position_);
+        if (records_.size() >= kCapacity) shed();
+        if (records_.empty()) r.joined = false;
+        records_.push_back(std::move(r));
+        position_ = records_.size();
+        return true;
+    } catch (const std::bad_alloc&) {
+        clear();
+        return false;
+    }
+}
+
+void UndoHistory::shed() {
+    std::size_t n = kShed;
+    // A step is never cut in two: its joined records go with its head.
+    while (n < records_.size() && records_[n].joined) ++n;
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(n));
+    position_ = position_ > n ? position_ - n : 0;
+}
+
+void UndoHistory::clear() {
+    records_.clear();
+    records_.shrink_to_fit();
+    position_ = 0;
+}
+
+bool UndoHistory::check() const {
+    if (records_.size() > kCapacity || position_ > records_.size()) return false;
+    return records_.empty() || !records_.front().joined;
+}
+
+} // namespace vx::core

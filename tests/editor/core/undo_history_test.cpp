@@ -1,0 +1,90 @@
+// The undo history's storage rules: capacity, shedding, redo truncation, joined steps.
+#include "editor/core/undo_history.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vx::core::UndoHistory;
+using vx::core::UndoKind;
+using vx::core::UndoRecord;
+
+UndoRecord typed(std::uint32_t line, unsigned char c, bool joined = false) {
+    UndoRecord r;
+    r.kind = UndoKind::InsertChar;
+    r.first_line = line;
+    r.first_column = 1;
+    r.value = c;
+    r.joined = joined;
+    return r;
+}
+
+TEST(UndoHistory, ShedsTheOldest512WhenFull) {
+    UndoHistory h;
+    for (std::uint32_t i = 1; i <= 2100; ++i) ASSERT_TRUE(h.append(typed(i, 'x')));
+    // The 2049th record shed records 1..512; 2049..2100 came after.
+    EXPECT_EQ(h.count(), 2100u - 512u);
+    EXPECT_EQ(h.position(), h.count());
+    std::size_t undos = 0;
+    std::uint32_t last = 0;
+    while (h.can_undo()) {
+        last = h.next_undo()->first_line;
+        h.step_back();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 1588u);
+    EXPECT_EQ(last, 513u);
+    EXPECT_TRUE(h.check());
+}
+
+TEST(UndoHistory, NewRecordDropsTheRedoableOnes) {
+    UndoHistory h;
+    for (std::uint32_t i = 1; i <= 5; ++i) h.append(typed(i, 'a'));
+    h.step_back();
+    h.step_back();
+    EXPECT_TRUE(h.can_redo());
+    EXPECT_EQ(h.next_redo()->first_line, 4u);
+    UndoRecord paste;
+    paste.kind = UndoKind::PasteStream;
+    paste.text = "text";
+    ASSERT_TRUE(h.append(paste));
+    EXPECT_EQ(h.count(), 4u);
+    EXPECT_EQ(h.position(), 4u);
+    EXPECT_FALSE(h.can_redo());
+    EXPECT_EQ(h.next_undo()->text, "text");
+}
+
+TEST(UndoHistory, FullHistoryWithManyRedoableRecordsDropsThoseFirst) {
+    UndoHistory h;
+    for (std::uint32_t i = 1; i <= 2048; ++i) h.append(typed(i, 'a'));
+    for (int i = 0; i < 1800; ++i) h.step_back();
+    ASSERT_TRUE(h.append(typed(9999, 'b')));
+    EXPECT_EQ(h.count(), 249u);
+    EXPECT_EQ(h.position(), 249u);
+    EXPECT_TRUE(h.check());
+}
+
+TEST(UndoHistory, SheddingNeverSplitsAJoinedStep) {
+    UndoHistory h;
+    for (std::uint32_t i = 1; i <= 510; ++i) h.append(typed(i, 'a'));
+    // Records 511..515 are one step.
+    h.append(typed(511, 'p'));
+    for (std::uint32_t i = 512; i <= 515; ++i) h.append(typed(i, 'q', true));
+    while (h.count() < UndoHistory::kCapacity) h.append(typed(7, 'z'));
+    h.append(typed(8, 'n'));
+    EXPECT_TRUE(h.check());
+    EXPECT_EQ(h.count(), 2048u - 515u + 1u);
+}
+
+TEST(UndoHistory, RefusesKindFiveAndUnknownKinds) {
+    UndoHistory h;
+    h.append(typed(1, 'a'));
+    UndoRecord r;
+    r.kind = UndoKind::Unused;
+    EXPECT_FALSE(h.append(r));
+    r.kind = static_cast<UndoKind>(11);
+    EXPECT_FALSE(h.append(r));
+    EXPECT_EQ(h.count(), 1u);
+}
+
+} // namespace
