@@ -1,0 +1,160 @@
+// Reading and writing the key file; the built-in default assignments.
+#include "editor/app/key_file.h"
+
+#include "editor/app/key_names.h"
+#include "platform/paths/paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx::keys {
+
+namespace {
+
+struct DefaultRow {
+    std::uint8_t modifiers, key;
+    std::uint16_t command;
+};
+
+constexpr std::uint8_t A = kAlt, S = kShift, C = kControl;
+
+// The built-in table in its fixed order: translation and the menus take the first match.
+constexpr DefaultRow kDefaults[] = {
+    {A, 'X', 5014},           {C, 'Z', 5015},           {A, vk::Backspace, 5015},
+    {S | C, 'Z', 5016},       {C, 'X', 5017},           {S, vk::Delete, 5017},
+    {C, 'C', 5018},           {C, vk::Insert, 5018},    {C, 'V', 5019},
+    {S, vk::Insert, 5019},    {0, vk::F1 + 2, 5002},    {0, vk::Delete, 5020},
+    {0, vk::Up, 5021},        {0, vk::Down, 5022},      {0, vk::Left, 5023},
+    {0, vk::Right, 5024},     {0, vk::Home, 5025},      {0, vk::End, 5026},
+    {0, vk::PageUp, 5027},    {0, vk::PageDown, 5028},  {C, vk::Left, 5029},
+    {C, vk::Right, 5030},     {C, vk::Home, 5031},      {C, vk::End, 5032},
+    {0, vk::Tab, 5033},       {S, vk::Tab, 5034},       {S, vk::Left, 5038},
+    {S, vk::Right, 5039},     {S, vk::Up, 5040},        {S, vk::Down, 5041},
+    {S, vk::Home, 5042},      {S, vk::End, 5043},       {S, vk::PageUp, 5044},
+    {S, vk::PageDown, 5045},  {S | C, vk::Left, 5046},  {S | C, vk::Right, 5047},
+    {S | C, vk::Home, 5048},  {S | C, vk::End, 5049},   {0, vk::Insert, 5051},
+    {0, vk::Backspace, 5053}, {0, vk::Add, 5054},       {0, vk::Subtract, 5055},
+    {A, 'G', 5056},           {A, 'C', 5058},           {0, vk::F1 + 4, 5059},
+    {C, vk::F1 + 4, 5060},    {S, vk::F1 + 2, 5063},    {0, vk::F1 + 5, 5061},
+    {S, vk::F1 + 3, 5064},    {S, vk::F1 + 6, 5067},    {0, vk::F1 + 6, 5068},
+    {C, vk::F1 + 6, 5069},    {A, vk::F1 + 6, 5071},    {S | C, vk::F1 + 6, 5070},
+    {A, 'N', 5074},           {0, vk::F1, 5083},        {S, vk::F1, 5088},
+    {C, vk::F1 + 2, 5003},    {0, vk::F1 + 1, 5006},    {C, vk::F1 + 1, 5007},
+    {0, vk::F1 + 8, 5009},    {A, 'K', 5013},           {C, 'B', 5062},
+    {C, 'R', 5066},           {0, vk::F1 + 3, 5004},
+};
+static_assert(std::size(kDefaults) == 65);
+
+KeyTable make_defaults() {
+    KeyTable t;
+    std::size_t i = 0;
+    for (const DefaultRow& row : kDefaults) t[i++] = {row.modifiers, row.key, row.command};
+    return t;
+}
+
+void set_error(std::string* error, const std::string& what) {
+    if (error) *error = what;
+}
+
+} // namespace
+
+const KeyTable& default_key_table() {
+    static const KeyTable table = make_defaults();
+    return table;
+}
+
+std::string key_file_image(const KeyTable& table) {
+    std::string out;
+    out.reserve(kKeyFileBytes);
+    out.push_back(static_cast<char>(kKeyFileHeader & 0xFF));
+    out.push_back(static_cast<char>(kKeyFileHeader >> 8));
+    const auto bytes = table.to_bytes();
+    out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return out;
+}
+
+std::optional<KeyTable> parse_key_file(std::string_view bytes) {
+    if (bytes.size() < 2) return std::nullopt;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if ((p[0] | (p[1] << 8)) != kKeyFileHeader) return std::nullopt;
+    const std::size_t n = std::min(bytes.size() - 2, KeyTable::kBytes);
+    return KeyTable::from_bytes({p + 2, n});
+}
+
+std::optional<KeyTable> read_key_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    char buf[kKeyFileBytes];
+    std::size_t got = 0;
+    while (got < sizeof buf) {
+        const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return parse_key_file({buf, got});
+}
+
+bool write_key_file(const std::string& path, const KeyTable& table, std::string* error) {
+    const std::string dir = paths::dir_of(path);
+    std::string temp = paths::join(dir, "." + paths::name_of(path) + ".XXXXXX");
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        set_error(error, std::strerror(errno));
+        return false;
+    }
+    // Keep the mode of a file being replaced; a new key file is the user's own.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const std::string image = key_file_image(table);
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < image.size()) {
+        const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    int saved_errno = ok ? 0 : errno;
+    if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        set_error(error, std::strerror(saved_errno ? saved_errno : EIO));
+    }
+    return ok;
+}
+
+std::string default_key_file() { return paths::join(paths::data_dir(), kKeyFileName); }
+
+std::string key_file_path(std::string_view accelerators) {
+    if (accelerators.empty()) return default_key_file();
+    return std::string(accelerators);
+}
+
+KeyTable load_key_assignments(std::string_view accelerators) {
+    if (auto t = read_key_file(key_file_path(accelerators))) return *t;
+    return default_key_table();
+}
+
+} // namespace vx::keys

@@ -1,0 +1,42 @@
+// The key file (header 12313, then the key table's 1024 bytes) and the built-in defaults.
+#pragma once
+
+#include "editor/app/key_table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx::keys {
+
+inline constexpr std::uint16_t kKeyFileHeader = 12313; // 0x3019, little-endian
+inline constexpr std::uint16_t kDefaultsWord = 12312;  // the built-in table's word; no file has it
+inline constexpr std::size_t kKeyFileBytes = 2 + KeyTable::kBytes;
+inline constexpr std::string_view kKeyFileName = "VORELIX.KEY";
+
+// The 65 built-in assignments followed by 191 free records.
+const KeyTable& default_key_table();
+
+// The key file's image: the header and the table's bytes.
+std::string key_file_image(const KeyTable& table);
+// The table from a key file's bytes, or none when the header is not 12313. A short file
+// leaves the rest of the table zero; bytes after the table are ignored.
+std::optional<KeyTable> parse_key_file(std::string_view bytes);
+
+// The table in the file at `path`, or none when it is missing, unreadable or not a key file.
+std::optional<KeyTable> read_key_file(const std::string& path);
+// Replaces the file at `path` atomically (a temporary file in its directory, synced and
+// renamed over it). On failure the old file stays whole and `error` (when given) says why.
+bool write_key_file(const std::string& path, const KeyTable& table, std::string* error = nullptr);
+
+// The default key file: VORELIX.KEY in the data directory.
+std::string default_key_file();
+// The file the key assignments are read from and saved to: the ACCELERATORS value when it is
+// not empty, else the default key file. Saving writes the same file the next start reads.
+std::string key_file_path(std::string_view accelerators);
+
+// Loading at start-up: the key file's table, else the built-in defaults.
+KeyTable load_key_assignments(std::string_view accelerators);
+
+} // namespace vx::keys
