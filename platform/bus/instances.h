@@ -1,0 +1,39 @@
+// Where bus servers listen, and finding the running instances of a window class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::bus {
+
+// One listening server: a socket "<class>.<pid>.<started>" in the bus directory.
+struct Instance {
+    std::string class_name;
+    int pid = 0;
+    std::uint64_t started = 0; // nanoseconds since the epoch when the server began; orders instances
+    std::string path;          // the socket's full path
+};
+
+// "<paths::temp_dir()>/bus", created with mode 0700 when missing and put back to 0700 when
+// it is wider. Empty when there is no safe per-user directory, or when the directory is a
+// link, not a directory, or owned by another user.
+std::string bus_dir();
+
+// True when `dir` is a directory (not a link to one) owned by this process's user.
+bool usable_dir(const std::string& dir);
+
+// Window class names are 1 to 64 letters, digits, '_' or '-' (they become file names).
+bool valid_class_name(std::string_view class_name);
+
+// The socket file name for an instance, and its inverse (false for any other name).
+std::string instance_file_name(std::string_view class_name, int pid, std::uint64_t started);
+bool parse_instance_file_name(std::string_view file_name, Instance& out);
+
+// The running instances of `class_name` in `dir` (bus_dir() when empty), oldest first.
+// Only sockets owned by this user count. A socket left by a process that no longer exists
+// is removed on the way. Empty when there is none or the directory is unusable.
+std::vector<Instance> find(std::string_view class_name, const std::string& dir = {});
+
+} // namespace vx::bus
