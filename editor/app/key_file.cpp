@@ -2,6 +2,8 @@
 #include "editor/app/key_file.h"
 
 #include "editor/app/key_names.h"
+#include "editor/resources/texts.h"
+#include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -155,6 +157,15 @@ std::string key_file_path(std::string_view accelerators) {
 KeyTable load_key_assignments(std::string_view accelerators) {
     if (auto t = read_key_file(key_file_path(accelerators))) return *t;
     return default_key_table();
+}
+
+bool save_key_assignments(const KeyTable& table, std::string_view accelerators) {
+    const std::string path = key_file_path(accelerators);
+    std::string why;
+    if (write_key_file(path, table, &why)) return true;
+    host().message_box(vx::text(kErrorWritingFileText) + "\n\n" + path + ": " + why, {},
+                       box::Ok | box::IconError);
+    return false;
 }
 
 } // namespace vx::keys

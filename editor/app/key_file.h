@@ -39,4 +39,10 @@ std::string key_file_path(std::string_view accelerators);
 // Loading at start-up: the key file's table, else the built-in defaults.
 KeyTable load_key_assignments(std::string_view accelerators);
 
+// Saving from the dialog: writes the table to key_file_path(accelerators); on failure tells
+// the user (text 2060, the file and the reason, error icon) and returns false. The table in
+// memory keeps the new assignments either way.
+bool save_key_assignments(const KeyTable& table, std::string_view accelerators);
+inline constexpr int kErrorWritingFileText = 2060;
+
 } // namespace vx::keys

@@ -1,0 +1,251 @@
+// The Key Assignments dialog.
+#include "editor/app/qt/key_dialog.h"
+
+#include "editor/app/key_file.h"
+#include "editor/app/key_names.h"
+#include "editor/resources/texts.h"
+#include "platform/host/codepage.h"
+#include "platform/host/host.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx::app {
+
+namespace {
+
+constexpr int kFirstCommand = 5001;
+constexpr int kLastCommand = 5089;
+constexpr int kCommandNameBase = 4000; // a command's name is text (id − 4000)
+
+// Texts of the dialog.
+constexpr int kTitle = 2585, kCommandsLabel = 2586, kCurrentKeysLabel = 2587, kAddText = 2588,
+              kDeleteText = 2589, kCloseText = 2590, kResetText = 2591, kShortcutGroup = 2592,
+              kUnassignedLabel = 2593, kCurrentlyLabel = 2594, kHelpText = 2619,
+              kUnassigned = 2065;
+// The reset question has no number of its own.
+constexpr std::string_view kResetQuestion =
+    "Reset all key assignments to original default settings?";
+constexpr std::string_view kResetCaption = "Reset Key Assignments";
+constexpr std::string_view kHelpKeyword = "key assignments";
+
+QString qt_text(std::string_view bytes) {
+    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
+}
+QString qt_text(int number) { return qt_text(vx::text(number)); }
+
+QString command_name(std::uint16_t command) {
+    return qt_text(vx::text(static_cast<int>(command) - kCommandNameBase));
+}
+
+template <class W> W* named(W* w, int id) {
+    w->setObjectName(QStringLiteral("id%1").arg(id));
+    return w;
+}
+
+} // namespace
+
+KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hooks)
+    : QDialog(parent), table_(table), work_(table), hooks_(std::move(hooks)) {
+    setWindowTitle(qt_text(kTitle));
+    setObjectName(QStringLiteral("KeyDialog"));
+
+    auto* group = new QGroupBox(qt_text(kShortcutGroup), this);
+    alt_ = named(new QCheckBox(QStringLiteral("A&lt"), group), kAltBox);
+    shift_ = named(new QCheckBox(QStringLiteral("S&hift"), group), kShiftBox);
+    control_ = named(new QCheckBox(QStringLiteral("Con&trol"), group), kControlBox);
+    keys_ = named(new QComboBox(group), kKeyList);
+    keys_->setMaxVisibleItems(20);
+    // The item shows the key's name; its code travels as the item's data.
+    for (const keys::KeyName& row : keys::key_name_table())
+        keys_->addItem(qt_text(row.name), int(row.code));
+    keys_->setCurrentIndex(-1);
+    keys_->setMinimumContentsLength(10);
+    currently_ = named(new QLabel(group), kCurrently);
+    currently_->setMinimumWidth(180);
+    auto* currently_label = new QLabel(qt_text(kCurrentlyLabel), group);
+
+    auto* mods = new QHBoxLayout;
+    mods->addWidget(alt_);
+    mods->addWidget(shift_);
+    mods->addWidget(control_);
+    mods->addStretch();
+    auto* group_grid = new QGridLayout(group);
+    group_grid->addLayout(mods, 0, 0, 1, 2);
+    group_grid->addWidget(keys_, 1, 0, 1, 2);
+    group_grid->addWidget(currently_label, 2, 0);
+    group_grid->addWidget(currently_, 2, 1);
+    group_grid->setColumnStretch(1, 1);
+
+    auto* commands_label = new QLabel(qt_text(kCommandsLabel), this);
+    commands_ = named(new QListWidget(this), kCommandList);
+    commands_label->setBuddy(commands_);
+    for (int id = kFirstCommand; id <= kLastCommand; ++id)
+        commands_->addItem(command_name(static_cast<std::uint16_t>(id)));
+    commands_->setMinimumWidth(200);
+
+    auto* for_label = new QLabel(qt_text(kCurrentKeysLabel), this);
+    current_for_ = named(new QLabel(this), kCurrentFor);
+    QFont bold = current_for_->font();
+    bold.setBold(true);
+    current_for_->setFont(bold);
+    current_keys_ = named(new QListWidget(this), kCurrentKeys);
+    for_label->setBuddy(current_keys_);
+
+    add_ = named(new QPushButton(qt_text(kAddText), this), kAdd);
+    delete_ = named(new QPushButton(qt_text(kDeleteText), this), kDelete);
+    auto* close = named(new QPushButton(qt_text(kCloseText), this), 1);
+    auto* reset_button = named(new QPushButton(qt_text(kResetText), this), kReset);
+    auto* help = named(new QPushButton(qt_text(kHelpText), this), kHelp);
+    close->setDefault(true);
+    add_->setEnabled(false);
+    delete_->setEnabled(false);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add_);
+    buttons->addWidget(delete_);
+    buttons->addSpacing(12);
+    buttons->addWidget(close);
+    buttons->addWidget(reset_button);
+    buttons->addWidget(help);
+    buttons->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(group);
+    auto* for_row = new QHBoxLayout;
+    for_row->addWidget(for_label);
+    for_row->addWidget(current_for_, 1);
+    right->addLayout(for_row);
+    right->addWidget(current_keys_, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(commands_label);
+    left->addWidget(commands_, 1);
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    top->addLayout(buttons);
+    resize(620, 380);
+
+    connect(keys_, &QComboBox::currentIndexChanged, this, [this] { key_changed(); });
+    for (QCheckBox* box : {alt_, shift_, control_})
+        connect(box, &QCheckBox::toggled, this, [this] { key_changed(); });
+    connect(commands_, &QListWidget::currentRowChanged, this, [this] { command_changed(); });
+    connect(current_keys_, &QListWidget::currentRowChanged, this,
+            [this](int row) { delete_->setEnabled(row >= 0); });
+    connect(add_, &QPushButton::clicked, this, [this] { add(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { remove(); });
+    connect(close, &QPushButton::clicked, this, [this] { close_and_keep(); });
+    connect(reset_button, &QPushButton::clicked, this, [this] { reset(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (hooks_.help) hooks_.help(kHelpKeyword);
+    });
+
+    commands_->setCurrentRow(0);
+    key_changed();
+}
+
+std::uint16_t KeyDialog::selected_command() const {
+    const int row = commands_->currentRow();
+    return row < 0 ? 0 : static_cast<std::uint16_t>(kFirstCommand + row);
+}
+
+std::uint8_t KeyDialog::selected_key() const {
+    return keys_->currentIndex() < 0 ? 0 : static_cast<std::uint8_t>(keys_->currentData().toInt());
+}
+
+std::uint8_t KeyDialog::chosen_modifiers() const {
+    std::uint8_t m = 0;
+    if (alt_->isChecked()) m |= keys::kAlt;
+    if (shift_->isChecked()) m |= keys::kShift;
+    if (control_->isChecked()) m |= keys::kControl;
+    return m;
+}
+
+void KeyDialog::key_changed() {
+    const std::uint8_t key = selected_key();
+    add_->setEnabled(key != 0 && selected_command() != 0);
+    if (key == 0) {
+        currently_->setText(qt_text(kUnassignedLabel));
+        return;
+    }
+    const int at = work_.find_key(key, chosen_modifiers());
+    if (at == keys::KeyTable::kNone || work_[static_cast<std::size_t>(at)].command == 0)
+        currently_->setText(qt_text(kUnassigned));
+    else
+        currently_->setText(
+            QStringLiteral("<%1>").arg(command_name(work_[static_cast<std::size_t>(at)].command)));
+}
+
+void KeyDialog::fill_current_keys() {
+    current_keys_->clear();
+    for (int i : work_.records_of(selected_command()))
+        current_keys_->addItem(qt_text(keys::dialog_key_text(work_[static_cast<std::size_t>(i)])));
+    current_keys_->setCurrentRow(-1);
+    delete_->setEnabled(false);
+}
+
+void KeyDialog::command_changed() {
+    current_for_->setText(command_name(selected_command()));
+    fill_current_keys();
+    add_->setEnabled(selected_key() != 0 && selected_command() != 0);
+}
+
+void KeyDialog::add() {
+    if (selected_key() == 0) {
+        for (QCheckBox* box : {alt_, shift_, control_}) box->setChecked(false);
+        currently_->setText(qt_text(kUnassignedLabel));
+        return;
+    }
+    work_.assign(selected_key(), chosen_modifiers(), selected_command()); // full: nothing stored
+    fill_current_keys();
+    key_changed();
+}
+
+void KeyDialog::remove() {
+    QListWidgetItem* line = current_keys_->currentItem();
+    if (!line) return;
+    work_.remove(selected_command(),
+                 codepage::from_utf8(codepage::Page::Windows1252, line->text().toStdString()));
+    fill_current_keys();
+    key_changed();
+    if (auto* close = findChild<QPushButton*>(QStringLiteral("id1"))) close->setFocus();
+}
+
+void KeyDialog::reset() {
+    const bool yes = hooks_.ask ? hooks_.ask(kResetQuestion, kResetCaption)
+                                : host().message_box(kResetQuestion, kResetCaption,
+                                                     box::YesNo | box::IconQuestion) ==
+                                      BoxResult::Yes;
+    if (!yes) return;
+    table_ = keys::default_key_table();
+    stored_ = true;
+    if (hooks_.save) hooks_.save(table_);
+    accept();
+}
+
+void KeyDialog::close_and_keep() {
+    table_ = work_;
+    stored_ = true;
+    if (hooks_.save) hooks_.save(table_);
+    accept();
+}
+
+bool run_key_dialog(QWidget* parent, keys::KeyTable* table, const KeyDialogHooks& hooks) {
+    if (!table) return false;
+    KeyDialog dialog(parent, *table, hooks);
+    dialog.exec();
+    return dialog.stored();
+}
+
+} // namespace vx::app
