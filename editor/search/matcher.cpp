@@ -1,0 +1,165 @@
+// Leftmost, greedy matching with remembered failures (see matcher.h).
+#include "editor/search/matcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vx::search {
+
+void Matcher::Row::set_failed(std::size_t p) {
+    failed[p >> 6] |= std::uint64_t{1} << (p & 63);
+    touched_lo = std::min(touched_lo, p);
+    touched_hi = std::max(touched_hi, p);
+}
+
+void Matcher::Row::reset(std::size_t length) {
+    std::size_t words = (length >> 6) + 1;
+    if (failed.size() < words) {
+        failed.assign(words, 0);
+    } else if (touched_lo != kNone) {
+        std::fill(failed.begin() + static_cast<std::ptrdiff_t>(touched_lo >> 6),
+                  failed.begin() + static_cast<std::ptrdiff_t>((touched_hi >> 6) + 1), 0);
+    }
+    touched_lo = kNone;
+    touched_hi = 0;
+    run_from = kNone;
+    run_to = 0;
+}
+
+Matcher::Matcher(const CompiledPattern& pattern) : pattern_(pattern) {
+    row_of_.assign(pattern.tokens.size(), -1);
+    for (std::size_t i = 0; i < pattern.tokens.size(); ++i) {
+        Repeat r = pattern.tokens[i].repeat;
+        if (r == Repeat::ZeroOrMore || r == Repeat::OneOrMore) {
+            row_of_[i] = static_cast<int>(rows_.size());
+            rows_.emplace_back();
+        }
+    }
+}
+
+void Matcher::begin(const unsigned char* text, std::size_t length, LineEndBytes eol) {
+    text_ = text;
+    length_ = length;
+    eol_ = eol;
+    line_cursor_ = 0;
+    for (Row& r : rows_) r.reset(length);
+}
+
+std::size_t Matcher::match_from(std::size_t i, std::size_t p) {
+    const auto& tokens = pattern_.tokens;
+    for (; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::StartAnchor) continue; // checked by the caller: first only
+        if (t.kind == TokenKind::EndAnchor) {
+            if (p < length_ && text_[p] != eol_.first) return kNone;
+            continue;
+        }
+        switch (t.repeat) {
+        case Repeat::Once:
+            if (p < length_ && accepts(t, text_[p])) {
+                ++p;
+                continue;
+            }
+            return kNone;
+        case Repeat::ZeroOrOne:
+            if (p < length_ && accepts(t, text_[p])) ++p;
+            continue;
+        default: return match_repeat(i, p);
+        }
+    }
+    return p;
+}
+
+std::size_t Matcher::match_repeat(std::size_t i, std::size_t p) {
+    const Token& t = pattern_.tokens[i];
+    Row& row = rows_[static_cast<std::size_t>(row_of_[i])];
+    std::size_t least = t.repeat == Repeat::OneOrMore ? 1 : 0;
+
+    std::size_t far;
+    if (row.run_from != kNone && row.run_from <= p && p <= row.run_to) {
+        far = row.run_to;
+    } else {
+        // Scanning down into the run known from a later start joins it (repetitions are
+        // tried from long to short, so starts often move backward one at a time).
+        far = p;
+        while (far < length_ && accepts(t, text_[far])) {
+            if (++far == row.run_from) {
+                far = row.run_to;
+                break;
+            }
+        }
+        row.run_from = p;
+        row.run_to = far;
+    }
+    if (far - p < least) return kNone;
+    if (i + 1 == pattern_.tokens.size()) return far;
+    if (row.has_failed(p)) return kNone;
+
+    // From p - 1 inside the same run every end tried from p was tried already.
+    if (p > 0 && accepts(t, text_[p - 1]) && row.has_failed(p - 1)) {
+        row.set_failed(p);
+        return kNone;
+    }
+    std::size_t lo = p + least, hi = far;
+    // From p + 1 every end but the shortest one from p was tried already.
+    if (p < far && row.has_failed(p + 1)) hi = lo;
+    for (std::size_t q = hi;; --q) {
+        std::size_t e = match_from(i + 1, q);
+        if (e != kNone) return e;
+        if (q == lo) break;
+    }
+    row.set_failed(p);
+    return kNone;
+}
+
+std::size_t Matcher::line_start_at_or_after(std::size_t from) {
+    if (from == 0) return 0;
+    if (from < line_cursor_) line_cursor_ = 0;
+    for (;;) {
+        if (line_cursor_ >= from) return line_cursor_;
+        const void* hit = std::memchr(text_ + line_cursor_, eol_.first, length_ - line_cursor_);
+        if (!hit) return line_cursor_ = length_;
+        std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text_);
+        line_cursor_ = std::min(length_, at + eol_.length);
+    }
+}
+
+std::optional<Match> Matcher::first_match(std::size_t from) {
+    const auto& tokens = pattern_.tokens;
+    if (tokens.empty() || from > length_) return std::nullopt;
+    if (from == length_) {
+        if (length_ == 0 && pattern_.only_anchors()) return Match{0, 0};
+        return std::nullopt;
+    }
+    if (pattern_.anchored_start()) {
+        for (std::size_t p = line_start_at_or_after(from); p < length_;
+             p = line_start_at_or_after(p + 1)) {
+            std::size_t e = match_from(1, p);
+            if (e != kNone) return Match{p, e - p};
+        }
+        return std::nullopt;
+    }
+    const Token& first = tokens.front();
+    bool consumes = first.kind == TokenKind::Literal || first.kind == TokenKind::Any ||
+                    first.kind == TokenKind::Class;
+    bool must_take_first =
+        consumes && (first.repeat == Repeat::Once || first.repeat == Repeat::OneOrMore);
+    if (must_take_first && first.kind == TokenKind::Literal) {
+        for (std::size_t p = from; p < length_; ++p) {
+            const void* hit = std::memchr(text_ + p, first.byte, length_ - p);
+            if (!hit) return std::nullopt;
+            p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text_);
+            std::size_t e = match_from(0, p);
+            if (e != kNone) return Match{p, e - p};
+        }
+        return std::nullopt;
+    }
+    for (std::size_t p = from; p < length_; ++p) {
+        if (must_take_first && !accepts(first, text_[p])) continue;
+        std::size_t e = match_from(0, p);
+        if (e != kNone) return Match{p, e - p};
+    }
+    return std::nullopt;
+}
+
+} // namespace vx::search
