@@ -1,0 +1,649 @@
+// The line cache of a view and the primitive edits made through it.
+#include "editor/core/edit_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace vx::core {
+namespace {
+
+char* alloc_copy(std::uint32_t length) {
+    return static_cast<char*>(std::malloc(line_copy_capacity(length)));
+}
+
+// Installs `buf` (from alloc_copy) as r's copy of the block's bytes at r's offset.
+void install_copy(LineRecord* r, char* buf, std::uint32_t length) {
+    std::memcpy(buf, r->block->memory + r->offset, length);
+    buf[length] = 0;
+    std::free(r->text);
+    r->text = buf;
+    r->length = length;
+    r->capacity = line_copy_capacity(length);
+}
+
+bool has_forbidden_byte(std::string_view bytes, char first) {
+    return bytes.find('\0') != std::string_view::npos || bytes.find(first) != std::string_view::npos;
+}
+
+} // namespace
+
+EditView::EditView(std::shared_ptr<Document> doc) : doc_(std::move(doc)) {}
+
+std::unique_ptr<EditView> EditView::create(std::shared_ptr<Document> doc, bool insert_mode) {
+    if (!doc) return nullptr;
+    std::unique_ptr<EditView> v(new (std::nothrow) EditView(doc));
+    if (!v) return nullptr;
+    v->set_insert_mode(insert_mode);
+    doc->views_.push_back(v.get());
+    if (!v->reset_to_start()) return nullptr;
+    return v;
+}
+
+EditView::~EditView() {
+    discard_cache();
+    auto& vs = doc_->views_;
+    vs.erase(std::remove(vs.begin(), vs.end(), this), vs.end());
+}
+
+// ---------------------------------------------------------------- records
+
+void EditView::free_record(LineRecord* r) {
+    std::free(r->text);
+    delete r;
+}
+
+void EditView::free_chain(LineRecord* first) {
+    while (first) {
+        LineRecord* n = first->next;
+        free_record(first);
+        first = n;
+    }
+}
+
+void EditView::unlink_record(LineRecord* r) {
+    if (r->prev) r->prev->next = r->next;
+    else head_ = r->next;
+    if (r->next) r->next->prev = r->prev;
+    else tail_ = r->prev;
+    r->prev = r->next = nullptr;
+    --cached_lines_;
+}
+
+void EditView::link_record_after(LineRecord* at, LineRecord* r) {
+    r->prev = at;
+    r->next = at->next;
+    if (at->next) at->next->prev = r;
+    else tail_ = r;
+    at->next = r;
+    ++cached_lines_;
+}
+
+bool EditView::comes_after(const LineRecord* a, const LineRecord* b) const {
+    for (const LineRecord* q = a->next; q; q = q->next)
+        if (q == b) return true;
+    return false;
+}
+
+void EditView::trim(TrimEnd end, bool forced, const LineRecord* keep) {
+    if (!head_) return;
+    if (!forced && cached_lines_ < kCacheTrimLines) return;
+    LineRecord* e = end == TrimEnd::Head ? head_ : tail_;
+    TextBlock* blk = e->block;
+    if ((top_line && top_line->block == blk) || (current_line && current_line->block == blk) ||
+        (keep && keep->block == blk))
+        return;
+    if (end == TrimEnd::Head) {
+        while (head_ && head_->block == blk) {
+            LineRecord* r = head_;
+            head_ = r->next;
+            free_record(r);
+            --cached_lines_;
+        }
+        if (head_) head_->prev = nullptr;
+        else tail_ = nullptr;
+    } else {
+        while (tail_ && tail_->block == blk) {
+            LineRecord* r = tail_;
+            tail_ = r->prev;
+            free_record(r);
+            --cached_lines_;
+        }
+        if (tail_) tail_->next = nullptr;
+        else head_ = nullptr;
+    }
+}
+
+bool EditView::make_copy(LineRecord* r, const LineRecord* keep) {
+    TextBlock* b = r->block;
+    auto len = static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
+    char* buf = alloc_copy(len);
+    if (!buf) {
+        trim(TrimEnd::Head, true, keep);
+        buf = alloc_copy(len);
+    }
+    if (!buf) {
+        trim(TrimEnd::Tail, true, keep);
+        buf = alloc_copy(len);
+    }
+    if (!buf) return false;
+    install_copy(r, buf, len);
+    return true;
+}
+
+LineRecord* EditView::new_record(TextBlock* b, std::uint32_t offset, TrimEnd end, const LineRecord* keep) {
+    auto* r = new (std::nothrow) LineRecord;
+    if (!r) {
+        trim(end, true, keep);
+        r = new (std::nothrow) LineRecord;
+        if (!r) return nullptr;
+    }
+    r->block = b;
+    r->offset = offset;
+    if (b->used > 0 && !make_copy(r, keep)) {
+        delete r;
+        return nullptr;
+    }
+    return r;
+}
+
+bool EditView::build_chain(TextBlock* b, TrimEnd end, const LineRecord* keep, Chain& out) {
+    trim(end, false, keep);
+    out = {};
+    std::uint32_t off = 0;
+    do {
+        LineRecord* r = new_record(b, off, end, keep);
+        if (!r) {
+            free_chain(out.first);
+            out = {};
+            return false;
+        }
+        if (out.last) {
+            out.last->next = r;
+            r->prev = out.last;
+        } else {
+            out.first = r;
+        }
+        out.last = r;
+        ++out.count;
+        off += r->length;
+    } while (off < b->used);
+    return true;
+}
+
+// ---------------------------------------------------------------- the cache
+
+LineRecord* EditView::next_line(LineRecord* r) {
+    if (!r) return nullptr;
+    if (r->next) return r->next;
+    TextBlock* nb = r->block->next;
+    if (!nb) return nullptr;
+    Chain c;
+    if (!build_chain(nb, TrimEnd::Head, r, c)) return nullptr;
+    tail_->next = c.first;
+    c.first->prev = tail_;
+    tail_ = c.last;
+    cached_lines_ += c.count;
+    return c.first;
+}
+
+LineRecord* EditView::prev_line(LineRecord* r) {
+    if (!r) return nullptr;
+    if (r->prev) return r->prev;
+    TextBlock* pb = r->block->prev;
+    if (!pb) return nullptr;
+    Chain c;
+    if (!build_chain(pb, TrimEnd::Tail, r, c)) return nullptr;
+    head_->prev = c.last;
+    c.last->next = head_;
+    head_ = c.first;
+    cached_lines_ += c.count;
+    return c.last;
+}
+
+void EditView::discard_cache() {
+    free_chain(head_);
+    head_ = tail_ = nullptr;
+    top_line = current_line = nullptr;
+    cached_lines_ = 0;
+}
+
+bool EditView::rebuild_from(TextBlock* b, std::uint32_t first_line_number) {
+    discard_cache();
+    Chain c;
+    if (!build_chain(b, TrimEnd::Head, nullptr, c)) return false;
+    head_ = c.first;
+    tail_ = c.last;
+    cached_lines_ = c.count;
+    top_line = current_line = head_;
+    top_line_number = current_line_number = first_line_number;
+    seen_revision_ = doc_->structure_revision();
+    stale_ = false;
+    return true;
+}
+
+bool EditView::reset_to_start() {
+    column = 1;
+    first_column = 0;
+    return rebuild_from(doc_->first_block(), 1);
+}
+
+bool EditView::refresh_line(LineRecord* r) {
+    if (r->block->used == 0) {
+        std::free(r->text);
+        r->text = nullptr;
+        r->length = r->capacity = 0;
+        return true;
+    }
+    TextBlock* b = r->block;
+    auto len = static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
+    char* buf = alloc_copy(len);
+    if (!buf) return false;
+    install_copy(r, buf, len);
+    return true;
+}
+
+void EditView::fix_offsets_after(LineRecord* r) {
+    for (LineRecord *p = r, *q = r->next; q && q->block == r->block; p = q, q = q->next)
+        q->offset = p->offset + p->length;
+}
+
+bool EditView::locate_line(std::uint32_t n) {
+    if (n == 0) n = 1;
+    std::uint64_t before = 0;
+    TextBlock* b = doc_->first_block();
+    for (;;) {
+        std::size_t cnt = block_line_count(*b, line_end());
+        if (before + cnt >= n || !b->next) break;
+        before += cnt;
+        b = b->next;
+    }
+    if (!rebuild_from(b, static_cast<std::uint32_t>(before + 1))) return false;
+    while (current_line_number < n) {
+        LineRecord* nx = next_line(current_line);
+        if (!nx) break;
+        top_line = current_line = nx;
+        top_line_number = ++current_line_number;
+    }
+    return true;
+}
+
+void EditView::move_current(std::int64_t delta) {
+    for (; delta > 0; --delta) {
+        LineRecord* nx = next_line(current_line);
+        if (!nx) break;
+        current_line = nx;
+        ++current_line_number;
+    }
+    for (; delta < 0; ++delta) {
+        LineRecord* pv = prev_line(current_line);
+        if (!pv) break;
+        current_line = pv;
+        --current_line_number;
+    }
+    doc_->raise_line_count(current_line_number);
+}
+
+void EditView::set_top(std::uint32_t n) {
+    while (top_line_number < n) {
+        LineRecord* nx = next_line(top_line);
+        if (!nx) break;
+        top_line = nx;
+        ++top_line_number;
+    }
+    while (top_line_number > n && top_line_number > 1) {
+        LineRecord* pv = prev_line(top_line);
+        if (!pv) break;
+        top_line = pv;
+        --top_line_number;
+    }
+}
+
+// ---------------------------------------------------------------- stale views
+
+bool EditView::full_rebuild() {
+    std::uint32_t top_no = top_line_number, cur_no = current_line_number;
+    if (!locate_line(cur_no)) return false;
+    if (top_no <= cur_no) {
+        std::uint32_t back = cur_no - top_no;
+        for (; back > 0; --back) {
+            LineRecord* pv = prev_line(top_line);
+            if (!pv) break;
+            top_line = pv;
+            --top_line_number;
+        }
+    } else {
+        set_top(top_no);
+    }
+    return true;
+}
+
+bool EditView::rebuild_group(LineRecord* first, LineRecord* last) {
+    TextBlock* b = first->block;
+    int top_index = -1, cur_index = -1, i = 0;
+    for (LineRecord* q = first;; q = q->next, ++i) {
+        if (q == top_line) top_index = i;
+        if (q == current_line) cur_index = i;
+        if (q == last) break;
+    }
+    Chain c;
+    // Built without trimming: the group is replaced in place.
+    std::uint32_t off = 0;
+    do {
+        LineRecord* r = new_record(b, off, TrimEnd::Head, first);
+        if (!r) {
+            free_chain(c.first);
+            return false;
+        }
+        if (c.last) {
+            c.last->next = r;
+            r->prev = c.last;
+        } else {
+            c.first = r;
+        }
+        c.last = r;
+        ++c.count;
+        off += r->length;
+    } while (off < b->used);
+    std::uint32_t old_count = 0;
+    for (LineRecord* q = first;; q = q->next) {
+        ++old_count;
+        if (q == last) break;
+    }
+    LineRecord* before = first->prev;
+    LineRecord* after = last->next;
+    last->next = nullptr;
+    free_chain(first);
+    c.first->prev = before;
+    c.last->next = after;
+    if (before) before->next = c.first;
+    else head_ = c.first;
+    if (after) after->prev = c.last;
+    else tail_ = c.last;
+    cached_lines_ = cached_lines_ - old_count + c.count;
+    auto nth = [&](int k) {
+        LineRecord* q = c.first;
+        for (int j = 0; j < k && q->next && q->next->block == b; ++j) q = q->next;
+        return q;
+    };
+    if (top_index >= 0) top_line = nth(top_index);
+    if (cur_index >= 0) current_line = nth(cur_index);
+    return true;
+}
+
+bool EditView::refresh() {
+    stale_ = false;
+    if (!head_ || doc_->structure_revision() != seen_revision_) return full_rebuild();
+    bool changed = false;
+    LineRecord* r = head_;
+    while (r) {
+        TextBlock* b = r->block;
+        LineRecord* first = r;
+        LineRecord* last = r;
+        std::uint32_t off = 0;
+        bool same = true;
+        for (; r && r->block == b; r = r->next) {
+            last = r;
+            if (!same) continue;
+            if (r->offset != off || off + r->length > b->used ||
+                (r->length && std::memcmp(b->memory + off, r->text, r->length) != 0))
+                same = false;
+            off += r->length;
+        }
+        if (same && off != b->used) same = false;
+        if (!same) {
+            if (!rebuild_group(first, last)) return full_rebuild();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------- positions
+
+TextPos EditView::pos_in(const LineRecord* r, std::uint32_t at) const {
+    if (!r) return {};
+    return {r->block, r->offset + std::min(at, r->visible_length(line_end()))};
+}
+
+TextPos EditView::cursor_pos() const {
+    return pos_in(current_line, column > 0 ? column - 1u : 0u);
+}
+
+// ---------------------------------------------------------------- primitive edits
+
+bool EditView::split_block_after(LineRecord* r) {
+    TextBlock* b = r->block;
+    std::uint32_t split = r->offset + r->length;
+    if (split >= b->used) return false;
+    std::uint32_t rest = b->used - split;
+    TextBlock* nb = new_block(rest + 1);
+    if (!nb) return false;
+    std::memcpy(nb->memory, b->memory + split, rest);
+    nb->memory[rest] = 0;
+    nb->used = rest;
+    block_truncate(*b, split);
+    doc_->link_after(b, nb);
+    seen_revision_ = doc_->structure_revision();
+    for (LineRecord* q = r->next; q && q->block == b; q = q->next) {
+        q->block = nb;
+        q->offset -= split;
+    }
+    doc_->mark_views_stale(this);
+    return true;
+}
+
+bool EditView::make_room(LineRecord* r, std::uint32_t extra) {
+    if (r->block->used + extra < kMaxBlockText) return true;
+    split_block_after(r);
+    if (r->block->used + extra < kMaxBlockText) return true;
+    if (r->prev && r->prev->block == r->block) split_block_after(r->prev);
+    return r->block->used + extra < kMaxBlockText;
+}
+
+bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes) {
+    if (stale_ || !r || has_forbidden_byte(bytes, line_end().first())) return false;
+    const LineEnd& le = line_end();
+    if (at >= kMaxBlockText || bytes.size() >= kMaxBlockText) return false;
+    if (at == 0 && bytes.empty()) return true;
+    if (!r->text) {
+        // The empty document's line: the text becomes padding, the bytes and the line end.
+        std::string s(at, ' ');
+        s.append(bytes);
+        s.append(le.view());
+        char* buf = alloc_copy(static_cast<std::uint32_t>(s.size()));
+        if (!buf) return false;
+        if (!block_insert(*r->block, 0, s)) {
+            std::free(buf);
+            return false;
+        }
+        install_copy(r, buf, static_cast<std::uint32_t>(s.size()));
+        doc_->note_change(this);
+        return true;
+    }
+    std::uint32_t vis = r->visible_length(le);
+    std::uint32_t pad = at > vis ? at - vis : 0;
+    auto total = static_cast<std::uint32_t>(pad + bytes.size());
+    if (total == 0) return true;
+    if (!make_room(r, total)) return false;
+    char* buf = alloc_copy(r->length + total);
+    if (!buf) return false;
+    bool ok;
+    std::uint32_t pos = r->offset + std::min(at, vis);
+    if (pad) {
+        std::string ins(pad, ' ');
+        ins.append(bytes);
+        ok = block_insert(*r->block, pos, ins);
+    } else {
+        ok = block_insert(*r->block, pos, bytes);
+    }
+    if (!ok) {
+        std::free(buf);
+        return false;
+    }
+    install_copy(r, buf, r->length + total);
+    fix_offsets_after(r);
+    doc_->note_change(this);
+    return true;
+}
+
+bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count) {
+    if (stale_ || !r) return false;
+    if (count == 0) return true;
+    std::uint32_t vis = r->visible_length(line_end());
+    if (at >= vis) return false;
+    count = std::min(count, vis - at);
+    char* buf = alloc_copy(r->length - count);
+    if (!buf) return false;
+    block_erase(*r->block, r->offset + at, count);
+    install_copy(r, buf, r->length - count);
+    fix_offsets_after(r);
+    doc_->note_change(this);
+    return true;
+}
+
+LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
+    if (stale_ || !r) return nullptr;
+    const LineEnd& le = line_end();
+    if (!r->text) {
+        char* buf = alloc_copy(le.length);
+        if (!buf) return nullptr;
+        if (!block_insert(*r->block, 0, le.view())) {
+            std::free(buf);
+            return nullptr;
+        }
+        install_copy(r, buf, le.length);
+    }
+    std::uint32_t vis = r->visible_length(le);
+    std::uint32_t pos = std::min(at, vis);
+    if (!make_room(r, le.length)) return nullptr;
+    auto* nr = new (std::nothrow) LineRecord;
+    char* upper = alloc_copy(pos + le.length);
+    char* lower = alloc_copy(r->length - pos);
+    if (!nr || !upper || !lower || !block_insert(*r->block, r->offset + pos, le.view())) {
+        delete nr;
+        std::free(upper);
+        std::free(lower);
+        return nullptr;
+    }
+    bool top_after = comes_after(r, top_line), cur_after = comes_after(r, current_line);
+    std::uint32_t lower_len = r->length - pos;
+    install_copy(r, upper, pos + le.length);
+    nr->block = r->block;
+    nr->offset = r->offset + r->length;
+    install_copy(nr, lower, lower_len);
+    link_record_after(r, nr);
+    fix_offsets_after(r);
+    if (top_after) ++top_line_number;
+    if (cur_after) ++current_line_number;
+    if (nr->block->used > kSplitAfterNewLine) split_block_after(nr);
+    doc_->note_change(this);
+    return nr;
+}
+
+bool EditView::join_lines(LineRecord* r) {
+    if (stale_ || !r || !r->text) return false;
+    LineRecord* l = next_line(r);
+    if (!l) return false;
+    const LineEnd& le = line_end();
+    if (l->block != r->block) {
+        // The next line opens the following block: move it to the end of r's block.
+        if (r->block->used + l->length >= kMaxBlockText && r->prev && r->prev->block == r->block)
+            split_block_after(r->prev);
+        TextBlock* rb = r->block;
+        TextBlock* lb = l->block;
+        if (rb->used + l->length >= kMaxBlockText) return false;
+        if (!block_insert(*rb, rb->used, l->line())) return false;
+        block_erase(*lb, 0, l->length);
+        for (LineRecord* q = l->next; q && q->block == lb; q = q->next) q->offset -= l->length;
+        l->block = rb;
+        l->offset = rb->used - l->length;
+        if (lb->used == 0) {
+            doc_->remove_block(lb);
+            seen_revision_ = doc_->structure_revision();
+            doc_->mark_views_stale(this);
+        }
+    }
+    std::uint32_t vis = r->visible_length(le);
+    std::uint32_t joined = vis + l->length;
+    char* buf = alloc_copy(joined);
+    if (!buf) return false;
+    bool top_moves = top_line == l || comes_after(l, top_line);
+    bool cur_moves = current_line == l || comes_after(l, current_line);
+    block_erase(*r->block, r->offset + vis, r->length - vis);
+    if (top_line == l) top_line = r;
+    if (current_line == l) current_line = r;
+    if (top_moves) --top_line_number;
+    if (cur_moves) --current_line_number;
+    unlink_record(l);
+    free_record(l);
+    install_copy(r, buf, joined);
+    fix_offsets_after(r);
+    doc_->note_change(this);
+    return true;
+}
+
+// ---------------------------------------------------------------- checking
+
+bool EditView::check(std::string* why) const {
+    auto fail = [&](std::size_t index, const std::string& what) {
+        if (why) *why = "record " + std::to_string(index) + ": " + what;
+        return false;
+    };
+    if (stale_) return true; // a stale view's records may name blocks that are gone
+    if (!doc_->check(why)) return false;
+    if (!head_ || head_->prev || !tail_ || tail_->next) return fail(0, "cache ends are not linked right");
+    std::size_t i = 0;
+    bool saw_top = false, saw_current = false;
+    const LineEnd& le = line_end();
+    for (const LineRecord* r = head_; r; r = r->next, ++i) {
+        if (r->next && r->next->prev != r) return fail(i, "broken link to the next record");
+        if (!r->next && r != tail_) return fail(i, "tail is not the last record");
+        saw_top |= r == top_line;
+        saw_current |= r == current_line;
+        const TextBlock* b = r->block;
+        if (!b) return fail(i, "no block");
+        bool first_of_block = !r->prev || r->prev->block != b;
+        if (first_of_block) {
+            if (r->offset != 0) return fail(i, "a block's first record is not at offset 0");
+            if (r->prev && r->prev->block->next != b) return fail(i, "cached blocks are not consecutive");
+        } else if (r->offset != r->prev->offset + r->prev->length) {
+            return fail(i, "offset does not follow its predecessor");
+        }
+        if (b->used == 0) {
+            if (r->text || r->length || r->next) return fail(i, "empty document's line holds text");
+            continue;
+        }
+        if (!r->text) return fail(i, "no copy");
+        if (std::strlen(r->text) != r->length) return fail(i, "length is not the copy's");
+        if (r->capacity != line_copy_capacity(r->length)) return fail(i, "capacity rule broken");
+        if (r->offset + r->length > b->used || std::memcmp(b->memory + r->offset, r->text, r->length) != 0)
+            return fail(i, "copy differs from the block");
+        if (line_length_at(b->memory, b->used, r->offset, le) != r->length)
+            return fail(i, "copy is not exactly one line");
+        bool last_of_block = !r->next || r->next->block != b;
+        if (last_of_block && r->offset + r->length != b->used)
+            return fail(i, "the block's lines are not all cached");
+    }
+    if (i != cached_lines_) return fail(i, "cached lines " + std::to_string(cached_lines_) + " but " + std::to_string(i) + " records");
+    if (!saw_top || !saw_current) return fail(i, "top or current line is not in the cache");
+    return true;
+}
+
+std::string EditView::debug_dump() const {
+    std::string out = doc_->debug_dump();
+    out += "cache lines=" + std::to_string(cached_lines_) + " top=" + std::to_string(top_line_number) +
+           " current=" + std::to_string(current_line_number) + " column=" + std::to_string(column) +
+           (stale_ ? " stale" : "") + "\n";
+    if (stale_) return out;
+    for (const LineRecord* r = head_; r; r = r->next) {
+        out += r == current_line ? "> " : r == top_line ? "^ " : "  ";
+        out += std::to_string(r->offset) + ": ";
+        escape_into(out, r->line());
+        out += "\n";
+    }
+    return out;
+}
+
+} // namespace vx::core

@@ -1,0 +1,159 @@
+// EditView: one document window's view of a Document: cursor, top line and its line cache.
+#pragma once
+
+#include "editor/core/document.h"
+#include "editor/core/line_record.h"
+#include "editor/core/text_pos.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vx::core {
+
+struct UndoHeap; // the first window's undo history, defined with the undo code
+
+inline constexpr std::uint32_t kCacheTrimLines = 2000; // a view trims its cache from this many records
+inline constexpr std::uint16_t kMaxColumn = 8192;
+inline constexpr std::uint16_t kDefaultWrapColumn = 65; // while no character width is known
+inline constexpr std::uint16_t kModeInsert = 1;          // mode bit 0
+inline constexpr std::uint16_t kWrapShift = 1;           // mode bits 1 to 10: the wrap column
+inline constexpr std::uint16_t kWrapMask = 0x7FE;
+
+// Which end of the cache a build trims first.
+enum class TrimEnd { Head, Tail };
+
+class EditView {
+public:
+    // A view on `doc` with its cache built from the first block, top and current line 1,
+    // column 1; none when memory runs out.
+    static std::unique_ptr<EditView> create(std::shared_ptr<Document> doc, bool insert_mode);
+    ~EditView(); // frees the cache; the document goes with its last view
+    EditView(const EditView&) = delete;
+    EditView& operator=(const EditView&) = delete;
+
+    Document& document() const { return *doc_; }
+    const std::shared_ptr<Document>& shared_document() const { return doc_; }
+    const LineEnd& line_end() const { return doc_->line_end(); }
+
+    // --- the cursor and the window's top. top_line and current_line are records of this
+    // view's cache; their numbers count from 1.
+    LineRecord* top_line = nullptr;
+    LineRecord* current_line = nullptr;
+    std::uint32_t top_line_number = 1;
+    std::uint32_t current_line_number = 1;
+    std::uint16_t column = 1;       // cursor column from 1, at most kMaxColumn; may lie past the text
+    std::uint16_t first_column = 0; // columns hidden at the left
+    std::uint16_t mode = kModeInsert | (kDefaultWrapColumn << kWrapShift);
+    std::shared_ptr<UndoHeap> undo_heap; // the document's first window only
+
+    bool insert_mode() const { return mode & kModeInsert; }
+    void set_insert_mode(bool on) { mode = on ? (mode | kModeInsert) : (mode & ~kModeInsert); }
+    std::uint16_t wrap_column() const { return (mode & kWrapMask) >> kWrapShift; }
+    void set_wrap_column(std::uint16_t c) {
+        mode = static_cast<std::uint16_t>((mode & ~kWrapMask) | ((c << kWrapShift) & kWrapMask));
+    }
+
+    // --- the cache
+    std::uint32_t cached_lines() const { return cached_lines_; }
+    LineRecord* first_cached() const { return head_; }
+    LineRecord* last_cached() const { return tail_; }
+    // The neighbouring record, loading the neighbouring block into the cache when needed
+    // (trimming the far end); none at the end or start of the document, or when memory runs out.
+    LineRecord* next_line(LineRecord* r);
+    LineRecord* prev_line(LineRecord* r);
+    // Frees every record.
+    void discard_cache();
+    // Discards the cache and builds it for `b`; top and current become its first record with
+    // the given number. False when memory runs out (the cache is then empty).
+    bool rebuild_from(TextBlock* b, std::uint32_t first_line_number);
+    // Top and current at line 1 of a freshly built cache, column 1 (after a load).
+    bool reset_to_start();
+    // Replaces a record's copy by a fresh copy from its block at its offset.
+    bool refresh_line(LineRecord* r);
+    // Gives the records after `r` in r's block the offset of their predecessor plus its length.
+    void fix_offsets_after(LineRecord* r);
+    // Rebuilds the cache round line n (clamped to the document): top and current become that
+    // line. False when memory runs out.
+    bool locate_line(std::uint32_t n);
+    // Moves the cursor line by `delta` lines (clamped), keeping the top where it is.
+    void move_current(std::int64_t delta);
+    // Moves the top line to number `n` (clamped), keeping the cursor where it is.
+    void set_top(std::uint32_t n);
+
+    // --- staleness: another view changed the document
+    bool stale() const { return stale_; }
+    void mark_stale() { stale_ = true; }
+    // Brings the copies back in line with the blocks; keeps the top and current numbers.
+    // True when anything was replaced.
+    bool refresh();
+    // Refreshes when marked stale (every primitive below starts with it).
+    void ensure_fresh() {
+        if (stale_) refresh();
+    }
+
+    // --- positions
+    // The cursor's byte in its block: the line's offset plus min(column - 1, visible length).
+    TextPos cursor_pos() const;
+    TextPos pos_in(const LineRecord* r, std::uint32_t at) const;
+
+    // --- the primitive edits every higher operation reduces to. Each works on the record's
+    // block and copy, keeps this view's records, top and current (pointers and numbers)
+    // right, and ends with Document::note_change; none moves the cursor column. They return
+    // false (or none) and change nothing when memory runs out, the block would reach
+    // kMaxBlockText, or the arguments are out of range.
+    //
+    // Inserts bytes at byte `at` of the line; past the end of the line's text the line is first
+    // padded with spaces. The bytes may hold neither NUL nor the first byte of the line end.
+    // An empty document's line becomes the bytes and the line end.
+    bool insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes);
+    // Removes `count` bytes of the line's text (never its line end) from byte `at`.
+    bool remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count);
+    // Breaks the line at byte `at` (clamped to the text) with the document's line end; the rest
+    // becomes a new record after r, which is returned. An empty document's line becomes just
+    // the line end, and the new record an empty line after it. A block whose text passes
+    // kSplitAfterNewLine is split after the new record.
+    LineRecord* split_line(LineRecord* r, std::uint32_t at);
+    // Appends the next line to r, removing r's line end; the next line's record goes. False at
+    // the last line. A next line in a following block moves into r's block first.
+    bool join_lines(LineRecord* r);
+    // Moves the text after r's line into a new block linked after r's block; the records that
+    // follow r in its block move with it. False when nothing follows (nothing to split) or
+    // memory runs out.
+    bool split_block_after(LineRecord* r);
+
+    // Verifies the cache against the blocks: order, offsets, copies, counts, top and current.
+    bool check(std::string* why = nullptr) const;
+    // Document::debug_dump plus the cached records.
+    std::string debug_dump() const;
+
+private:
+    explicit EditView(std::shared_ptr<Document> doc);
+    struct Chain {
+        LineRecord* first = nullptr;
+        LineRecord* last = nullptr;
+        std::uint32_t count = 0;
+    };
+    bool build_chain(TextBlock* b, TrimEnd end, const LineRecord* keep, Chain& out);
+    LineRecord* new_record(TextBlock* b, std::uint32_t offset, TrimEnd end, const LineRecord* keep);
+    bool make_copy(LineRecord* r, const LineRecord* keep);
+    void trim(TrimEnd end, bool forced, const LineRecord* keep);
+    void free_record(LineRecord* r);
+    void free_chain(LineRecord* first);
+    void unlink_record(LineRecord* r);
+    void link_record_after(LineRecord* at, LineRecord* r);
+    bool comes_after(const LineRecord* a, const LineRecord* b) const; // b lies after a
+    bool make_room(LineRecord* r, std::uint32_t extra);
+    bool rebuild_group(LineRecord* first, LineRecord* last);
+    bool full_rebuild();
+
+    std::shared_ptr<Document> doc_;
+    LineRecord* head_ = nullptr; // first cached record
+    LineRecord* tail_ = nullptr; // last cached record
+    std::uint32_t cached_lines_ = 0; // records from head_ to tail_
+    bool stale_ = false;
+    std::uint64_t seen_revision_ = 0; // the document's structure revision the cache was built on
+};
+
+} // namespace vx::core

@@ -1,0 +1,124 @@
+// Allocation, growth and byte moves of TextBlocks.
+#include "editor/core/text_block.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace vx::core {
+
+std::uint32_t block_size_for(std::uint32_t need) {
+    if (need < kMinBlockSize) return kMinBlockSize;
+    return (need + kBlockRounding - 1) / kBlockRounding * kBlockRounding;
+}
+
+TextBlock* new_block(std::uint32_t need) {
+    if (need > kMaxBlockText + kBlockSpare + kGrowSlack) return nullptr;
+    auto* b = new (std::nothrow) TextBlock;
+    if (!b) return nullptr;
+    std::uint32_t size = block_size_for(need);
+    b->memory = static_cast<char*>(std::malloc(size));
+    if (!b->memory) {
+        delete b;
+        return nullptr;
+    }
+    b->memory[0] = 0;
+    b->size = size;
+    b->flags = kBlockPresent;
+    return b;
+}
+
+TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint) {
+    if (text.size() >= kMaxBlockText) return nullptr;
+    auto len = static_cast<std::uint32_t>(text.size());
+    TextBlock* b = nullptr;
+    if (size_hint > len) {
+        b = new (std::nothrow) TextBlock;
+        if (!b) return nullptr;
+        b->memory = static_cast<char*>(std::malloc(size_hint));
+        if (!b->memory) {
+            delete b;
+            return nullptr;
+        }
+        b->size = size_hint;
+        b->flags = kBlockPresent;
+    } else {
+        b = new_block(len + 3);
+        if (!b) return nullptr;
+    }
+    if (len) std::memcpy(b->memory, text.data(), len);
+    b->memory[len] = 0;
+    b->used = len;
+    return b;
+}
+
+void free_block(TextBlock* b) {
+    if (!b) return;
+    std::free(b->memory);
+    delete b;
+}
+
+bool grow_block(TextBlock& b, std::uint32_t need) {
+    if (need >= kMaxBlockText) return false;
+    if (b.size >= need + kBlockSpare) return true;
+    std::uint32_t size = block_size_for(std::max(need, b.used + kGrowSlack) + kBlockSpare);
+    char* m = static_cast<char*>(std::malloc(size));
+    if (!m) return false;
+    std::memcpy(m, b.memory, b.used + 1);
+    std::free(b.memory);
+    b.memory = m;
+    b.size = size;
+    return true;
+}
+
+bool block_insert(TextBlock& b, std::uint32_t offset, std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (offset > b.used || bytes.size() >= kMaxBlockText) return false;
+    auto n = static_cast<std::uint32_t>(bytes.size());
+    if (!grow_block(b, b.used + n)) return false;
+    std::memmove(b.memory + offset + n, b.memory + offset, b.used - offset + 1);
+    std::memcpy(b.memory + offset, bytes.data(), n);
+    b.used += n;
+    return true;
+}
+
+void block_erase(TextBlock& b, std::uint32_t offset, std::uint32_t count) {
+    if (offset >= b.used) return;
+    count = std::min(count, b.used - offset);
+    std::memmove(b.memory + offset, b.memory + offset + count, b.used - offset - count + 1);
+    b.used -= count;
+}
+
+void block_truncate(TextBlock& b, std::uint32_t offset) {
+    if (offset >= b.used) return;
+    b.used = offset;
+    b.memory[offset] = 0;
+}
+
+void link_after(TextBlock* at, TextBlock* b) {
+    b->prev = at;
+    b->next = at->next;
+    if (at->next) at->next->prev = b;
+    at->next = b;
+}
+
+void link_before(TextBlock* at, TextBlock* b) {
+    b->next = at;
+    b->prev = at->prev;
+    if (at->prev) at->prev->next = b;
+    at->prev = b;
+}
+
+void unlink_block(TextBlock* b) {
+    if (b->prev) b->prev->next = b->next;
+    if (b->next) b->next->prev = b->prev;
+    b->prev = b->next = nullptr;
+}
+
+std::size_t block_line_count(const TextBlock& b, const LineEnd& le) {
+    LineTally t = tally_lines(b.text(), le);
+    return t.ends + (t.trailing_piece ? 1 : 0);
+}
+
+} // namespace vx::core

@@ -1,0 +1,74 @@
+// TextBlock: one separately allocated buffer of a document's text, holding whole lines.
+#pragma once
+
+#include "editor/core/line_end.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vx::core {
+
+// Sizes of the block buffers.
+inline constexpr std::uint32_t kMinBlockSize = 16384;   // no buffer is allocated smaller
+inline constexpr std::uint32_t kBlockRounding = 16;     // requests of kMinBlockSize or more round up to this
+inline constexpr std::uint32_t kBlockSpare = 512;       // a block that must hold `need` keeps this much spare
+inline constexpr std::uint32_t kGrowSlack = 32;         // a regrown buffer also covers used + this
+inline constexpr std::uint32_t kLoadBlockText = 16128;  // loading puts at most this much file text in a block
+inline constexpr std::uint32_t kSplitAfterNewLine = 18384; // a block above this after a new line is split
+inline constexpr std::uint32_t kSplitAfterPaste = 17385;   // a block at or above this after a paste is split
+inline constexpr std::uint32_t kMaxBlockText = 65534;   // a block's text is always below 65535 bytes
+inline constexpr std::uint32_t kTabSlack = 32;          // a block that held tabs is sized to its text + this
+
+inline constexpr std::uint8_t kBlockPresent = 8; // flags: the buffer exists (set at creation)
+
+struct TextBlock {
+    TextBlock* next = nullptr; // following block, or none for the last
+    TextBlock* prev = nullptr; // preceding block, or none for the first
+    char* memory = nullptr;    // `size` bytes; memory[used] == 0 and no NUL before it
+    std::uint32_t used = 0;    // bytes of text; below kMaxBlockText
+    std::uint32_t size = 0;    // allocated bytes; above `used`
+    std::uint8_t flags = 0;
+
+    std::string_view text() const { return {memory, used}; }
+};
+
+// The buffer size a request for `need` bytes gets: never below kMinBlockSize; from
+// kMinBlockSize on, rounded up to a multiple of kBlockRounding.
+std::uint32_t block_size_for(std::uint32_t need);
+
+// A new block whose buffer holds `need` bytes (size rule above), text empty; none when memory
+// runs out or `need` exceeds the largest block.
+TextBlock* new_block(std::uint32_t need);
+
+// A new block holding a copy of `text`, with a buffer of `size_hint` bytes when that is
+// enough, else by the size rule for text + 3.
+TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint = 0);
+
+// Frees a block's buffer and record (not its neighbours; unlink it first).
+void free_block(TextBlock* b);
+
+// Makes the block able to hold `need` bytes of text: when `size` is less than need + 512, the
+// buffer is replaced by one of max(need, used + 32) + 512 bytes (rounded by the size rule).
+// False, and nothing changed, when memory runs out or `need` reaches kMaxBlockText.
+bool grow_block(TextBlock& b, std::uint32_t need);
+
+// Inserts bytes at `offset` (<= used), growing the block; false, unchanged, when it cannot.
+bool block_insert(TextBlock& b, std::uint32_t offset, std::string_view bytes);
+
+// Removes `count` bytes at `offset` (both clipped to the text).
+void block_erase(TextBlock& b, std::uint32_t offset, std::uint32_t count);
+
+// Cuts the text at `offset` (<= used).
+void block_truncate(TextBlock& b, std::uint32_t offset);
+
+// Links `b` after `at` (which may have a successor) / before `at`.
+void link_after(TextBlock* at, TextBlock* b);
+void link_before(TextBlock* at, TextBlock* b);
+// Takes `b` out of its chain, joining its neighbours.
+void unlink_block(TextBlock* b);
+
+// The number of lines in a block's text: each line end, plus a final piece without one.
+std::size_t block_line_count(const TextBlock& b, const LineEnd& le);
+
+} // namespace vx::core
