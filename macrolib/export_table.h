@@ -24,8 +24,8 @@ struct ExportInfo {
     void (*function)();      // the C export
 };
 
-std::span<const ExportInfo> exports();
-const ExportInfo* find_export(std::string_view name); // exact name
-const ExportInfo* find_export(int ordinal);
+[[gnu::visibility("default")]] std::span<const ExportInfo> exports();
+[[gnu::visibility("default")]] const ExportInfo* find_export(std::string_view name); // exact name
+[[gnu::visibility("default")]] const ExportInfo* find_export(int ordinal);
 
 } // namespace vx::macrolib

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#define VX_API __attribute__((visibility("default")))
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -36,29 +38,29 @@ typedef struct ChangeRequest {
 } ChangeRequest;
 
 /* The oldest running editor of this user, or 0 when none runs. */
-VxWindow vormacro_find_editor(void);
+VX_API VxWindow vormacro_find_editor(void);
 
 /* The export with that ordinal (cast it to its own type), or null. */
 typedef void (*VxExport)(void);
-VxExport vormacro_by_ordinal(int ordinal);
+VX_API VxExport vormacro_by_ordinal(int ordinal);
 
 /* The library's exit entry; returns 1. */
-uint32_t WEP(int reserved);
+VX_API uint32_t WEP(int reserved);
 
-#define VX_SIG_Command(name) uint32_t name(VxWindow window);
-#define VX_SIG_Plain(name) uint32_t name(VxWindow window);
-#define VX_SIG_Text(name) uint32_t name(VxWindow window, const char* text);
-#define VX_SIG_TextOrDialog(name) uint32_t name(VxWindow window, const char* file_name);
-#define VX_SIG_LineOrDialog(name) uint32_t name(VxWindow window, int32_t line);
-#define VX_SIG_Number(name) uint32_t name(VxWindow window, int number);
-#define VX_SIG_Find(name) uint32_t name(VxWindow window, const FindRequest* request);
-#define VX_SIG_Change(name) uint32_t name(VxWindow window, const ChangeRequest* request);
-#define VX_SIG_Buffer(name) uint32_t name(VxWindow window, char* buffer, unsigned size);
-#define VX_SIG_Selection(name) uint32_t name(VxWindow window, char* first, char* second);
+#define VX_SIG_Command(name) VX_API uint32_t name(VxWindow window);
+#define VX_SIG_Plain(name) VX_API uint32_t name(VxWindow window);
+#define VX_SIG_Text(name) VX_API uint32_t name(VxWindow window, const char* text);
+#define VX_SIG_TextOrDialog(name) VX_API uint32_t name(VxWindow window, const char* file_name);
+#define VX_SIG_LineOrDialog(name) VX_API uint32_t name(VxWindow window, int32_t line);
+#define VX_SIG_Number(name) VX_API uint32_t name(VxWindow window, int number);
+#define VX_SIG_Find(name) VX_API uint32_t name(VxWindow window, const FindRequest* request);
+#define VX_SIG_Change(name) VX_API uint32_t name(VxWindow window, const ChangeRequest* request);
+#define VX_SIG_Buffer(name) VX_API uint32_t name(VxWindow window, char* buffer, unsigned size);
+#define VX_SIG_Selection(name) VX_API uint32_t name(VxWindow window, char* first, char* second);
 #define VX_SIG_RunCommand(name) \
-    uint32_t name(VxWindow window, int wait, int capture, const char* command_line);
-#define VX_SIG_AddButton(name) uint32_t name(VxWindow window, int picture, int command, int last);
-#define VX_SIG_DeleteButton(name) uint32_t name(VxWindow window, int first, int second);
+    VX_API uint32_t name(VxWindow window, int wait, int capture, const char* command_line);
+#define VX_SIG_AddButton(name) VX_API uint32_t name(VxWindow window, int picture, int command, int last);
+#define VX_SIG_DeleteButton(name) VX_API uint32_t name(VxWindow window, int first, int second);
 
 #define EXPORT(ordinal, name, shape, drain, delivery, message, alternate) VX_SIG_##shape(name)
 #include "exports.def"
