@@ -16,6 +16,7 @@ namespace vx {
 namespace box {
 inline constexpr unsigned Ok = 0x00;
 inline constexpr unsigned OkCancel = 0x01;
+inline constexpr unsigned AbortRetryIgnore = 0x02;
 inline constexpr unsigned YesNoCancel = 0x03;
 inline constexpr unsigned YesNo = 0x04;
 inline constexpr unsigned RetryCancel = 0x05;
@@ -28,7 +29,7 @@ inline constexpr unsigned IconMask = 0xF0;
 } // namespace box
 
 // What the user chose.
-enum class BoxResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+enum class BoxResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 // A file dialog's request. Filters are description/pattern pairs ("Text Files", "*.txt").
 struct FileChoice {

@@ -43,6 +43,9 @@ BoxResult QtHost::message_box(std::string_view text, std::string_view caption, u
         break;
     case box::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case box::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case box::AbortRetryIgnore:
+        box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
@@ -50,6 +53,8 @@ BoxResult QtHost::message_box(std::string_view text, std::string_view caption, u
     case QMessageBox::Yes: return BoxResult::Yes;
     case QMessageBox::No: return BoxResult::No;
     case QMessageBox::Retry: return BoxResult::Retry;
+    case QMessageBox::Abort: return BoxResult::Abort;
+    case QMessageBox::Ignore: return BoxResult::Ignore;
     default: return BoxResult::Cancel;
     }
 }

@@ -1,0 +1,32 @@
+// vodiff's command-line mode: the composite of two files, or the item list of two
+// directories, written as text; exit status 0 same, 1 different, 2 trouble.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::compare {
+
+struct CommandIo {
+    std::function<bool(std::string_view)> out; // standard output; false on a write error
+    std::function<void(std::string_view)> err; // standard error
+};
+
+inline constexpr int kExitSame = 0;
+inline constexpr int kExitDifferent = 1;
+inline constexpr int kExitTrouble = 2;
+
+// True when the arguments ask for a command-line mode (--composite or --dirs).
+bool wants_command_line(const std::vector<std::string>& args);
+
+// Runs `vodiff --composite|--dirs [--blanks 0|1] [--] LEFT RIGHT` (args without the program
+// name). Without --blanks the Blanks setting of the settings file's [Bivista] section
+// applies. Messages that the window would show in a box go to `io.err`.
+int run_command_line(const std::vector<std::string>& args, const CommandIo& io);
+
+// The usage text.
+std::string usage_text();
+
+} // namespace vx::compare

@@ -1,0 +1,85 @@
+// CompareItem and CompareList: the pairs of files of a comparison, classified by presence and
+// size, each compared line by line on demand.
+#pragma once
+
+#include "compare/engine/compare_state.h"
+#include "compare/engine/file_text.h"
+#include "compare/engine/line_compare.h"
+#include "compare/engine/scan_tree.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::compare {
+
+class CompareItem {
+public:
+    // A pair from the two sides' files (either may be none, not both).
+    CompareItem(const ScanFile* left, const ScanFile* right);
+    // A pair of two files by path, without a scan (tests, fuzzing, the editor).
+    CompareItem(std::unique_ptr<FileText> left, std::unique_ptr<FileText> right);
+
+    CompareState state() const { return state_; }
+    const std::string& tag() const { return tag_; }
+    const std::string& result() const { return result_; }
+    FileText* left_file() { return left_.get(); }
+    FileText* right_file() { return right_.get(); }
+    const ScanFile* left_scan() const { return left_scan_; }
+    const ScanFile* right_scan() const { return right_scan_; }
+
+    // The section lists; each compares the item first when needed. None when a file could
+    // not be read or memory ran out (the item then shows nothing).
+    const SectionList* composite(bool ignore_blanks);
+    const SectionList* left_sections(bool ignore_blanks);
+    const SectionList* right_sections(bool ignore_blanks);
+    // The whole result, compared when needed; none as above.
+    const CompareResult* result_of(bool ignore_blanks);
+
+    // Forgets the comparison (links and hashes too); the lines stay loaded.
+    void discard_results();
+    // Discards the results and frees both files' lines; they are read again on next use.
+    void drop_lines();
+
+private:
+    bool compare(bool ignore_blanks);
+
+    const ScanFile* left_scan_ = nullptr;
+    const ScanFile* right_scan_ = nullptr;
+    std::unique_ptr<FileText> left_, right_;
+    CompareState state_ = CompareState::Same;
+    std::string tag_, result_;
+    std::optional<CompareResult> compared_;
+    int compared_under_ = -1; // the ignore-blanks setting of `compared_`
+};
+
+class CompareList {
+public:
+    // Called after each new item; returning true (abort) ends the pairing.
+    using ItemAdded = std::function<bool(const CompareItem&)>;
+
+    // Makes both sides; on failure shows "Couldn't find %s" (or why the path cannot be
+    // compared) under the caption "Error" and returns none. Otherwise pairs the sides.
+    static std::unique_ptr<CompareList> compare_paths(std::string_view left, std::string_view right,
+                                                      bool recursive, const ItemAdded& added = {});
+
+    ScanTree& left_tree() { return *left_; }
+    ScanTree& right_tree() { return *right_; }
+    std::vector<std::unique_ptr<CompareItem>>& items() { return items_; }
+    bool aborted() const { return aborted_; }
+
+    // Pairs the two sides' files in name order (used by compare_paths).
+    void pair(bool recursive, const ItemAdded& added);
+
+private:
+    CompareList() = default;
+    bool add(const ScanFile* l, const ScanFile* r, const ItemAdded& added);
+
+    std::unique_ptr<ScanTree> left_, right_;
+    std::vector<std::unique_ptr<CompareItem>> items_;
+    bool aborted_ = false;
+};
+
+} // namespace vx::compare

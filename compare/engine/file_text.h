@@ -1,0 +1,79 @@
+// FileText: the lines of one compared file, read on first use and cut by the reader's rule.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::compare {
+
+inline constexpr int kNoLine = -1; // "none" for line indices and section indices
+
+// One line of one file. Its number is its index + 1.
+struct CompareLine {
+    const char* text;     // the line's bytes, line-end characters included; not terminated
+    std::uint32_t length; // bytes of `text`, 1 to kReadPiece; NUL bytes count like any other
+    std::uint32_t hash;   // valid while the owning FileText's hashes_valid() holds
+    std::int32_t link;    // index of the matched line of the other file, or kNoLine
+};
+
+// The reader's piece size: a line longer than this is cut into pieces of this size.
+inline constexpr std::size_t kReadPiece = 512;
+
+// Phase "read": cuts `size` bytes into lines, appended to `out` (links none, hashes 0). Each
+// line runs through the first line feed within the next kReadPiece bytes; when there is none,
+// the next kReadPiece bytes (or the rest of the data) form a line of their own. Lines point
+// into `data`. False (and `out` cleared) when the line count would not fit line numbers.
+bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& out);
+
+class FileText {
+public:
+    // A file by its full path (opened by exactly this name) and the size its scan saw.
+    explicit FileText(std::string path, std::uint64_t scanned_size = 0)
+        : path_(std::move(path)), scanned_size_(scanned_size) {}
+
+    const std::string& path() const { return path_; }
+    std::uint64_t scanned_size() const { return scanned_size_; }
+
+    // Reads the file on first use. False when it cannot be read; the failure is kept (with
+    // its errno) and not retried until drop_lines().
+    bool load();
+    bool loaded() const { return loaded_; }
+    bool unreadable() const { return read_error_ != 0; }
+    int read_error() const { return read_error_; }
+
+    // The lines; empty when not loaded.
+    std::vector<CompareLine>& lines() { return lines_; }
+    const std::vector<CompareLine>& lines() const { return lines_; }
+    int line_count() const { return static_cast<int>(lines_.size()); }
+    std::string_view text(int index) const {
+        const CompareLine& l = lines_[static_cast<std::size_t>(index)];
+        return {l.text, l.length};
+    }
+
+    // Hashes are computed for all lines at once, under one ignore-blanks setting.
+    void ensure_hashes(bool ignore_blanks);
+    // Clears every link and the hashes (the lines stay).
+    void reset_links();
+    // Frees the lines and forgets a read failure; the next load() reads the file again.
+    void drop_lines();
+
+    // Replaces the file's content by bytes in memory (tests, fuzzing, editor buffers).
+    void set_content(std::string bytes);
+
+private:
+    void cut(std::size_t size);
+
+    std::string path_;
+    std::uint64_t scanned_size_;
+    bool loaded_ = false;
+    int read_error_ = 0;
+    int hashed_under_ = -1; // -1 no valid hashes, else the ignore-blanks setting used
+    std::unique_ptr<char[]> data_; // the whole file; lines_ point into it
+    std::vector<CompareLine> lines_;
+};
+
+} // namespace vx::compare

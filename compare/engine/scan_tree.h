@@ -1,0 +1,92 @@
+// ScanTree, ScanDir and ScanFile: one side of a comparison, scanned directory by directory,
+// and the walk over its files in name order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace vx::compare {
+
+class ScanTree;
+struct ScanDir;
+
+struct ScanFile {
+    std::string name;   // as on disk; used to open and copy the file
+    std::string folded; // ASCII letters lower-cased; used for ordering and pairing only
+    std::uint64_t size = 0;
+    ScanDir* dir = nullptr;
+
+    // "./sub/x.c": the directory's relative path and the name, in the name's own case.
+    std::string relative_name() const;
+    // The same, case-folded, as ordered and paired.
+    std::string folded_relative_name() const;
+    // The path to open: the tree's path for a single-file side, else the tree's path joined
+    // with the relative name.
+    std::string full_path() const;
+    const ScanTree& tree() const;
+};
+
+struct ScanDir {
+    std::string relative;        // "./" for the root, "./sub/" below; the names' own case
+    std::string folded_relative; // the same case-folded
+    std::string name;            // the last component without its slash ("." for the root)
+    std::string folded_name;
+    ScanTree* tree = nullptr;
+    ScanDir* parent = nullptr;
+    dev_t device = 0; // identity, to refuse a directory that is its own ancestor (link cycle)
+    ino_t inode = 0;
+    bool scanned = false;
+    std::vector<ScanFile> files;                   // in name order
+    std::vector<std::unique_ptr<ScanDir>> subdirs; // in name order
+    int walk_state = 1;  // 1 listing files, 2 listing subdirectories
+    int walk_cursor = -1; // index of the subdirectory last entered, or -1
+};
+
+// Why a side could not be made.
+enum class SideError { None, NotFound, NotFileOrDirectory };
+
+class ScanTree {
+public:
+    // Makes a side from a path: a directory (scanned at once, not recursively) or a regular
+    // file (a single-file side). None when the path names neither; `error` says why.
+    static std::unique_ptr<ScanTree> make(std::string_view path, SideError* error = nullptr);
+
+    const std::string& path() const { return path_; } // absolute, case kept
+    bool single_file() const { return single_file_; }
+    ScanDir& root() { return *root_; }
+
+    // The walk: the first file in name order (found by a full walk even when not recursive),
+    // and the file after `f`; without `recursive` the walk stays in f's directory.
+    const ScanFile* first_file();
+    const ScanFile* next_file(const ScanFile* f, bool recursive);
+
+    // Lists a directory's regular files and subdirectories (names beginning with "." are
+    // hidden; links are followed; other kinds are skipped; a directory that is one of its own
+    // ancestors is skipped), each list in name order. With `recursive`, every subdirectory too.
+    void scan(ScanDir& dir, bool recursive);
+
+private:
+    ScanTree() = default;
+    const ScanFile* walk_step(ScanDir* d);
+
+    std::string path_;
+    bool single_file_ = false;
+    std::unique_ptr<ScanDir> root_;
+};
+
+// The name order of relative names (case-folded): byte by byte; a name that ends first sorts
+// first; at the first difference a slash sorts first, then a name whose remainder (from the
+// difference on) still holds a slash sorts after one whose remainder does not, so a
+// directory's own files come before its subdirectories' files; otherwise the bytes, taken as
+// signed 8-bit values, decide. Negative, 0 or positive.
+int name_order(std::string_view a, std::string_view b);
+
+// ASCII letters lower-cased.
+std::string fold_case(std::string_view s);
+
+} // namespace vx::compare
