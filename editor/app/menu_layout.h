@@ -1,0 +1,30 @@
+// The two menu bars of the frame as data: popups, their items and separators, by CommandId.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace vx::app {
+
+// One item of a popup; id 0 is a separator line.
+struct MenuItem {
+    int id;
+};
+
+struct MenuPopup {
+    int title_text; // text number of the popup's title ("&File" is 4000)
+    std::span<const MenuItem> items;
+    bool window_list; // the popup after whose items the document windows are listed
+};
+
+// The full menu, attached while a document window exists.
+std::span<const MenuPopup> full_menu();
+// The short menu, attached while no document window exists.
+std::span<const MenuPopup> short_menu();
+
+// A menu item's text number: the command id less 2000.
+constexpr int item_text_number(int id) {
+    return id - 2000;
+}
+
+} // namespace vx::app

@@ -1,0 +1,101 @@
+// The frame's one handler for window messages: status text, the private requests and
+// queries 1124-1523, commands (2024, 3024), lay-out (2025) and the DDE-style requests.
+#pragma once
+
+#include "platform/bus/message.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::app {
+
+// The forms of message 1125 (open file) on the bus, told apart by wParam.
+namespace open_form {
+inline constexpr std::uint32_t File = 0;        // texts[0] a file name; no text: the open dialog
+inline constexpr std::uint32_t CommandText = 1; // texts[0] a command line, one string (scripts)
+inline constexpr std::uint32_t Arguments = 2;   // texts[0] the sender's working directory,
+                                                // texts[1..] its arguments (a second start)
+} // namespace open_form
+
+// Sent by a second start before it hands over its command line: brings the frame up (and
+// restores it when minimised). When a dialog is open there, the dialog is brought up instead
+// and the reply is 1: the second start then sends nothing. Reply 0 otherwise.
+inline constexpr std::uint32_t kActivateForHandOff = 1500;
+
+// The longest command line text that 1125 takes, terminating zero included.
+inline constexpr std::size_t kMaxCommandText = 260;
+
+// A command line handed over by message 1125.
+struct CommandLineRequest {
+    std::string cwd;                 // the sender's directory; empty: the receiver's
+    std::vector<std::string> words;  // arguments, or
+    std::optional<std::string> text; // the one-string form
+};
+
+// What the active document looks like to the queries; none without a document.
+struct DocumentSnapshot {
+    bool modified = false;
+    std::int64_t line = 1;   // caret line, from 1
+    std::int64_t column = 1; // caret column, from 1
+    bool has_selection = false;
+    bool can_undo = false;
+    bool can_redo = false;
+    bool insert_mode = true;
+    std::string title;               // the window title without a trailing "*"
+    unsigned char char_at_caret = 0; // 0 past the end of the line
+};
+
+// The editor's side of the messages. Each subsystem answers through the frame once it is
+// there; until then the defaults answer "not done" (0).
+class FrameServices {
+  public:
+    virtual ~FrameServices() = default;
+    virtual void status_text(std::string_view /*text*/) {}
+    // kActivateForHandOff: true when a dialog was open and has been brought up.
+    virtual bool activate_for_hand_off() { return false; }
+    virtual std::uint32_t perform(std::uint32_t /*command*/, std::int64_t /*lparam*/) { return 0; }
+    virtual void lay_out() {}
+
+    virtual bool run_command_line(const CommandLineRequest& /*request*/) { return false; }
+    virtual std::uint32_t open_file(const std::optional<std::string>& /*name*/) { return 0; }
+    virtual std::uint32_t merge_file(const std::optional<std::string>& /*name*/) { return 0; }
+    virtual std::uint32_t save_as(const std::optional<std::string>& /*name*/) { return 0; }
+    virtual std::uint32_t new_file() { return 0; }
+
+    virtual std::optional<DocumentSnapshot> active_document() { return std::nullopt; }
+    virtual bool word_wrap() { return false; }
+    virtual std::uint32_t insert_text(std::string_view /*text*/) { return 0; }
+    virtual std::uint32_t go_to_line(std::int64_t /*line*/) { return 0; }
+    virtual std::uint32_t go_to_column(std::uint32_t /*column*/) { return 0; }
+    virtual std::uint32_t clear_selection() { return 0; }
+    virtual std::optional<std::string> current_word() { return std::nullopt; }
+    // `request` is the request record as sent; none asks for the dialog.
+    virtual std::uint32_t find(const std::optional<std::string>& /*request*/, bool /*repeat*/) {
+        return 0;
+    }
+    virtual std::uint32_t change(const std::optional<std::string>& /*request*/) { return 0; }
+    virtual void set_run_wait(std::uint32_t /*option*/) {}
+    virtual void set_run_capture(std::uint32_t /*option*/) {}
+    virtual void run_command(std::string_view /*command_line*/) {}
+    virtual void load_project(std::string_view /*file*/) {}
+    virtual std::uint32_t add_button(std::uint32_t /*wparam*/, std::int64_t /*lparam*/) {
+        return 0;
+    }
+    virtual std::uint32_t remove_button(std::uint32_t /*wparam*/, std::int64_t /*lparam*/) {
+        return 0;
+    }
+    // A DDE-style request that needs a dialog (ASKFILENAME): the chosen full path.
+    virtual std::optional<std::string> ask_file_name() { return std::nullopt; }
+};
+
+// Routes one message to the services and makes its reply. The replies of the requests are
+// 16-bit results widened without sign (-1 arrives as 65535), except line and column
+// numbers, which arrive whole; 65535 still says "no document" for them.
+bus::Reply handle_frame_message(FrameServices& services, const bus::Message& message);
+
+inline constexpr std::uint32_t kNoDocument = 65535;
+
+} // namespace vx::app

@@ -1,0 +1,59 @@
+#include "editor/app/qt/editor_services.h"
+
+#include "editor/app/qt/frame_window.h"
+#include "editor/resources/commands.h"
+#include "editor/resources/texts.h"
+#include "platform/host/host.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace vx::app {
+namespace {
+constexpr int kFileOpenCaption = 2056; // "File Open"
+} // namespace
+
+void EditorServices::status_text(std::string_view text) {
+    vx::host().status_text(text);
+}
+
+bool EditorServices::activate_for_hand_off() {
+    if (frame_.isMinimized()) frame_.showNormal();
+    frame_.raise();
+    frame_.activateWindow();
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != &frame_) {
+        dialog->raise();
+        dialog->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+std::uint32_t EditorServices::perform(std::uint32_t command, std::int64_t lparam) {
+    return frame_.perform(static_cast<int>(command), static_cast<std::intptr_t>(lparam));
+}
+
+void EditorServices::lay_out() {
+    frame_.perform(cmd::LayOut);
+}
+
+bool EditorServices::run_command_line(const CommandLineRequest& request) {
+    if (!run_command_line_) return false;
+    run_command_line_(request);
+    return true;
+}
+
+std::uint32_t EditorServices::new_file() {
+    if (!frame_.router().has_handler(cmd::FileNew)) return 0;
+    const int before = static_cast<int>(frame_.document_windows().size());
+    frame_.perform(cmd::FileNew);
+    return frame_.document_windows().size() > before ? 1 : 0;
+}
+
+std::optional<std::string> EditorServices::ask_file_name() {
+    FileChoice choice;
+    choice.caption = vx::text(kFileOpenCaption);
+    return vx::host().choose_open_file(choice);
+}
+
+} // namespace vx::app

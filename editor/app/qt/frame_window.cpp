@@ -1,0 +1,298 @@
+#include "editor/app/qt/frame_window.h"
+
+#include "editor/app/qt/window_layout.h"
+#include "editor/resources/commands.h"
+#include "editor/resources/texts.h"
+#include "platform/host/codepage.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace vx::app {
+namespace {
+
+// Numbered texts are Windows-1252 bytes.
+QString text_of(int number) {
+    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, vx::text(number)));
+}
+
+constexpr int kAppNameText = 218;
+
+int action_id(const QAction* a) {
+    return a ? a->data().toInt() : 0;
+}
+
+} // namespace
+
+FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
+    : QMainWindow(parent), router_(router) {
+    setObjectName(QStringLiteral("lexframe"));
+    setWindowTitle(text_of(kAppNameText));
+
+    client_ = new QMdiArea(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setProperty("vx_id", kClientId);
+    client_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    client_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    client_->setActivationOrder(QMdiArea::StackingOrder);
+    setCentralWidget(client_);
+
+    message_pane_ = new QLabel(this);
+    message_pane_->setObjectName(QStringLiteral("message_pane"));
+    position_pane_ = new QLabel(this);
+    position_pane_->setObjectName(QStringLiteral("position_pane"));
+    position_pane_->setMinimumWidth(110);
+    insert_pane_ = new QLabel(this);
+    insert_pane_->setObjectName(QStringLiteral("insert_pane"));
+    insert_pane_->setMinimumWidth(40);
+    statusBar()->addWidget(message_pane_, 1);
+    statusBar()->addPermanentWidget(position_pane_);
+    statusBar()->addPermanentWidget(insert_pane_);
+
+    full_menus_ = build_menus(full_menu());
+    short_menus_ = build_menus(short_menu());
+    attach_short_menu();
+
+    minute_timer_ = new QTimer(this);
+    minute_timer_->setInterval(kMinuteMs);
+    connect(minute_timer_, &QTimer::timeout, this, [this] {
+        if (minute_tick_) minute_tick_();
+    });
+
+    install_window_commands();
+}
+
+FrameWindow::~FrameWindow() {
+    // The menus not attached at the moment have no parent widget to delete them.
+    for (QMenu* m : full_menus_)
+        delete m;
+    for (QMenu* m : short_menus_)
+        delete m;
+}
+
+QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
+    QList<QMenu*> menus;
+    for (const MenuPopup& popup : popups) {
+        auto* menu = new QMenu(text_of(popup.title_text));
+        for (const MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(text_of(item_text_number(item.id)));
+            a->setData(item.id);
+            connect(a, &QAction::triggered, this, [this, id = item.id] { perform(id); });
+        }
+        if (popup.window_list) window_menu_ = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            update_menu_states();
+            if (menu == window_menu_) fill_window_list();
+        });
+        connect(menu, &QMenu::hovered, this, [this](QAction* a) { show_item_help(action_id(a)); });
+        menus.push_back(menu);
+    }
+    return menus;
+}
+
+void FrameWindow::attach(const QList<QMenu*>& menus) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : menus)
+        bar->addMenu(m);
+    update_menu_states();
+}
+
+void FrameWindow::attach_full_menu() {
+    if (full_attached_) return;
+    full_attached_ = true;
+    attach(full_menus_);
+}
+
+void FrameWindow::attach_short_menu() {
+    full_attached_ = false;
+    attach(short_menus_);
+}
+
+void FrameWindow::update_menu_states() {
+    const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
+    for (QMenu* m : menus) {
+        for (QAction* a : m->actions()) {
+            int id = action_id(a);
+            if (id == 0 || id >= kFirstListedWindow) continue;
+            a->setEnabled(router_.enabled(id));
+            std::optional<bool> check = router_.checked(id);
+            a->setCheckable(check.has_value());
+            if (check) a->setChecked(*check);
+        }
+    }
+}
+
+void FrameWindow::fill_window_list() {
+    for (QAction* a : window_list_) {
+        window_menu_->removeAction(a);
+        delete a;
+    }
+    window_list_.clear();
+    const QList<QMdiSubWindow*> windows = client_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    window_list_.push_back(window_menu_->addSeparator());
+    QMdiSubWindow* active = client_->activeSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        QString title = w->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a =
+            window_menu_->addAction(n < 9 ? QStringLiteral("&%1 %2").arg(n + 1).arg(title) : title);
+        a->setData(kFirstListedWindow + n);
+        a->setCheckable(true);
+        a->setChecked(w == active);
+        connect(a, &QAction::triggered, this, [this, id = kFirstListedWindow + n] { perform(id); });
+        window_list_.push_back(a);
+        ++n;
+    }
+}
+
+void FrameWindow::show_item_help(int id) {
+    if (id == 0) return;
+    if (status_kept_ && (id == cmd::SearchNextErr || id == cmd::SearchPrevErr)) return;
+    status_kept_ = false;
+    set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100 ? QString()
+                                                                              : text_of(id));
+}
+
+void FrameWindow::set_status_text(const QString& text) {
+    message_pane_->setText(text);
+}
+QString FrameWindow::status_text() const {
+    return message_pane_->text();
+}
+void FrameWindow::set_position_text(const QString& text) {
+    position_pane_->setText(text);
+}
+void FrameWindow::set_insert_text(const QString& text) {
+    insert_pane_->setText(text);
+}
+
+QList<QMdiSubWindow*> FrameWindow::document_windows() const {
+    return client_->subWindowList(QMdiArea::CreationOrder);
+}
+
+bool FrameWindow::query_close_all() {
+    // Window order: the active window first, then the others from the top down.
+    QList<QMdiSubWindow*> order = client_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (window_query_ && !window_query_(*it)) return false;
+    }
+    return true;
+}
+
+void FrameWindow::start_minute_timer() {
+    minute_timer_->start();
+}
+void FrameWindow::stop_minute_timer() {
+    minute_timer_->stop();
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (closing_done_) {
+        event->accept();
+        return;
+    }
+    if (!query_close_all()) {
+        event->ignore();
+        return;
+    }
+    stop_minute_timer();
+    if (exit_writer_) exit_writer_();
+    closing_done_ = true;
+    emit closing();
+    event->accept();
+}
+
+void FrameWindow::install_window_commands() {
+    RouteHooks hooks;
+    hooks.clear_status_kept = [this] { status_kept_ = false; };
+    hooks.clear_status_pane = [this] { set_status_text(QString()); };
+    hooks.unrouted = [this](int id) {
+        // The document windows listed in the Window menu.
+        const QList<QMdiSubWindow*> windows = client_->subWindowList(QMdiArea::CreationOrder);
+        int index = id - kFirstListedWindow;
+        if (index >= 0 && index < windows.size()) {
+            QMdiSubWindow* w = windows[index];
+            if (w->isMinimized()) w->showNormal();
+            client_->setActiveSubWindow(w);
+        }
+    };
+    router_.set_hooks(std::move(hooks));
+
+    auto active = [this] { return client_->activeSubWindow(); };
+    auto has_active = [this] { return client_->activeSubWindow() != nullptr; };
+
+    router_.set_handler(
+        cmd::WindowNext,
+        [this](std::intptr_t) {
+            if (!client_->activeSubWindow()) return;
+            client_->activateNextSubWindow();
+            set_status_text(QString());
+        },
+        has_active);
+    router_.set_handler(
+        cmd::WindowMinimize,
+        [active](std::intptr_t) {
+            if (QMdiSubWindow* w = active()) w->showMinimized();
+        },
+        has_active);
+    router_.set_handler(
+        cmd::WindowMaximize,
+        [active](std::intptr_t) {
+            if (QMdiSubWindow* w = active()) w->showMaximized();
+        },
+        has_active);
+    router_.set_handler(
+        cmd::WindowRestore,
+        [active](std::intptr_t) {
+            if (QMdiSubWindow* w = active()) w->showNormal();
+        },
+        has_active);
+    router_.set_handler(
+        cmd::WindowClose,
+        [this, active](std::intptr_t) {
+            QMdiSubWindow* w = active();
+            if (!w) return;
+            if (window_query_ && !window_query_(w)) return;
+            w->setProperty("vx_agreed", true);
+            w->close();
+        },
+        has_active);
+    router_.set_handler(cmd::WindowTile, [this](std::intptr_t) { tile_windows(*client_, true); });
+    router_.set_handler(cmd::WindowCascade, [this](std::intptr_t) { cascade_windows(*client_); });
+    router_.set_handler(cmd::WindowArrangeIcons,
+                        [this](std::intptr_t) { arrange_icons(*client_); });
+    router_.set_handler(cmd::WindowCloseAll, [this](std::intptr_t) {
+        if (!query_close_all()) return;
+        client_->setUpdatesEnabled(false);
+        for (QMdiSubWindow* w : client_->subWindowList()) {
+            w->setProperty("vx_agreed", true);
+            w->close();
+        }
+        client_->setUpdatesEnabled(true);
+    });
+    router_.set_handler(cmd::FileExit, [this](std::intptr_t) { close(); });
+    router_.set_handler(cmd::PostLayOut, [this](std::intptr_t) {
+        QMetaObject::invokeMethod(
+            this, [this] { perform(cmd::LayOut); }, Qt::QueuedConnection);
+    });
+    router_.set_handler(cmd::LayOut, [this](std::intptr_t) { statusBar()->update(); });
+    router_.set_handler(cmd::ChildDestroyed, [this](std::intptr_t) {
+        if (client_->subWindowList().isEmpty()) attach_short_menu();
+    });
+}
+
+} // namespace vx::app

@@ -1,0 +1,104 @@
+// The editor's main window: the multiple-document client, the menus, the status bar, and
+// the one entry through which every command reaches the command router.
+#pragma once
+
+#include "editor/app/command_router.h"
+#include "editor/app/menu_layout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <span>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+namespace vx::app {
+
+class FrameWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    static constexpr int kClientId = 9856;          // the client's window identifier
+    static constexpr int kFirstListedWindow = 5300; // id of the first listed document window
+    static constexpr int kMinuteMs = 60000;         // timer 1: the autosave clock
+
+    explicit FrameWindow(CommandRouter& router, QWidget* parent = nullptr);
+    ~FrameWindow() override;
+
+    CommandRouter& router() { return router_; }
+    QMdiArea* client() const { return client_; }
+
+    // Routes one command (AppMessage 3024) and returns the frame's reply.
+    std::uint32_t perform(int id, std::intptr_t lparam = 0) { return router_.perform(id, lparam); }
+
+    // The menu bar in use: the full one while a document window exists, else the short one.
+    bool full_menu_attached() const { return full_attached_; }
+    void attach_full_menu();
+    void attach_short_menu();
+
+    // The status bar's panes.
+    void set_status_text(const QString& text);
+    QString status_text() const;
+    void set_position_text(const QString& text); // line and column
+    void set_insert_text(const QString& text);
+    // Set when error navigation wrote its own message; the next command or menu
+    // selection clears it.
+    void set_status_kept(bool kept) { status_kept_ = kept; }
+
+    // Asks each top-level document window, in window order, whether it may close; false at
+    // the first refusal.
+    bool query_close_all();
+
+    // Set by the start-up code: what runs once every document agreed to close (the exit
+    // writer), and what each tick of the one-minute clock does (the autosave count).
+    void set_exit_writer(std::function<void()> writer) { exit_writer_ = std::move(writer); }
+    void set_minute_tick(std::function<void()> tick) { minute_tick_ = std::move(tick); }
+    void start_minute_timer();
+    void stop_minute_timer();
+
+    // How a document window is asked whether it may close (the save question).
+    void set_window_query(std::function<bool(QMdiSubWindow*)> query) {
+        window_query_ = std::move(query);
+    }
+
+    // The window list: document windows in the order the Window menu lists them.
+    QList<QMdiSubWindow*> document_windows() const;
+
+    // Rebuilds the item texts and states of the attached menus.
+    void update_menu_states();
+
+  signals:
+    void closing();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QList<QMenu*> build_menus(std::span<const MenuPopup> popups);
+    void attach(const QList<QMenu*>& menus);
+    void fill_window_list();
+    void show_item_help(int id);
+    void install_window_commands();
+
+    CommandRouter& router_;
+    QMdiArea* client_ = nullptr;
+    QLabel* message_pane_ = nullptr;
+    QLabel* position_pane_ = nullptr;
+    QLabel* insert_pane_ = nullptr;
+    QList<QMenu*> full_menus_; // owned by the frame; attached by turns to its menu bar
+    QList<QMenu*> short_menus_;
+    QMenu* window_menu_ = nullptr; // the full menu's Window popup
+    QList<QAction*> window_list_;  // the listed document windows in window_menu_
+    bool full_attached_ = false;
+    bool status_kept_ = false;
+    bool closing_done_ = false;
+    QTimer* minute_timer_ = nullptr;
+    std::function<void()> exit_writer_;
+    std::function<void()> minute_tick_;
+    std::function<bool(QMdiSubWindow*)> window_query_;
+};
+
+} // namespace vx::app

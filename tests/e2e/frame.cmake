@@ -1,0 +1,8 @@
+# End-to-end tests of the editor program: start, hand-off, frame, shut-down.
+vx_test(e2e_frame
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_start_test.cpp
+    DEPS vx_paths vx_profile)
+if(TARGET vorelix AND TARGET e2e_frame)
+    add_dependencies(e2e_frame vorelix)
+endif()
