@@ -1,0 +1,255 @@
+#include "editor/app/settings.h"
+
+#include "editor/resources/texts.h"
+#include "platform/paths/paths.h"
+#include "platform/profile/profile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vx {
+namespace {
+
+inline constexpr int kProgramNameText = 218;
+
+// The settings file read once into memory; every lookup follows the profile reader's rules
+// (keys without regard to case, first match, blanks trimmed).
+class Reader {
+  public:
+    explicit Reader(const std::string& path) : section_(settings_section()) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) text_.body.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A stored value is cut to size - 1 characters; a default is taken whole (a long data
+    // directory must not give a cut, wrong path).
+    std::string text(std::string_view key, std::string_view def, std::size_t size) const {
+        std::string v;
+        if (!text_.find(section_, key, v)) return std::string(def);
+        if (size == 0) return {};
+        if (v.size() > size - 1) v.resize(size - 1);
+        return v;
+    }
+    int integer(std::string_view key, int def) const {
+        std::string v;
+        return text_.find(section_, key, v) ? profile::parse_int(v) : def;
+    }
+    bool flag(std::string_view key, bool def) const { return integer(key, def ? 1 : 0) != 0; }
+
+  private:
+    std::string section_;
+    profile::Text text_;
+};
+
+std::string history_key(std::string_view base, std::size_t n) {
+    return std::string(base) + std::to_string(n);
+}
+
+// Writes keys in the order asked, remembering whether every write succeeded.
+class Writer {
+  public:
+    explicit Writer(const std::string& path) : path_(path), section_(settings_section()) {}
+    void text(std::string_view key, std::string_view value) {
+        ok_ = profile::write_string(path_, section_, key, value) && ok_;
+    }
+    void integer(std::string_view key, int value) {
+        ok_ = profile::write_int(path_, section_, key, value) && ok_;
+    }
+    void flag(std::string_view key, bool value) { integer(key, value ? 1 : 0); }
+    bool ok() const { return ok_; }
+
+  private:
+    const std::string& path_;
+    std::string section_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+std::string settings_section() {
+    return std::string(builtin_text(kProgramNameText));
+}
+
+Settings read_settings(const std::string& ini_path, const std::string& data_dir) {
+    namespace sz = setting_size;
+    const Reader r(ini_path);
+    Settings s;
+    s.x = r.integer("X", s.x);
+    s.y = r.integer("Y", s.y);
+    s.width = r.integer("WIDTH", s.width);
+    s.height = r.integer("HEIGHT", s.height);
+    s.max = r.integer("MAX", s.max);
+    s.zoom = r.flag("ZOOM", s.zoom);
+    s.control_bar = r.flag("CONTROLBAR", s.control_bar);
+    s.status_bar = r.flag("STATUSBAR", s.status_bar);
+    s.toolbar = r.text("TOOLBAR", "", sz::kToolbar);
+    s.dock = r.text("DOCK", "", sz::kToolbar);
+    s.sound = r.flag("SOUND", s.sound);
+    s.language = r.text("LANGUAGE", "", sz::kLanguage);
+    s.multiple_inst = r.flag("MULTIPLEINST", s.multiple_inst);
+    s.accelerators =
+        r.text("ACCELERATORS", paths::join(data_dir, "VORELIX.KEY"), sz::kAccelerators);
+    s.inword = r.text("INWORD", "", sz::kInword);
+    s.last_file = r.text("LASTFILE", "", sz::kPath);
+    s.reopen = r.flag("REOPEN", s.reopen);
+    s.line_end = r.integer("LINEEND", s.line_end);
+    s.autosave = r.flag("AUTOSAVE", s.autosave);
+    s.autotime = r.integer("AUTOTIME", s.autotime);
+    s.lock_files = r.flag("LOCKFILES", s.lock_files);
+    s.bk_drive = r.text("BKDRIVE", "", sz::kBkDrive);
+    s.bk_dir = r.text("BKDIR", "", sz::kBkDir);
+    s.bk_ext = r.text("BKEXT", s.bk_ext, sz::kBkDir);
+
+    // An empty or malformed list would leave the dialogs without filters: take the default.
+    auto filters = parse_filter_text(r.text("PROFILTERS", "", sz::kFilters));
+    s.filters = filters ? std::move(*filters) : default_filters();
+
+    s.project = r.text("PROJECT", s.project, sz::kPath);
+    s.output = r.text("OUTPUT", paths::join(data_dir, "EDOUT"), sz::kPath);
+    s.tab_size = r.integer("TABSIZE", s.tab_size);
+    if (s.tab_size < kMinTabSize || s.tab_size > kMaxTabSize) s.tab_size = kDefaultTabSize;
+    s.word_wrap = r.flag("WORDWRAP", s.word_wrap);
+    s.auto_indent = r.flag("AUTOINDENT", s.auto_indent);
+    s.insert = r.flag("INSERT", s.insert);
+    s.hscroll = r.flag("HSCROLL", s.hscroll);
+    s.screen_font = r.text("SCREENFONT", "", sz::kFontFace);
+    s.screen_size = r.integer("SCREENSIZE", s.screen_size);
+    s.charset = r.integer("CHARSET", s.charset);
+    s.weight = r.integer("WEIGHT", s.weight);
+    s.italics = r.flag("ITALICS", s.italics);
+    s.match_case = r.flag("CASE", s.match_case);
+    s.regular = r.flag("REGULAR", s.regular);
+    s.backwards = r.flag("BACKWARDS", s.backwards);
+    s.confirm = r.flag("CONFIRM", s.confirm);
+    s.change_all = r.flag("CHANGEALL", s.change_all);
+
+    s.find = r.text("FIND", "", sz::kCurrentFind);
+    s.search_history[0] = s.find;
+    s.replace = r.text("REPLACE", "", sz::kCurrentFind);
+    s.replace_history[0] = s.replace;
+    for (std::size_t n = 2; n <= kHistorySlots; ++n) {
+        s.search_history[n - 1] = r.text(history_key("SEARCH", n), "", sz::kHistorySlot);
+        s.replace_history[n - 1] = r.text(history_key("REPLACE", n), "", sz::kHistorySlot);
+    }
+
+    s.printer = r.text("PRINTER", "", sz::kPrinter);
+    s.driver = r.text("DRIVER", "", sz::kPrinter);
+    s.port = r.text("PORT", "", sz::kPrinter);
+    s.header = r.text("HEADER", s.header, sz::kHeader);
+    s.footer = r.text("FOOTER", s.footer, sz::kHeader);
+    s.top = r.integer("TOP", s.top);
+    s.bottom = r.integer("BOTTOM", s.bottom);
+    s.left = r.integer("LEFT", s.left);
+    s.right = r.integer("RIGHT", s.right);
+    s.print_font = r.text("PRINTFONT", s.print_font, sz::kFontFace);
+    s.size = r.integer("SIZE", s.size);
+    s.bold = r.flag("BOLD", s.bold);
+    s.italic = r.flag("ITALIC", s.italic);
+    s.underline = r.flag("UNDERLINE", s.underline);
+    s.two_up = r.flag("TWOUP", s.two_up);
+    return s;
+}
+
+bool read_multiple_inst(const std::string& ini_path) {
+    return profile::read_int(ini_path, settings_section(), "MULTIPLEINST", 0) != 0;
+}
+
+std::string read_language(const std::string& ini_path) {
+    return profile::read_string(ini_path, settings_section(), "LANGUAGE", "",
+                                setting_size::kLanguage);
+}
+
+bool write_exit_settings(const std::string& ini_path, const Settings& s, const FrameState& frame,
+                         const ExitHooks& hooks) {
+    if (hooks.save_toolbar) hooks.save_toolbar();
+    if (hooks.save_project) hooks.save_project();
+
+    Writer w(ini_path);
+    w.text("LASTFILE", s.last_file);
+    // Only a normal frame's rectangle is kept, so the last normal placement survives.
+    if (!frame.minimized && !frame.maximized) {
+        w.integer("X", frame.left);
+        w.integer("Y", frame.top);
+        w.integer("WIDTH", frame.right - frame.left);
+        w.integer("HEIGHT", frame.bottom - frame.top);
+    }
+    w.integer("MAX", frame.maximized ? 1 : 0);
+    w.text("PROJECT", s.project);
+    w.flag("CASE", s.match_case);
+    w.flag("REGULAR", s.regular);
+    w.flag("BACKWARDS", s.backwards);
+    w.flag("CONFIRM", s.confirm);
+    w.flag("CHANGEALL", s.change_all);
+    w.flag("WORDWRAP", s.word_wrap);
+    w.flag("AUTOINDENT", s.auto_indent);
+    w.flag("INSERT", s.insert);
+    w.text("FIND", s.find);
+    for (std::size_t n = 2; n <= kHistorySlots; ++n)
+        if (!s.search_history[n - 1].empty())
+            w.text(history_key("SEARCH", n), s.search_history[n - 1]);
+    w.text("REPLACE", s.replace);
+    for (std::size_t n = 2; n <= kHistorySlots; ++n)
+        if (!s.replace_history[n - 1].empty())
+            w.text(history_key("REPLACE", n), s.replace_history[n - 1]);
+    w.text("PRINTER", s.printer);
+    w.text("DRIVER", s.driver);
+    w.text("PORT", s.port);
+    w.flag("CONTROLBAR", s.control_bar);
+    w.flag("STATUSBAR", s.status_bar);
+    w.text("PROFILTERS", format_filter_text(s.filters));
+    return w.ok();
+}
+
+bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& p) {
+    Writer w(ini_path);
+    if (p.language_available) w.text("LANGUAGE", s.language);
+    if (p.autosave_changed) w.flag("AUTOSAVE", s.autosave);
+    if (s.autosave) w.integer("AUTOTIME", s.autotime);
+    if (p.hscroll_changed) w.flag("HSCROLL", s.hscroll);
+    w.flag("SOUND", s.sound);
+    w.integer("SCREENSIZE", s.screen_size);
+    w.text("SCREENFONT", s.screen_font);
+    w.integer("CHARSET", s.charset);
+    w.integer("WEIGHT", s.weight);
+    w.flag("ITALICS", s.italics);
+    w.integer("TABSIZE", s.tab_size);
+    w.flag("ZOOM", s.zoom);
+    w.flag("REOPEN", s.reopen);
+    w.text("BKDRIVE", s.bk_drive);
+    w.text("BKDIR", s.bk_dir);
+    w.text("BKEXT", s.bk_ext);
+    w.integer("LINEEND", s.line_end);
+    return w.ok();
+}
+
+bool write_page_setup(const std::string& ini_path, const Settings& s) {
+    Writer w(ini_path);
+    w.text("HEADER", s.header);
+    w.text("FOOTER", s.footer);
+    w.text("PRINTFONT", s.print_font);
+    w.integer("SIZE", s.size);
+    w.integer("TOP", s.top);
+    w.integer("BOTTOM", s.bottom);
+    w.integer("LEFT", s.left);
+    w.integer("RIGHT", s.right);
+    w.flag("TWOUP", s.two_up);
+    w.flag("BOLD", s.bold);
+    w.flag("ITALIC", s.italic);
+    w.flag("UNDERLINE", s.underline);
+    return w.ok();
+}
+
+ScreenFontSpec screen_font_spec(const Settings& s, int pixels_per_inch) {
+    long long product = static_cast<long long>(s.screen_size) * pixels_per_inch;
+    long long rounded = (product >= 0 ? product + 36 : product - 36) / 72;
+    ScreenFontSpec f;
+    f.height = static_cast<int>(-rounded);
+    f.weight = s.weight;
+    f.italic = s.italics;
+    f.charset = s.charset;
+    f.face = s.screen_font;
+    return f;
+}
+
+} // namespace vx
