@@ -1,0 +1,115 @@
+// FindText: walking the blocks forward or backward and searching each on its own.
+#include "editor/search/find_text.h"
+
+#include "editor/search/plain_search.h"
+#include "editor/search/search_texts.h"
+#include "platform/host/host.h"
+
+#include <algorithm>
+
+namespace vx::search {
+
+namespace {
+// The folded copy starts this big and grows to the copied length + 256 when needed.
+constexpr std::size_t kScratchStart = 20001;
+constexpr std::size_t kScratchSlack = 256;
+} // namespace
+
+FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
+    fold_ = !match_case;
+    regular_ = regular_on && is_regular_pattern(pattern);
+    if (regular_) {
+        compiled_ = compile(pattern, fold_);
+        if (!compiled_) return;
+        matcher_ = std::make_unique<Matcher>(*compiled_);
+    } else {
+        if (pattern.empty()) return;
+        needle_.assign(pattern);
+        if (fold_)
+            for (char& c : needle_) c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+    }
+    ok_ = true;
+}
+
+const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(b->memory);
+    if (!fold_) return text + from;
+    std::size_t n = b->used - from;
+    if (scratch_.size() < n + 1)
+        scratch_.resize(std::max(scratch_.empty() ? kScratchStart : std::size_t{0}, n + kScratchSlack));
+    unsigned char* out = scratch_.data();
+    for (std::size_t i = 0; i < n; ++i) out[i] = fold_byte(text[from + i]);
+    out[n] = 0;
+    return out;
+}
+
+std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from) {
+    std::uint32_t n = b->used - from;
+    const unsigned char* text = text_of(b, from);
+    std::optional<std::size_t> at;
+    std::size_t length = needle_.size();
+    if (regular_) {
+        matcher_->begin(text, n, eol_);
+        if (auto m = matcher_->first_match(0)) {
+            at = m->pos;
+            length = m->length;
+        }
+    } else {
+        at = find_plain_forward(text, n, 0, needle_);
+    }
+    if (!at) return std::nullopt;
+    return Found{{b, from + static_cast<std::uint32_t>(*at)}, static_cast<std::uint32_t>(length)};
+}
+
+std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end) {
+    if (end == 0) return std::nullopt; // an empty stretch
+    const unsigned char* text = text_of(b, 0);
+    if (!regular_) {
+        auto at = find_plain_backward(text, end, needle_);
+        if (!at) return std::nullopt;
+        return Found{{b, static_cast<std::uint32_t>(*at)},
+                     static_cast<std::uint32_t>(needle_.size())};
+    }
+    // The last of the matches found one start after another that still ends in the stretch.
+    matcher_->begin(text, b->used, eol_);
+    auto m = matcher_->first_match(0);
+    if (!m || m->end() > end) return std::nullopt;
+    Match best = *m;
+    while (auto next = matcher_->first_match(best.pos + 1)) {
+        if (next->end() > end) break;
+        best = *next;
+    }
+    return Found{{b, static_cast<std::uint32_t>(best.pos)}, static_cast<std::uint32_t>(best.length)};
+}
+
+std::optional<Found> FindText::search(core::TextPos caret, bool backward, const core::LineEnd& eol) {
+    if (!ok_ || !caret.block) return std::nullopt;
+    eol_ = {static_cast<unsigned char>(eol.first()), eol.length};
+    core::TextBlock* b = caret.block;
+    std::uint32_t at = std::min(caret.offset, b->used);
+    if (!backward) {
+        for (std::uint32_t from = at; b; b = b->next, from = 0)
+            if (auto f = forward_in(b, from)) return f;
+    } else {
+        for (std::uint32_t end = at; b; b = b->prev, end = b ? b->used : 0) {
+            if (auto f = backward_in(b, end)) return f;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
+                               bool regular_on, SearchOptions options, core::TextPos caret,
+                               bool* was_regular) {
+    (void)doc;
+    FindText finder(pattern, regular_on, options.match_case);
+    if (was_regular) *was_regular = finder.regular();
+    if (!finder.ok()) {
+        if (finder.regular())
+            host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);
+        return std::nullopt;
+    }
+    return finder.search(caret, options.backward, doc.line_end());
+}
+
+} // namespace vx::search

@@ -1,0 +1,80 @@
+// FindText: a plain or regular-expression search through a document's chain of blocks.
+#pragma once
+
+#include "editor/core/document.h"
+#include "editor/core/line_end.h"
+#include "editor/core/text_block.h"
+#include "editor/core/text_pos.h"
+#include "editor/search/matcher.h"
+#include "editor/search/pattern.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::search {
+
+// The two search options passed together: case (exact) and direction.
+struct SearchOptions {
+    bool match_case = true; // the CASE setting
+    bool backward = false;  // the BACKWARDS setting
+};
+
+struct Found {
+    core::TextPos pos;       // the match's first byte
+    std::uint32_t length = 0; // bytes; 0 for an empty match ("^", "$", "a*")
+};
+
+// One pattern made ready for searching; it can be used for many searches (a replace loop
+// compiles once). The pattern is a regular expression when regular expressions are on and
+// it holds one of the characters of kRegularChars, else plain text. For a case-blind search
+// the pattern and the text are both folded ("A"-"Z" only); callers pass the pattern as the
+// user typed it.
+//
+// A forward search looks from the caret to the end of the document, a backward one from the
+// start of the document to the caret. Each block is searched on its own, so a match never
+// spans two blocks; there is no wrap-around. In the caret's block the text examined runs from
+// the start of the stretch to the end of the block's text, so "$" and the comparisons see the
+// bytes after the stretch, but a match counts only when it ends within the stretch.
+class FindText {
+public:
+    FindText(std::string_view pattern, bool regular_on, bool match_case);
+    FindText(const FindText&) = delete;
+    FindText& operator=(const FindText&) = delete;
+
+    // False when the pattern is a regular expression that cannot be compiled (or is empty).
+    bool ok() const { return ok_; }
+    // Whether the pattern is searched as a regular expression.
+    bool regular() const { return regular_; }
+
+    // The first match at or after `caret` (forward) or the last one ending at or before it
+    // (backward), in the chain that holds caret.block. None when nothing is found, the
+    // pattern is not ok, or the caret has no block.
+    std::optional<Found> search(core::TextPos caret, bool backward, const core::LineEnd& eol);
+
+private:
+    std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from);
+    std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
+    // The text to examine in b from `from` on: the block itself, or its folded copy.
+    const unsigned char* text_of(core::TextBlock* b, std::uint32_t from);
+
+    bool ok_ = false;
+    bool regular_ = false;
+    bool fold_ = false;
+    std::string needle_; // plain text, folded for a case-blind search
+    std::optional<CompiledPattern> compiled_;
+    std::unique_ptr<Matcher> matcher_;
+    LineEndBytes eol_;
+    std::vector<unsigned char> scratch_; // the folded copy
+};
+
+// FindText on a document with the caret as the range's one end, reporting a pattern that
+// cannot be compiled with text 2055 (information box). The one call the commands use.
+std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
+                               bool regular_on, SearchOptions options, core::TextPos caret,
+                               bool* was_regular = nullptr);
+
+} // namespace vx::search
