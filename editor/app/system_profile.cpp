@@ -1,5 +1,6 @@
 #include "editor/app/system_profile.h"
 
+#include "platform/paths/paths.h"
 #include "platform/profile/profile.h"
 
 namespace vx {
@@ -36,6 +37,22 @@ std::string system_language(const std::string& win_ini) {
 
 int system_measure(const std::string& win_ini) {
     return profile::read_int(win_ini, kIntl, "iMeasure", 1);
+}
+
+std::optional<std::string> startup_sound(std::string_view app_name) {
+    return startup_sound(paths::win_ini(), app_name);
+}
+
+bool ensure_startup_sound(std::string_view app_name) {
+    return ensure_startup_sound(paths::win_ini(), app_name);
+}
+
+std::string system_language() {
+    return system_language(paths::win_ini());
+}
+
+int system_measure() {
+    return system_measure(paths::win_ini());
 }
 
 } // namespace vx

@@ -20,4 +20,10 @@ std::string system_language(const std::string& win_ini);
 // [intl] iMeasure: 1 inches (the default), 0 centimetres.
 int system_measure(const std::string& win_ini);
 
+// The same, on the configuration directory's WIN.INI (paths::win_ini()).
+std::optional<std::string> startup_sound(std::string_view app_name);
+bool ensure_startup_sound(std::string_view app_name);
+std::string system_language();
+int system_measure();
+
 } // namespace vx
