@@ -6,7 +6,14 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/private_messages.cpp
             ${CMAKE_CURRENT_LIST_DIR}/dde.cpp
             ${CMAKE_CURRENT_LIST_DIR}/hand_off.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/command_line_run.cpp
     DEPS vx_settings vx_bus vx_resources vx_paths vx_profile vx_host)
+
+# The help program lives in platform/help; the editor is its one user.
+if(NOT TARGET vx_help)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/platform/help ${CMAKE_BINARY_DIR}/platform/help)
+endif()
 
 if(VX_WITH_QT)
     set(frame_qt ${CMAKE_CURRENT_LIST_DIR}/qt)
@@ -17,6 +24,21 @@ if(VX_WITH_QT)
                 ${frame_qt}/bus_port.cpp ${frame_qt}/bus_port.h
                 ${frame_qt}/editor_services.cpp ${frame_qt}/editor_services.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
-        DEPS vx_frame vx_host_qt)
+        DEPS vx_frame vx_host_qt vx_help_qt)
     vx_program(vorelix SOURCES ${frame_qt}/main.cpp DEPS vx_frame_qt)
+
+    # The help pages go beside the program, in bin/help.
+    file(GLOB help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/resources/help/*)
+    set(help_out ${CMAKE_BINARY_DIR}/bin/help)
+    set(help_copies)
+    foreach(page ${help_pages})
+        get_filename_component(name ${page} NAME)
+        add_custom_command(OUTPUT ${help_out}/${name}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${help_out}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${help_out}/${name}
+            DEPENDS ${page})
+        list(APPEND help_copies ${help_out}/${name})
+    endforeach()
+    add_custom_target(vorelix_help_pages DEPENDS ${help_copies})
+    add_dependencies(vorelix vorelix_help_pages)
 endif()

@@ -1,0 +1,86 @@
+#include "platform/help/qt/help_window.h"
+
+#include "platform/help/help_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vx::help {
+
+HelpWindow::HelpWindow(QString help_dir, QWidget* parent)
+    : QWidget(parent, Qt::Window), help_dir_(std::move(help_dir)) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Vorelix Help"));
+    browser_ = new QTextBrowser(this);
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    if (!help_dir_.isEmpty()) browser_->setSearchPaths({help_dir_});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(640, 520);
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { current_ = QFileInfo(url.path()).fileName(); });
+}
+
+void HelpWindow::show_page(const QString& file, const QString& note) {
+    if (help_dir_.isEmpty()) {
+        current_.clear();
+        browser_->setHtml(QStringLiteral("<p>The help pages were not found.</p>"));
+        return;
+    }
+    browser_->setSource(QUrl::fromLocalFile(QDir(help_dir_).filePath(file)));
+    current_ = file;
+    if (!note.isEmpty()) {
+        QTextCursor c(browser_->document());
+        c.movePosition(QTextCursor::Start);
+        c.insertHtml(QStringLiteral("<p><i>%1</i></p>").arg(note.toHtmlEscaped()));
+    }
+}
+
+void HelpWindow::show_index() {
+    show_page(QString::fromUtf8(kIndexPage.data(), kIndexPage.size()));
+}
+
+void HelpWindow::show_keyword(const QString& keyword) {
+    const QString page = QString::fromStdString(page_for_keyword(keyword.toStdString()));
+    if (!page.isEmpty() && !help_dir_.isEmpty() && QFile::exists(QDir(help_dir_).filePath(page))) {
+        show_page(page);
+        return;
+    }
+    show_page(QString::fromUtf8(kIndexPage.data(), kIndexPage.size()),
+              QStringLiteral("No help page for \"%1\".").arg(keyword));
+}
+
+HelpWindow* HelpService::ensure() {
+    if (!window_) window_ = new HelpWindow(help_dir_);
+    window_->setAttribute(Qt::WA_DeleteOnClose);
+    return window_;
+}
+
+void HelpService::show_index() {
+    HelpWindow* w = ensure();
+    w->show_index();
+    w->show();
+    w->raise();
+}
+
+void HelpService::show_keyword(const QString& keyword) {
+    HelpWindow* w = ensure();
+    w->show_keyword(keyword);
+    w->show();
+    w->raise();
+}
+
+void HelpService::quit() {
+    if (window_) {
+        window_->close();
+        delete window_;
+    }
+}
+
+} // namespace vx::help

@@ -1,0 +1,10 @@
+# Tests of the frame's Qt-free part: routing, command line, private messages, DDE requests.
+vx_test(test_frame
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_router_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_command_line_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_messages_test.cpp
+    DEPS vx_frame)
+
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)
+endif()

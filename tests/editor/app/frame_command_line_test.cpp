@@ -1,0 +1,152 @@
+// The command line: the option rule, the one-string form, names and patterns, and the order
+// in which a command line is carried out.
+#include "editor/app/command_line.h"
+#include "editor/app/command_line_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+using namespace vx::app;
+
+struct ParseCase {
+    std::vector<std::string> args;
+    std::vector<std::string> names;
+    long line;
+    std::optional<std::string> macro, print, project;
+};
+
+TEST(CommandLine, OptionsAndNamesFollowTheLinuxRule) {
+    const std::vector<ParseCase> cases{
+        {{"a.c", "-#:120"}, {"a.c"}, 120, {}, {}, {}},
+        {{"-#", "7", "b.c"}, {"b.c"}, 7, {}, {}, {}},                // value in the next word
+        {{"/#:9", "/usr/src/x.c"}, {"/usr/src/x.c"}, 9, {}, {}, {}}, // slash option, absolute name
+        {{"/m:run.mac", "/P:out.txt", "-w:p.vpj"}, {}, 0, "run.mac", "out.txt", "p.vpj"},
+        {{"-x", "-#120", "/#x", "c.c"}, {"/#x", "c.c"}, 0, {}, {}, {}}, // not options
+        {{"-#:0", "-#:5"}, {}, 0, {}, {}, {}}, // 0 does nothing; the first one counts
+        {{"-#:-3"}, {}, -3, {}, {}, {}},
+        {{"my file.c", "-#:2x"}, {"my file.c"}, 2, {}, {}, {}}, // spaces stay in one name
+        {{"-M"}, {}, 0, {}, {}, {}},                            // no value at the end
+    };
+    for (const ParseCase& c : cases) {
+        CommandLine got = parse_arguments(c.args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(got.names, c.names);
+        EXPECT_EQ(got.line, c.line);
+        EXPECT_EQ(got.macro, c.macro);
+        EXPECT_EQ(got.print, c.print);
+        EXPECT_EQ(got.project, c.project);
+    }
+}
+
+TEST(CommandLine, OneStringFormSplitsAtSpacesAndKeepsQuotedNames) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(split_command_text("a.c  -#:10 b.c"), (V{"a.c", "-#:10", "b.c"}));
+    EXPECT_EQ(split_command_text("\"a.c -#:10\""), (V{"a.c", "-#:10"})); // whole line quoted
+    EXPECT_EQ(split_command_text("x \"my file.c\" y"), (V{"x", "my file.c", "y"}));
+    EXPECT_EQ(split_command_text("x \"open"), (V{"x", "\"open"})); // unclosed quote is a word
+    EXPECT_EQ(split_command_text(""), V{});
+    EXPECT_EQ(parse_command_text("f.c -# 120").line, 120);
+}
+
+TEST(CommandLine, LineValuesAreCappedNotWrapped) {
+    EXPECT_EQ(parse_line_value("70000"), 70000);
+    EXPECT_GT(parse_line_value("99999999999999999999999"), 1000000000L);
+    EXPECT_EQ(parse_line_value("abc"), 0);
+}
+
+class CommandLineFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = ::testing::TempDir() + "vx_cmdline_" + std::to_string(::getpid());
+        std::filesystem::create_directories(dir + "/sub");
+        for (const char* n : {"b.C", "a.C", "c.c", "A.C", "sub/x.c"})
+            std::ofstream(dir + "/" + n) << "x";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+TEST_F(CommandLineFiles, PatternsExpandInNameOrderKeepingCase) {
+    std::vector<std::string> names{"*.C", "sub/x.c", "none*.q", "/abs/y.c"};
+    std::vector<std::string> got = resolve_names(names, dir);
+    EXPECT_EQ(got, (std::vector<std::string>{dir + "/A.C", dir + "/a.C", dir + "/b.C",
+                                             dir + "/sub/x.c", "/abs/y.c"}));
+}
+
+// Records what a command line asked for, in order.
+struct FakeTarget : CommandLineTarget {
+    std::vector<std::string> calls;
+    std::vector<std::string> open_files;
+    bool can_print = false;
+    std::string last;
+
+    void run_macro(const std::string& f) override { calls.push_back("macro " + f); }
+    void use_project(const std::string& f) override { calls.push_back("project " + f); }
+    bool is_open(const std::string& p) override {
+        return std::find(open_files.begin(), open_files.end(), p) != open_files.end();
+    }
+    void bring_to_top(const std::string& p) override { calls.push_back("top " + p); }
+    bool open(const std::string& p) override {
+        calls.push_back("open " + p);
+        open_files.push_back(p);
+        return true;
+    }
+    bool print(const std::string& p) override {
+        calls.push_back("print " + p);
+        return can_print;
+    }
+    void request_close() override { calls.push_back("close"); }
+    void go_to_line(long n) override { calls.push_back("line " + std::to_string(n)); }
+    std::string last_file() override { return last; }
+    void set_current_dir(const std::string& d) override { calls.push_back("cd " + d); }
+    void reopened(const std::string& p) override { calls.push_back("reopened " + p); }
+};
+
+TEST_F(CommandLineFiles, RunsOptionsThenFilesThenTheLine) {
+    FakeTarget t;
+    t.open_files.push_back(dir + "/c.c");
+    std::vector<std::string> args{"-#:10", "*.C", "c.c", "-W:p.vpj", "-M:/m/run.mac"};
+    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, true);
+    EXPECT_EQ(out.files, 4);
+    EXPECT_FALSE(out.end_program);
+    EXPECT_EQ(t.calls,
+              (std::vector<std::string>{"macro /m/run.mac", "project " + dir + "/p.vpj",
+                                        "open " + dir + "/A.C", "open " + dir + "/a.C",
+                                        "open " + dir + "/b.C", "top " + dir + "/c.c", "line 10"}));
+}
+
+TEST_F(CommandLineFiles, ReopensTheLastFileOnlyWhenNoFileIsNamedAndAsked) {
+    FakeTarget t;
+    t.last = dir + "/sub/x.c";
+    std::vector<std::string> only_options{"-W:p.vpj"};
+    run_command_line(parse_arguments(only_options), dir, t, true);
+    EXPECT_EQ(t.calls, (std::vector<std::string>{"project " + dir + "/p.vpj", "cd " + dir + "/sub",
+                                                 "open " + dir + "/sub/x.c",
+                                                 "reopened " + dir + "/sub/x.c"}));
+    FakeTarget handed_over;
+    handed_over.last = t.last;
+    run_command_line(parse_arguments(only_options), dir, handed_over, false);
+    EXPECT_EQ(handed_over.calls.size(), 1u);
+}
+
+TEST_F(CommandLineFiles, PrintingEndsTheProgramAndSkipsTheRest) {
+    FakeTarget t;
+    t.can_print = true;
+    std::vector<std::string> args{"-P:c.c", "a.C", "-#:3"};
+    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, true);
+    EXPECT_TRUE(out.end_program);
+    EXPECT_EQ(t.calls,
+              (std::vector<std::string>{"open " + dir + "/c.c", "print " + dir + "/c.c", "close"}));
+    // An open file is not printed; without printing the rest goes on.
+    FakeTarget open_already;
+    open_already.can_print = true;
+    open_already.open_files.push_back(dir + "/c.c");
+    out = run_command_line(parse_arguments(args), dir, open_already, true);
+    EXPECT_FALSE(out.end_program);
+    EXPECT_EQ(open_already.calls.back(), "line 3");
+}
+
+} // namespace
