@@ -1,0 +1,113 @@
+// vodiff's command line: the composite and the item list on standard output, exit status
+// 0/1/2, the Blanks setting as default, and messages on standard error.
+#include "compare/engine/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+using namespace vx::compare;
+
+struct Cli : ::testing::Test {
+    std::string root;
+    std::string out, err;
+    CommandIo io{[this](std::string_view s) {
+                     out += s;
+                     return true;
+                 },
+                 [this](std::string_view s) { err += s; }};
+    Cli() {
+        std::string t = ::testing::TempDir() + "vx_cli_XXXXXX";
+        root = ::mkdtemp(t.data());
+        ::setenv("VORELIX_HOME", (root + "/home").c_str(), 1);
+    }
+    ~Cli() override {
+        ::unsetenv("VORELIX_HOME");
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+    std::string put(const std::string& rel, const std::string& content) {
+        std::string path = root + "/" + rel;
+        for (std::size_t i = root.size() + 1; i < path.size(); ++i)
+            if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    int run(std::vector<std::string> args) {
+        out.clear();
+        err.clear();
+        return run_command_line(args, io);
+    }
+};
+
+TEST_F(Cli, CompositeWithExitStatus) {
+    std::string a = put("a", "x\ny z\n"), b = put("b", "x\nyz\n"), c = put("c", "x\nw");
+    struct Case { std::vector<std::string> args; int status; std::string out; } cases[] = {
+        {{"--composite", a, a}, 0, "    x\n    y z\n"},
+        {{"--composite", "--blanks", "1", a, b}, 0, "    x\n    yz\n"},
+        {{"--blanks", "0", "--composite", a, b}, 1, "    x\n <! y z\n !> yz\n"},
+        {{"--composite", a, c}, 1, "    x\n <! y z\n !> w\n"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(run(k.args), k.status) << k.args.back();
+        EXPECT_EQ(out, k.out);
+        EXPECT_EQ(err, "");
+    }
+}
+
+TEST_F(Cli, BlanksDefaultsToTheSetting) {
+    std::string a = put("a", "a b\n"), b = put("b", "ab\n");
+    EXPECT_EQ(run({"--composite", a, b}), 0) << "Blanks defaults to 1";
+    put("home/VORELIX.INI", "[Bivista]\nBlanks=0\n");
+    EXPECT_EQ(run({"--composite", a, b}), 1);
+    EXPECT_EQ(run({"--composite", "--blanks", "1", a, b}), 0);
+}
+
+TEST_F(Cli, DirsListsTagsAndVerdicts) {
+    put("L/a.c", "1\n");
+    put("L/s/b.c", "1\n");
+    put("R/s/b.c", "1\n");
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 1);
+    EXPECT_EQ(out, "./a.c\tonly in " + root + "/L\n./s/b.c\tidentical\n");
+    EXPECT_EQ(run({"--dirs", root + "/R", root + "/R"}), 0);
+    EXPECT_EQ(out, "./s/b.c\tidentical\n");
+}
+
+TEST_F(Cli, TroubleIsStatusTwoWithAMessage) {
+    std::string a = put("a", "x\n");
+    ::mkdir((root + "/D").c_str(), 0700);
+    struct Case { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"--composite", a, root + "/none"}, "vodiff: Couldn't find " + root + "/none\n"},
+        {{"--dirs", root + "/nodir/", root + "/D"}, "vodiff: Couldn't find " + root + "/nodir/\n"},
+        {{"--composite", root + "/D", root + "/D"},
+         "vodiff: --composite needs a file on at least one side\n"},
+        {{"--composite", "--blanks", "2", a, a}, "vodiff: unknown or incomplete option --blanks\n"},
+        {{"--composite", a}, ""},
+        {{"--composite", "-x", a, a}, "vodiff: unknown or incomplete option -x\n"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(run(k.args), kExitTrouble) << k.message;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err.substr(0, k.message.size()), k.message);
+    }
+}
+
+TEST_F(Cli, TheProgramExitsWithTheStatus) {
+    std::string a = put("a", "x\n"), b = put("b", "y\n");
+    std::string vodiff = std::string(VX_BIN_DIR) + "/vodiff";
+    if (::access(vodiff.c_str(), X_OK) != 0) GTEST_SKIP() << "vodiff not built";
+    auto status = [&](const std::string& args) {
+        int rc = std::system((vodiff + " " + args + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    };
+    EXPECT_EQ(status("--composite '" + a + "' '" + a + "'"), 0);
+    EXPECT_EQ(status("--composite '" + a + "' '" + b + "'"), 1);
+    EXPECT_EQ(status("--composite '" + a + "' '" + root + "/none'"), 2);
+    EXPECT_EQ(status(""), 0) << "usage";
+    EXPECT_EQ(status("--bogus"), 2);
+}
+
+} // namespace

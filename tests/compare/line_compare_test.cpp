@@ -1,0 +1,158 @@
+// The line comparison's results as exact composites, the section lists, the passes of the
+// loop and the item's life cycle (discard, drop, one-sided items).
+#include "compare/engine/compare_list.h"
+#include "compare/engine/composite.h"
+#include "compare/engine/line_compare.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace vx::compare;
+
+struct Compared {
+    FileText left{""}, right{""};
+    CompareResult result;
+    std::string text;
+    Compared(const std::string& l, const std::string& r, bool blanks) {
+        left.set_content(l);
+        right.set_content(r);
+        result = compare_lines(left, right, blanks);
+        append_composite_text(result.composite, left, right, text);
+    }
+};
+
+struct CompositeCase {
+    const char* name;
+    std::string left, right;
+    bool blanks;
+    std::string composite;
+};
+
+TEST(LineCompare, Composites) {
+    const CompositeCase cases[] = {
+        {"identical files", "a\nb\nc\n", "a\nb\nc\n", false, "    a\n    b\n    c\n"},
+        {"CR LF against LF: no line is equal", "a\r\nb\r\n", "a\nb\n", true,
+         " <! a\r\n <! b\r\n !> a\n !> b\n"},
+        {"blanks on: a b equals ab", "x\na b\ny\n", "x\nab\ny\n", true, "    x\n    ab\n    y\n"},
+        {"blanks off: a b differs from ab", "x\na b\ny\n", "x\nab\ny\n", false,
+         "    x\n <! a b\n !> ab\n    y\n"},
+        {"blanks on: blank lines inside a common block do not split it", "a\nb\n\n \n\tc\nd\n",
+         "a\nb\nc\nd\n", true, "    a\n    b\n    c\n    d\n"},
+        {"blanks off: they do", "a\nb\n\n\nc\nd\n", "a\nb\nc\nd\n", false,
+         "    a\n    b\n <! \n <! \n    c\n    d\n"},
+        {"block moved from the top to the bottom", "x1\nx2\ny1\ny2\ny3\ny4\n",
+         "y1\ny2\ny3\ny4\nx1\nx2\n", false,
+         " <- x1\n <- x2\n    y1\n    y2\n    y3\n    y4\n -> x1\n -> x2\n"},
+        {"a larger moved block: the crossed one is reported", "x1\nx2\nx3\nx4\ny1\ny2\n",
+         "y1\ny2\nx1\nx2\nx3\nx4\n", false,
+         " -> y1\n -> y2\n    x1\n    x2\n    x3\n    x4\n <- y1\n <- y2\n"},
+        {"equal sizes: the right block is the moved one", "x1\nx2\ny1\ny2\n", "y1\ny2\nx1\nx2\n",
+         false, " -> y1\n -> y2\n    x1\n    x2\n <- y1\n <- y2\n"},
+        {"different last lines after a common block", "a\nb\nx\n", "a\nb\ny\n", false,
+         "    a\n    b\n <! x\n !> y\n"},
+        {"empty left file", "", "a\nb\n", false, " !> a\n !> b\n"},
+        {"empty right file", "a\n", "", false, " <! a\n"},
+        {"both empty", "", "", true, ""},
+        {"the last line without a feed gets one", "a\nb", "a\nc", false, "    a\n <! b\n !> c\n"},
+        {"NUL bytes neither truncate nor equate", std::string("k\na\0x\n", 6),
+         std::string("k\na\0y\n", 6), false,
+         std::string("    k\n <! a\0x\n !> a\0y\n", 22)},
+        {"a change between unique lines", "a\nb\nc\nd\ne\n", "a\nb\nC\nd\ne\n", false,
+         "    a\n    b\n <! c\n !> C\n    d\n    e\n"},
+        {"insertion and deletion", "a\nb\nc\n", "a\nn\nb\n", false, "    a\n !> n\n    b\n <! c\n"},
+    };
+    for (const CompositeCase& c : cases) {
+        Compared r(c.left, c.right, c.blanks);
+        EXPECT_EQ(r.text, c.composite) << c.name;
+    }
+}
+
+TEST(LineCompare, IdenticalFilesGiveOneSameSection) {
+    Compared r("a\nb\n", "a\nb\n", true);
+    ASSERT_EQ(r.result.composite.size(), 1u);
+    EXPECT_EQ(r.result.composite[0].state, CompareState::Same);
+    EXPECT_EQ(r.result.composite[0].left_number, 1);
+    EXPECT_EQ(r.result.composite[0].right_number, 1);
+    EXPECT_TRUE(r.result.all_same());
+}
+
+TEST(LineCompare, ALocallyUniqueLineNeedsAnotherPass) {
+    // x is twice in each file, so whole-file matching leaves it; pairing the unmatched
+    // sections between a, b and c finds it unique there, and the loop runs again.
+    Compared r("a\nL1\nx\nL2\nb\nL3\nx\nL4\nc\n", "a\nR1\nx\nR2\nb\nR3\nx\nR4\nc\n", false);
+    EXPECT_GE(r.result.passes, 2);
+    EXPECT_EQ(r.text, "    a\n <! L1\n !> R1\n    x\n <! L2\n !> R2\n    b\n"
+                      " <! L3\n !> R3\n    x\n <! L4\n !> R4\n    c\n");
+}
+
+TEST(LineCompare, SectionListsAndNumbers) {
+    Compared r("m1\nm2\na\nb\nc\n", "a\nb\nc\nn\nm1\nm2\n", false);
+    ASSERT_TRUE(r.result.left && r.result.right);
+    const SectionList& L = *r.result.left;
+    const SectionList& R = *r.result.right;
+    ASSERT_EQ(L.size(), 2u);
+    ASSERT_EQ(R.size(), 3u);
+    EXPECT_EQ(L[0].partner, 2);
+    EXPECT_EQ(L[1].partner, 0);
+    EXPECT_EQ(R[1].partner, kNoLine);
+    EXPECT_EQ(R[1].size(), 1);
+    // Composite: m moved-left (1, 5), a..c Same (3, 1), n right-only (0, 4), m moved-right.
+    struct Expect { CompareState state; int left, right; } want[] = {
+        {CompareState::MovedLeftSide, 1, 5},
+        {CompareState::Same, 3, 1},
+        {CompareState::LinesInRightOnly, 0, 4},
+        {CompareState::MovedRightSide, 1, 5},
+    };
+    ASSERT_EQ(r.result.composite.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(r.result.composite[i].state, want[i].state) << i;
+        EXPECT_EQ(r.result.composite[i].left_number, want[i].left) << i;
+        EXPECT_EQ(r.result.composite[i].right_number, want[i].right) << i;
+    }
+}
+
+TEST(CompareItemLife, ChangingBlanksRecomparesAndDiscardKeepsLines) {
+    auto l = std::make_unique<FileText>("");
+    auto r = std::make_unique<FileText>("");
+    l->set_content("x\na b\n");
+    r->set_content("x\nab\n");
+    CompareItem item(std::move(l), std::move(r));
+    const SectionList* on = item.composite(true);
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->size(), 1u);
+    const SectionList* off = item.composite(false);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->size(), 3u);
+    item.discard_results();
+    EXPECT_TRUE(item.left_file()->loaded());
+    for (const CompareLine& line : item.left_file()->lines()) EXPECT_EQ(line.link, kNoLine);
+    EXPECT_EQ(item.composite(true)->size(), 1u);
+}
+
+TEST(CompareItemLife, AOneSidedItemIsOneSameSectionNumberedFromOne) {
+    auto only = std::make_unique<FileText>("");
+    only->set_content("p\nq\n");
+    CompareItem item(nullptr, std::move(only));
+    const CompareResult* r = item.result_of(true);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->left.has_value());
+    ASSERT_TRUE(r->right.has_value());
+    ASSERT_EQ(r->composite.size(), 1u);
+    EXPECT_EQ(r->composite[0].state, CompareState::Same);
+    EXPECT_EQ(r->composite[0].first, 0);
+    EXPECT_EQ(r->composite[0].last, 1);
+    EXPECT_EQ(r->composite[0].left_number, 1);
+    EXPECT_EQ(r->composite[0].right_number, 1);
+}
+
+TEST(CompareItemLife, AnUnreadableFileGivesNoLists) {
+    auto l = std::make_unique<FileText>("/nonexistent/vx/left");
+    auto r = std::make_unique<FileText>("");
+    r->set_content("a\n");
+    CompareItem item(std::move(l), std::move(r));
+    EXPECT_EQ(item.composite(true), nullptr);
+    EXPECT_EQ(item.left_sections(true), nullptr);
+    EXPECT_TRUE(item.left_file()->unreadable());
+}
+
+} // namespace
