@@ -160,11 +160,12 @@ int run_command_line(const std::vector<std::string>& args, const CommandIo& io) 
     }
     StderrHost stderr_host(io);
     HostScope scope(&stderr_host);
-    bool blanks = o.blanks >= 0
-                      ? o.blanks == 1
-                      : vx::profile::read_int(vx::paths::settings_file(), "Bivista", "Blanks", 1) != 0;
     try {
-        return o.mode == Options::Mode::Dirs ? run_dirs(o, io) : run_composite(o, io, blanks);
+        if (o.mode == Options::Mode::Dirs) return run_dirs(o, io);
+        bool blanks = o.blanks >= 0 ? o.blanks == 1
+                                    : vx::profile::read_int(vx::paths::settings_file(), "Bivista",
+                                                            "Blanks", 1) != 0;
+        return run_composite(o, io, blanks);
     } catch (const std::bad_alloc&) {
         say(io, txt::text(txt::MemoryAllocationFailed));
         return kExitTrouble;

@@ -11,14 +11,14 @@ namespace vx::compare {
 
 CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
     : left_scan_(left), right_scan_(right) {
-    if (left) left_ = std::make_unique<FileText>(left->full_path(), left->size);
-    if (right) right_ = std::make_unique<FileText>(right->full_path(), right->size);
+    if (left) left_ = std::make_unique<FileText>(left->full_path());
+    if (right) right_ = std::make_unique<FileText>(right->full_path());
     if (left && right) {
         std::string ln = left->relative_name(), rn = right->relative_name();
         tag_ = left->folded_relative_name() == right->folded_relative_name()
                    ? rn
                    : txt::format(txt::TwoNames, {ln, rn});
-        const bool same_size = left->size == right->size;
+        const bool same_size = left->size() == right->size();
         state_ = same_size ? CompareState::Same : CompareState::SizesDiffer;
         result_ = txt::text(same_size ? txt::Identical : txt::DifferentSizes);
     } else if (left) {

@@ -31,12 +31,10 @@ bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& o
 
 class FileText {
 public:
-    // A file by its full path (opened by exactly this name) and the size its scan saw.
-    explicit FileText(std::string path, std::uint64_t scanned_size = 0)
-        : path_(std::move(path)), scanned_size_(scanned_size) {}
+    // A file by its full path, opened by exactly this name.
+    explicit FileText(std::string path) : path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
-    std::uint64_t scanned_size() const { return scanned_size_; }
 
     // Reads the file on first use. False when it cannot be read; the failure is kept (with
     // its errno) and not retried until drop_lines().
@@ -68,7 +66,6 @@ private:
     void cut(std::size_t size);
 
     std::string path_;
-    std::uint64_t scanned_size_;
     bool loaded_ = false;
     int read_error_ = 0;
     int hashed_under_ = -1; // -1 no valid hashes, else the ignore-blanks setting used

@@ -85,7 +85,7 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
         ScanFile f;
         f.name = vx::paths::name_of(t->path_);
         f.folded = fold_case(f.name);
-        f.size = static_cast<std::uint64_t>(st.st_size);
+        f.known_size = static_cast<std::int64_t>(st.st_size);
         f.dir = t->root_.get();
         t->root_->files.push_back(std::move(f));
         t->root_->scanned = true;
@@ -96,6 +96,14 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
     return t;
 }
 
+std::uint64_t ScanFile::size() const {
+    if (known_size < 0) {
+        struct stat st {};
+        known_size = ::stat(full_path().c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+    }
+    return static_cast<std::uint64_t>(known_size);
+}
+
 void ScanTree::scan(ScanDir& dir, bool recursive) {
     if (!dir.scanned) {
         dir.scanned = true;
@@ -104,26 +112,42 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
         rel.remove_prefix(2); // "./"
         std::string where = rel.empty() ? path_ : vx::paths::join(path_, rel);
         int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat self {};
+        if (fd >= 0 && dir.via_link && ::fstat(fd, &self) == 0) {
+            dir.device = self.st_dev;
+            dir.inode = self.st_ino;
+            for (const ScanDir* a = dir.parent; a; a = a->parent) {
+                if (a->device == self.st_dev && a->inode == self.st_ino) { // a link cycle
+                    ::close(fd);
+                    fd = -1;
+                    break;
+                }
+            }
+        }
         DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!d && fd >= 0) ::close(fd);
         if (d) {
             while (dirent* e = ::readdir(d)) {
                 std::string_view name = e->d_name;
                 if (name.empty() || name.front() == '.') continue; // hidden, ".", ".."
-                struct stat st {};
-                if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue; // dangling link
-                if (S_ISREG(st.st_mode)) {
+                bool is_file = e->d_type == DT_REG, is_dir = e->d_type == DT_DIR;
+                bool link = e->d_type == DT_LNK;
+                std::int64_t size = -1;
+                if (link || e->d_type == DT_UNKNOWN) { // follow the link
+                    struct stat st {};
+                    if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue; // dangling
+                    is_file = S_ISREG(st.st_mode);
+                    is_dir = S_ISDIR(st.st_mode);
+                    size = static_cast<std::int64_t>(st.st_size);
+                }
+                if (is_file) {
                     ScanFile f;
                     f.name = std::string(name);
                     f.folded = fold_case(name);
-                    f.size = static_cast<std::uint64_t>(st.st_size);
+                    f.known_size = size;
                     f.dir = &dir;
                     dir.files.push_back(std::move(f));
-                } else if (S_ISDIR(st.st_mode)) {
-                    bool cycle = false;
-                    for (const ScanDir* a = &dir; a; a = a->parent)
-                        if (a->device == st.st_dev && a->inode == st.st_ino) cycle = true;
-                    if (cycle) continue;
+                } else if (is_dir) {
                     auto sub = std::make_unique<ScanDir>();
                     sub->name = std::string(name);
                     sub->folded_name = fold_case(name);
@@ -131,8 +155,7 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
                     sub->folded_relative = dir.folded_relative + sub->folded_name + "/";
                     sub->tree = this;
                     sub->parent = &dir;
-                    sub->device = st.st_dev;
-                    sub->inode = st.st_ino;
+                    sub->via_link = dir.via_link || link;
                     dir.subdirs.push_back(std::move(sub));
                 }
             }

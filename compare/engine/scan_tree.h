@@ -18,8 +18,11 @@ struct ScanDir;
 struct ScanFile {
     std::string name;   // as on disk; used to open and copy the file
     std::string folded; // ASCII letters lower-cased; used for ordering and pairing only
-    std::uint64_t size = 0;
     ScanDir* dir = nullptr;
+    // The size in bytes; looked up on first use (only paired files need it), 0 when the
+    // file has gone since the scan.
+    std::uint64_t size() const;
+    mutable std::int64_t known_size = -1; // -1 until looked up
 
     // "./sub/x.c": the directory's relative path and the name, in the name's own case.
     std::string relative_name() const;
@@ -38,8 +41,10 @@ struct ScanDir {
     std::string folded_name;
     ScanTree* tree = nullptr;
     ScanDir* parent = nullptr;
-    dev_t device = 0; // identity, to refuse a directory that is its own ancestor (link cycle)
-    ino_t inode = 0;
+    dev_t device = 0; // identity, known once scanned; a directory that is one of its own
+    ino_t inode = 0;  // ancestors (a link cycle) is left empty
+    bool via_link = false; // entered through a symbolic link here or above: only such a
+                           // directory can repeat an ancestor
     bool scanned = false;
     std::vector<ScanFile> files;                   // in name order
     std::vector<std::unique_ptr<ScanDir>> subdirs; // in name order
@@ -67,7 +72,8 @@ public:
 
     // Lists a directory's regular files and subdirectories (names beginning with "." are
     // hidden; links are followed; other kinds are skipped; a directory that is one of its own
-    // ancestors is skipped), each list in name order. With `recursive`, every subdirectory too.
+    // ancestors is left empty), each list in name order. With `recursive`, every subdirectory
+    // too.
     void scan(ScanDir& dir, bool recursive);
 
 private:
