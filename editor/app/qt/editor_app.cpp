@@ -1,24 +1,38 @@
 #include "editor/app/qt/editor_app.h"
 
+#include "editor/app/command_line.h"
+#include "editor/app/command_line_run.h"
 #include "editor/app/command_router.h"
 #include "editor/app/hand_off.h"
+#include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/qt/bus_port.h"
+#include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
+#include "editor/app/qt/frame_commands.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/settings.h"
+#include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
 #include "platform/bus/local_bus.h"
+#include "platform/help/help_pages.h"
+#include "platform/help/qt/help_window.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/paths/paths.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
 #include <cstdio>
 
 namespace vx::app {
 namespace {
+
+constexpr int kAppNameText = 218;
+constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 
 // Places the frame from the settings: the saved rectangle, or the top of the screen at its
 // full width when none was saved.
@@ -27,7 +41,8 @@ void place_frame(FrameWindow& frame, const Settings& s) {
         frame.setGeometry(s.x, s.y, s.width, s.height);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        frame.setGeometry(area.left(), area.top(), area.width(), std::min(area.height(), 600));
+        frame.setGeometry(area.left(), area.top(), area.width(),
+                          std::min(area.height(), kDefaultFrameHeight));
     }
 }
 
@@ -42,6 +57,131 @@ FrameState frame_state(const FrameWindow& frame) {
     st.maximized = frame.isMaximized();
     return st;
 }
+
+// One running editor: everything start-up makes, in the order it makes it.
+class Editor {
+  public:
+    Editor(const std::string& ini, QtHost& host)
+        : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
+          documents_(frame_, settings_), services_(frame_, documents_),
+          help_(QString::fromStdString(help::find_help_dir(paths::program_dir()))) {}
+
+    // Start-up initialisation; false when the program is to end at once.
+    bool start(const std::vector<std::string>& args, const std::string& cwd) {
+        host_.set_sound(settings_.sound);
+        host_.set_charset(settings_.charset);
+        host_.set_owner(&frame_);
+        host_.set_status_sink([this](const QString& text) { frame_.set_status_text(text); });
+
+        // The frame, its redrawing held while it is put together.
+        frame_.setUpdatesEnabled(false);
+        frame_.statusBar()->setVisible(settings_.status_bar);
+        install_help_commands(frame_, help_);
+        install_file_diff(frame_, paths::program_dir());
+        services_.set_word_wrap_source([this] { return settings_.word_wrap; });
+        services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
+        frame_.set_exit_writer([this] { write_exit(); });
+        frame_.set_drop_handler([this](const QStringList& files) { open_dropped(files); });
+        frame_.set_minute_tick(
+            [this] { clock_.tick(settings_.autosave, settings_.autotime, autosave_); });
+
+        place_frame(frame_, settings_);
+        frame_.setUpdatesEnabled(true);
+        if (settings_.max == 1)
+            frame_.showMaximized();
+        else
+            frame_.show();
+
+        LogoWindow logo(&frame_);
+        logo.setWindowTitle(frame_.windowTitle());
+        const bool whole_screen = frame_.isMaximized() || frame_.isMinimized();
+        QRect area = frame_.geometry();
+        if (whole_screen && QGuiApplication::primaryScreen())
+            area = QGuiApplication::primaryScreen()->geometry();
+        logo.move(LogoWindow::position_in(area));
+        logo.show();
+        logo.repaint();
+
+        frame_.attach_short_menu();
+        frame_.update_menu_states();
+
+        const CommandLine line = parse_arguments(args);
+        const CommandLineOutcome outcome =
+            run_command_line(line, cwd, documents_, settings_.reopen);
+        if (const std::string dir = documents_.active_dir(); !dir.empty())
+            documents_.set_current_dir(dir);
+        if (settings_.zoom && !frame_.document_windows().isEmpty()) documents_.maximize_active();
+
+        logo.close();
+        frame_.update_menu_states();
+        return !outcome.end_program;
+    }
+
+    // After start-up: the bus address, timer 1, session management, and the loop.
+    int run() {
+        BusPort port(bus::local_bus(), std::string(wndclass::Frame),
+                     [this](const bus::Message& m) { return handle_frame_message(services_, m); });
+        QObject::connect(&frame_, &FrameWindow::closing, &port, [this, &port] {
+            port.close();
+            help_.quit(); // the help program goes with the frame
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        port.listen();
+        close_on_signals(&frame_);
+
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame_,
+                         [this](QSessionManager& manager) { end_session(manager); });
+        frame_.start_minute_timer();
+        const int rc = QApplication::exec();
+        help_.quit();
+        return rc;
+    }
+
+  private:
+    void write_exit() { write_exit_settings(ini_, settings_, frame_state(frame_)); }
+
+    // A command line from a second start, or one-string text from a script.
+    void run_received(const CommandLineRequest& r) {
+        const std::string cwd = r.cwd.empty() ? paths::current_dir() : r.cwd;
+        const CommandLine line = r.text ? parse_command_text(*r.text) : parse_arguments(r.words);
+        run_command_line(line, cwd, documents_, false);
+        frame_.update_menu_states();
+    }
+
+    void open_dropped(const QStringList& files) {
+        for (const QString& f : files) {
+            const std::string path = paths::qualify(f.toStdString());
+            if (documents_.is_open(path))
+                documents_.bring_to_top(path);
+            else
+                documents_.open(path);
+        }
+    }
+
+    // The session is ending: the settings are written first, then every document is asked.
+    // A cancel refuses the end of the session; everything saved (or nothing changed) allows it.
+    void end_session(QSessionManager& manager) {
+        write_exit();
+        if (!manager.allowsInteraction()) {
+            if (!frame_.query_close_all()) manager.cancel();
+            return;
+        }
+        const bool agreed = frame_.query_close_all();
+        manager.release();
+        if (!agreed) manager.cancel();
+    }
+
+    std::string ini_;
+    QtHost& host_;
+    Settings settings_;
+    CommandRouter router_;
+    FrameWindow frame_;
+    DocumentHost documents_;
+    EditorServices services_;
+    help::HelpService help_;
+    MinuteClock clock_;
+    std::function<void()> autosave_; // filled by autosave when it is there
+};
 
 } // namespace
 
@@ -63,36 +203,15 @@ int run_editor(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorelix"));
+    QApplication::setQuitOnLastWindowClosed(true);
 
     QtHost qt_host;
     set_host(&qt_host);
-
-    Settings settings = read_settings(ini, paths::data_dir());
-    qt_host.set_sound(settings.sound);
-    qt_host.set_charset(settings.charset);
-
-    CommandRouter router;
-    FrameWindow frame(router);
-    qt_host.set_owner(&frame);
-    qt_host.set_status_sink([&frame](const QString& text) { frame.set_status_text(text); });
-
-    EditorServices services(frame);
-    BusPort port(bus::local_bus(), std::string(wndclass::Frame),
-                 [&services](const bus::Message& m) { return handle_frame_message(services, m); });
-
-    frame.set_exit_writer([&] { write_exit_settings(ini, settings, frame_state(frame)); });
-    QObject::connect(&frame, &FrameWindow::closing, &port, [&port] { port.close(); });
-    close_on_signals(&frame);
-
-    place_frame(frame, settings);
-    if (settings.max == 1)
-        frame.showMaximized();
-    else
-        frame.show();
-
-    port.listen();
-    frame.start_minute_timer();
-    const int rc = QApplication::exec();
+    int rc = 0;
+    {
+        Editor editor(ini, qt_host);
+        if (editor.start(args, paths::current_dir())) rc = editor.run();
+    }
     set_host(nullptr);
     return rc;
 }

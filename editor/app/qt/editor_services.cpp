@@ -1,9 +1,11 @@
 #include "editor/app/qt/editor_services.h"
 
+#include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
+#include "platform/paths/paths.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -54,6 +56,34 @@ std::optional<std::string> EditorServices::ask_file_name() {
     FileChoice choice;
     choice.caption = vx::text(kFileOpenCaption);
     return vx::host().choose_open_file(choice);
+}
+
+} // namespace vx::app
+
+namespace vx::app {
+
+std::optional<DocumentSnapshot> EditorServices::active_document() {
+    return documents_.snapshot();
+}
+
+std::uint32_t EditorServices::open_file(const std::optional<std::string>& name) {
+    if (!name) {
+        if (!frame_.router().has_handler(cmd::FileOpen)) return 0;
+        frame_.perform(cmd::FileOpen);
+        return documents_.snapshot() ? 1 : 0;
+    }
+    const std::string path = paths::qualify(*name);
+    if (documents_.is_open(path)) {
+        documents_.bring_to_top(path);
+        return 1;
+    }
+    return documents_.open(path) ? 1 : 0;
+}
+
+std::uint32_t EditorServices::go_to_line(std::int64_t line) {
+    if (!documents_.snapshot() || line <= 0) return 0;
+    documents_.go_to_line(static_cast<long>(line));
+    return 1;
 }
 
 } // namespace vx::app

@@ -7,16 +7,20 @@
 
 namespace vx::app {
 
+class DocumentHost;
 class FrameWindow;
 
 class EditorServices : public FrameServices {
   public:
-    explicit EditorServices(FrameWindow& frame) : frame_(frame) {}
+    EditorServices(FrameWindow& frame, DocumentHost& documents)
+        : frame_(frame), documents_(documents) {}
 
     // Where command lines received by 1125 go (start-up's command-line processing).
     void set_command_line_runner(std::function<void(const CommandLineRequest&)> runner) {
         run_command_line_ = std::move(runner);
     }
+    // The settings' word-wrap flag, for its query.
+    void set_word_wrap_source(std::function<bool()> source) { word_wrap_ = std::move(source); }
 
     void status_text(std::string_view text) override;
     bool activate_for_hand_off() override;
@@ -25,10 +29,16 @@ class EditorServices : public FrameServices {
     bool run_command_line(const CommandLineRequest& request) override;
     std::uint32_t new_file() override;
     std::optional<std::string> ask_file_name() override;
+    std::optional<DocumentSnapshot> active_document() override;
+    std::uint32_t open_file(const std::optional<std::string>& name) override;
+    std::uint32_t go_to_line(std::int64_t line) override;
+    bool word_wrap() override { return word_wrap_ && word_wrap_(); }
 
   private:
     FrameWindow& frame_;
+    DocumentHost& documents_;
     std::function<void(const CommandLineRequest&)> run_command_line_;
+    std::function<bool()> word_wrap_;
 };
 
 } // namespace vx::app

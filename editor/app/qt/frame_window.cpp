@@ -6,12 +6,17 @@
 #include "platform/host/codepage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -55,6 +60,12 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     statusBar()->addWidget(message_pane_, 1);
     statusBar()->addPermanentWidget(position_pane_);
     statusBar()->addPermanentWidget(insert_pane_);
+    statusBar()->installEventFilter(this);
+    for (QWidget* pane :
+         {static_cast<QWidget*>(message_pane_), static_cast<QWidget*>(position_pane_),
+          static_cast<QWidget*>(insert_pane_)})
+        pane->installEventFilter(this);
+    setAcceptDrops(true);
 
     full_menus_ = build_menus(full_menu());
     short_menus_ = build_menus(short_menu());
@@ -214,6 +225,51 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
     closing_done_ = true;
     emit closing();
     event->accept();
+}
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!drop_handler_ || !event->mimeData()->hasUrls()) return;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void FrameWindow::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    if (files.isEmpty() || !drop_handler_) return;
+    event->acceptProposedAction();
+    if (isMinimized()) showNormal();
+    QApplication::processEvents();
+    drop_handler_(files);
+}
+
+int FrameWindow::status_double_click_command(QPoint pos, Qt::MouseButton button) const {
+    if (!client_->activeSubWindow()) return 0;
+    const QRect position = position_pane_->geometry();
+    if (pos.x() >= position.left() && pos.x() <= position.right()) return cmd::EditGoToLine;
+    if (pos.x() > position.right()) return cmd::EditToggleIns;
+    return button == Qt::RightButton ? cmd::SearchPrevErr : cmd::SearchNextErr;
+}
+
+bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (w && (w == statusBar() || w->parentWidget() == statusBar())) {
+            const QPoint at = w->mapTo(statusBar(), mouse->position().toPoint());
+            if (const int id = status_double_click_command(at, mouse->button())) {
+                QMetaObject::invokeMethod(
+                    this, [this, id] { perform(id); }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrameWindow::install_window_commands() {

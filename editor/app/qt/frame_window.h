@@ -70,11 +70,24 @@ class FrameWindow : public QMainWindow {
     // Rebuilds the item texts and states of the attached menus.
     void update_menu_states();
 
+    // What a drop of files on the frame does with their full paths, in order.
+    void set_drop_handler(std::function<void(const QStringList&)> handler) {
+        drop_handler_ = std::move(handler);
+    }
+
+    // The command a double-click at `pos` (status bar coordinates) asks for, or 0: go to line
+    // on the line-and-column pane (both edges included), insert mode right of it, next or
+    // previous error on the message pane.
+    int status_double_click_command(QPoint pos, Qt::MouseButton button) const;
+
   signals:
     void closing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QList<QMenu*> build_menus(std::span<const MenuPopup> popups);
@@ -99,6 +112,7 @@ class FrameWindow : public QMainWindow {
     std::function<void()> exit_writer_;
     std::function<void()> minute_tick_;
     std::function<bool(QMdiSubWindow*)> window_query_;
+    std::function<void(const QStringList&)> drop_handler_;
 };
 
 } // namespace vx::app
