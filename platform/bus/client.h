@@ -14,9 +14,10 @@ namespace vx::bus {
 inline constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 
 // One connection to one server. Needs no event loop: every call blocks until its answer,
-// the timeout, or the server's end. After any failure (timeout, a vanished server, a reply
-// that does not decode) the connection is closed and every later call fails at once, since
-// a late answer could otherwise be taken for the next one's.
+// the timeout, or the server's end. After a failure on the connection (timeout, a vanished
+// server, an answer that does not decode) it is closed and every later call fails at once,
+// since a late answer could otherwise be taken for the next one's. A message too large to
+// encode fails alone and leaves the connection as it was.
 class Client {
 public:
     // Connects to the socket at `path`, waiting at most `timeout`. Refuses (nullopt) a

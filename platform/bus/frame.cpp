@@ -93,7 +93,7 @@ bool get_texts(Cursor& c, std::vector<std::string>& texts) {
     if (!c.u32(count)) return false;
     // Each text needs at least its 4-byte length: a count the body cannot hold is refused
     // before anything is reserved for it.
-    if (count > c.left() / 4) return false;
+    if (count > kMaxTexts || count > c.left() / 4) return false;
     texts.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string t;
@@ -103,7 +103,9 @@ bool get_texts(Cursor& c, std::vector<std::string>& texts) {
     return true;
 }
 
+// The encoded size of a text list; more than any body may hold when the list is too long.
 std::uint64_t texts_size(const std::vector<std::string>& texts) {
+    if (texts.size() > kMaxTexts) return std::uint64_t(kMaxBody) + 1;
     std::uint64_t n = 4;
     for (const std::string& t : texts) n += 4 + static_cast<std::uint64_t>(t.size());
     return n;

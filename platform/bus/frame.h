@@ -19,6 +19,9 @@ inline constexpr std::size_t kHeaderSize = 16;
 // The longest body either side accepts. A header claiming more closes the connection
 // before a byte of the body is read or allocated.
 inline constexpr std::uint32_t kMaxBody = 16u << 20;
+// The most texts one message or reply may carry. Without it, a body of empty texts would
+// cost some eight times its size in memory once decoded.
+inline constexpr std::uint32_t kMaxTexts = 4096;
 
 enum class Kind : std::uint16_t {
     Send = 1,   // client to server: a Message, answered by Reply
@@ -39,17 +42,18 @@ struct Frame {
 // Reply body: u32 value, u32 text count, each text as u32 length and bytes.
 
 // The whole frame for a message (kind Send or Post); nullopt when the body would exceed
-// kMaxBody.
+// kMaxBody or there are more than kMaxTexts texts.
 std::optional<std::string> encode_message(Kind kind, std::uint32_t sequence, const Message& m);
 
-// The whole frame for a reply; nullopt when the body would exceed kMaxBody.
+// The whole frame for a reply; nullopt when the body would exceed kMaxBody or there are
+// more than kMaxTexts texts.
 std::optional<std::string> encode_reply(std::uint32_t sequence, const Reply& r);
 
 // The whole frame answering a post.
 std::string encode_queued(std::uint32_t sequence, bool queued);
 
 // Body decoders: nullopt for any body that is not exactly one well-formed record (a length
-// past the end, a bad flag, trailing bytes).
+// past the end, more than kMaxTexts texts, a bad flag, trailing bytes).
 std::optional<Message> decode_message(std::string_view body);
 std::optional<Reply> decode_reply(std::string_view body);
 std::optional<bool> decode_queued(std::string_view body);

@@ -129,6 +129,20 @@ TEST(BusFrame, EncodingRefusesABodyOverTheLimit) {
     EXPECT_FALSE(encode_reply(1, r));
     m.texts = {std::string(kMaxBody - 64, 'x')};
     EXPECT_TRUE(encode_message(Kind::Send, 1, m));
+
+    // Many empty texts are small on the wire but not in memory: their number is capped.
+    m.texts.assign(kMaxTexts, "");
+    std::optional<std::string> most = encode_message(Kind::Send, 1, m);
+    ASSERT_TRUE(most);
+    EXPECT_TRUE(decode_message(std::string_view(*most).substr(kHeaderSize)));
+    m.texts.push_back("");
+    EXPECT_FALSE(encode_message(Kind::Send, 1, m));
+    std::string body = most->substr(kHeaderSize);
+    body.replace(20, 4, le32(kMaxTexts + 1));
+    body.insert(24, 4, '\0');
+    EXPECT_FALSE(decode_message(body));
+    r.out.assign(kMaxTexts + 1, "");
+    EXPECT_FALSE(encode_reply(1, r));
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST(Process, StopEndsTheWholeGroupEvenWhenSigtermIsIgnored) {
     } cases[] = {
         {"plain child and grandchild", "sleep 60 & echo $! > '" + dir.path + "/gc'; wait"},
         {"both ignore SIGTERM",
-         "trap '' TERM; sleep 60 & echo $! > '" + dir.path + "/gc'; while :; do wait; done"},
+         "trap '' TERM; sleep 60 & echo $! > '" + dir.path + "/gc'; wait"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
