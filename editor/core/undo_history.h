@@ -21,19 +21,26 @@ enum class UndoKind : std::uint16_t {
     PasteColumn = 10, // first = the cursor; second = last row, column + width; text
 };
 
-// Positions are line numbers (from 1) and columns (from 1): block positions move.
+// Positions are line numbers (from 1) and columns (from 1): block positions move. Columns
+// are 32 bits: a join point or the end of a paste may lie past the cursor's last column.
 struct UndoRecord {
     UndoKind kind = UndoKind::Unused;
     std::uint32_t first_line = 0;
-    std::uint16_t first_column = 0;
+    std::uint32_t first_column = 0;
     std::uint32_t second_line = 0;
-    std::uint16_t second_column = 0;
+    std::uint32_t second_column = 0;
     unsigned char value = 0;    // InsertChar, DeleteChar, Overtype
     unsigned char replaced = 0; // Overtype
     // Undone and redone in one step with the record before it (the padding that a typed
     // character or a paste made beyond the end of a line goes with it).
     bool joined = false;
+    // The operation gave an empty document its first text: undoing it empties it again.
+    bool from_empty = false;
     std::string text; // DeleteStream, PasteStream, DeleteColumn, PasteColumn
+    // DeleteColumn, PasteColumn: the text of the lines the block touched as they were
+    // (first line to its last, without the last line end), so that undo restores them
+    // exactly, padding and lines made at the end included.
+    std::string before;
 };
 
 class UndoHistory {

@@ -1,0 +1,157 @@
+// Editor: the editing operations at one document window's cursor, its selection with the
+// clipboard, and undo and redo over the document's shared history.
+#pragma once
+
+#include "editor/core/edit_view.h"
+#include "editor/core/editing_options.h"
+#include "editor/core/recorder_sink.h"
+#include "editor/core/selection.h"
+#include "editor/core/undo_heap.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx::core {
+
+// One per document window, beside its EditView. Every operation first refreshes a stale
+// view, refuses a read-only document (text 227 on the status line and a beep), and after a
+// change leaves the document Modified with its other views marked stale (the primitive
+// edits do both). An operation that cannot be done (no memory, a block or line that would
+// grow too large) changes nothing, records nothing and returns false.
+//
+// The operations here record undo but report nothing to the macro recorder: the commands
+// below them (editing_commands.h) report the script names.
+class Editor {
+public:
+    Editor(EditView& view, const EditOptions& options);
+
+    EditView& view() const { return view_; }
+    Selection& selection() { return sel_; }
+    const Selection& selection() const { return sel_; }
+    UndoHistory& history() { return heap_->history; }
+    // The replay switch: on while undo or redo replays a record; no undo is recorded.
+    bool replaying() const { return replaying_; }
+
+    // --- typing and lines
+    // Types one byte at the cursor (insert or overtype mode, padding a line that is short
+    // of the cursor). CR and LF make a New line; NUL is refused.
+    bool insert_char(unsigned char c, bool redraw = true);
+    bool new_line();
+    bool delete_char(); // Delete: the selection, the character, or joining the next line
+    bool backspace();
+    bool join_with_previous();
+    bool tab();      // indent with a stream selection, else spaces to the next tab stop
+    bool back_tab(); // outdent with a stream selection, else the cursor to the previous stop
+    // Types a string: 8 is Backspace, a line end (CR LF, LF CR, CR or LF) New line, 27 is
+    // ignored, NUL ends it; the selection is cleared first, not deleted.
+    bool insert_string(std::string_view s);
+    // Breaks the line before the word at the cursor when the cursor passed the wrap column.
+    void word_wrap_check();
+
+    // --- the cursor (no recording, no scrolling: the view places the window)
+    // Moves to a line (clamped to the document) and a column (1..kMaxColumn).
+    void go_to(std::uint32_t line, std::uint32_t column);
+
+    // --- selection
+    void begin_selection(); // at the cursor
+    void update_selection(); // the moving end becomes the cursor
+    void clear_selection();
+    void select_all();
+    bool select_word(); // the run of word characters and "_" round the cursor
+    // True when the selection covers at least one byte (stream) or one column (block).
+    bool has_selected_text();
+
+    // --- clipboard
+    // The selection's text (a column block in its clipboard form); none when nothing is
+    // selected or memory runs out. The clipboard is not touched.
+    std::optional<std::string> selected_text();
+    bool copy();             // to the clipboard; tells the user when nothing is selected
+    bool cut();              // copy, then delete the selection
+    bool delete_selection(); // without the clipboard
+    bool paste();            // the clipboard's text, or a column block, at the cursor
+    bool copy_line();        // nothing selected: the current line with its line end
+    bool cut_line();
+
+    // --- undo and redo
+    bool can_undo() const { return heap_->history.can_undo(); }
+    bool can_redo() const { return heap_->history.can_redo(); }
+    bool undo();
+    bool redo();
+
+    // A line and column turned into a block position (the column clamped to the text).
+    struct LinePos {
+        std::uint32_t line = 1;
+        std::uint32_t column = 1;
+        TextBlock* block = nullptr;
+        std::uint32_t offset = 0;      // the column's byte in the block
+        std::uint32_t line_offset = 0; // the line's first byte in the block
+        std::uint32_t block_first = 1; // the number of the block's first line
+    };
+    // The position of a line (clamped to the document) and column, found from the cursor's
+    // block by counting lines block by block; the cache is not touched.
+    LinePos locate(std::uint32_t line, std::uint32_t column);
+
+private:
+    // Groups the records made while it lives into one undo step.
+    struct Step {
+        explicit Step(Editor& e) : ed(e) { ++ed.step_depth_; }
+        ~Step() {
+            if (--ed.step_depth_ == 0) ed.step_recorded_ = false;
+        }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        Editor& ed;
+    };
+
+    bool start_edit();
+    bool editable_line() const { return view_.current_line && view_.current_line->text; }
+    std::uint32_t vis(const LineRecord* r) const { return r->visible_length(view_.line_end()); }
+    void record(UndoRecord r);
+    void record_padding(std::uint32_t line, std::uint32_t from_col, std::uint32_t to_col);
+
+    bool type_byte(unsigned char c);
+    bool pad_cursor_line();
+    bool delete_at_cursor();
+    bool split_at_cursor(bool indent, bool record_it);
+    bool join_at(std::uint32_t line);
+    bool block_indent(bool outdent);
+
+    std::string range_text(const LinePos& s, const LinePos& e) const;
+    bool erase_range(const LinePos& s, const LinePos& e);
+    bool insert_raw(const LinePos& p, std::string_view text);
+    void place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint32_t line,
+                             std::uint32_t column, std::uint32_t row);
+    std::pair<std::uint32_t, std::uint32_t> end_of_insert(std::uint32_t line,
+                                                           std::uint32_t column,
+                                                           std::string_view text) const;
+    std::string lines_text(std::uint32_t first, std::uint32_t last);
+    bool replace_lines(std::uint32_t first, std::uint32_t last, std::string_view text);
+    void empty_if_bare_line_end();
+    void after_bulk_change();
+
+    struct Range {
+        bool stream = true;
+        std::uint32_t top = 1, bottom = 1, left = 1, right = 1; // column block
+    };
+    std::optional<std::pair<LinePos, LinePos>> stream_range();
+    std::string column_text(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
+                            std::uint32_t right);
+    bool column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
+                       std::uint32_t right);
+    bool column_paste(std::string_view block);
+    bool stream_paste(std::string_view text);
+    bool paste_text(std::string_view text); // in the document's form
+    bool replay(const UndoRecord& r, bool undoing);
+
+    EditView& view_;
+    const EditOptions& opt_;
+    UndoHeap* heap_;
+    Selection sel_;
+    bool replaying_ = false;
+    int step_depth_ = 0;        // open Steps
+    bool step_recorded_ = false; // the open step holds a record: the next ones join it
+};
+
+} // namespace vx::core

@@ -1,0 +1,260 @@
+// Ranges of text by line and column: finding them in the blocks, copying, erasing and
+// inserting text of any size across blocks.
+#include "editor/core/editing.h"
+
+#include "editor/core/core_texts.h"
+#include "platform/host/host.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vx::core {
+
+namespace {
+
+std::uint32_t line_len(const TextBlock* b, std::uint32_t off, const LineEnd& le) {
+    if (b->used == 0) return 0;
+    return static_cast<std::uint32_t>(line_length_at(b->memory, b->used, off, le));
+}
+
+// The longest line a block can hold with its line end.
+constexpr std::uint32_t kMaxLine = kMaxBlockText - 1;
+
+} // namespace
+
+Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
+    view_.ensure_fresh();
+    const LineEnd& le = view_.line_end();
+    if (line < 1) line = 1;
+    if (column < 1) column = 1;
+    // The cursor's block is wholly cached: its first record gives the block's first line.
+    LineRecord* r = view_.current_line;
+    std::uint32_t first = view_.current_line_number;
+    while (r->prev && r->prev->block == r->block) {
+        r = r->prev;
+        --first;
+    }
+    TextBlock* b = r->block;
+    while (line < first && b->prev) {
+        b = b->prev;
+        first -= static_cast<std::uint32_t>(block_line_count(*b, le));
+    }
+    for (;;) {
+        auto cnt = static_cast<std::uint32_t>(std::max<std::size_t>(1, block_line_count(*b, le)));
+        if (line < first + cnt || !b->next) break;
+        first += cnt;
+        b = b->next;
+    }
+    LinePos p;
+    p.block = b;
+    p.block_first = first;
+    std::uint32_t off = 0, l = first;
+    while (l < line) {
+        std::uint32_t len = line_len(b, off, le);
+        if (off + len >= b->used) break;
+        off += len;
+        ++l;
+    }
+    std::uint32_t len = line_len(b, off, le);
+    auto v = static_cast<std::uint32_t>(
+        visible_length(std::string_view(b->memory + off, len), le));
+    p.line = l;
+    p.column = std::min(column, v + 1);
+    p.line_offset = off;
+    p.offset = off + p.column - 1;
+    return p;
+}
+
+std::string Editor::range_text(const LinePos& s, const LinePos& e) const {
+    std::string out;
+    if (s.block == e.block) {
+        if (e.offset > s.offset) out.assign(s.block->memory + s.offset, e.offset - s.offset);
+        return out;
+    }
+    std::size_t size = s.block->used - s.offset + e.offset;
+    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next) size += b->used;
+    out.reserve(size);
+    out.append(s.block->memory + s.offset, s.block->used - s.offset);
+    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next) out.append(b->text());
+    out.append(e.block->memory, e.offset);
+    return out;
+}
+
+void Editor::place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint32_t line,
+                                 std::uint32_t column, std::uint32_t row) {
+    if (!view_.rebuild_from(b, b_first)) {
+        view_.reset_to_start();
+        b_first = 1;
+    }
+    if (line > b_first) view_.move_current(static_cast<std::int64_t>(line - b_first));
+    view_.column = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn));
+    view_.set_top(line > row ? line - row : 1);
+}
+
+bool Editor::erase_range(const LinePos& s, const LinePos& e) {
+    Document& doc = view_.document();
+    const LineEnd& le = view_.line_end();
+    std::uint32_t row = view_.current_line_number >= view_.top_line_number
+                            ? view_.current_line_number - view_.top_line_number
+                            : 0;
+    if (s.block == e.block && e.offset <= s.offset) return true;
+    TextBlock* kept = s.block;
+    if (s.block == e.block) {
+        block_erase(*s.block, s.offset, e.offset - s.offset);
+    } else {
+        TextBlock* b1 = s.block;
+        TextBlock* bk = e.block;
+        // The line that the erase joins: the start's line up to the start, and the end's
+        // line from the end through its line end.
+        std::uint32_t head = s.offset - s.line_offset;
+        std::uint32_t tail = line_len(bk, e.offset, le);
+        if (head + tail >= kMaxLine) return false;
+        bool into_end = false; // the head moves to the end block's front, else the tail back
+        if (head > 0) {
+            std::uint32_t end_need = bk->used - e.offset + head;
+            std::uint32_t start_need = s.offset + tail;
+            if (end_need < kMaxBlockText && grow_block(*bk, std::max(bk->used, end_need))) {
+                into_end = true;
+            } else if (!(start_need < kMaxBlockText &&
+                         grow_block(*b1, std::max(b1->used, start_need)))) {
+                return false;
+            }
+        }
+        std::string head_bytes(b1->memory + s.line_offset, head);
+        for (TextBlock* b = b1->next; b && b != bk;) {
+            TextBlock* n = b->next;
+            doc.remove_block(b);
+            b = n;
+        }
+        if (head == 0) {
+            block_truncate(*b1, s.offset);
+            block_erase(*bk, 0, e.offset);
+        } else if (into_end) {
+            block_truncate(*b1, s.line_offset);
+            block_erase(*bk, 0, e.offset);
+            block_insert(*bk, 0, head_bytes); // room was made above
+        } else {
+            block_truncate(*b1, s.offset);
+            block_insert(*b1, b1->used, std::string_view(bk->memory + e.offset, tail));
+            block_erase(*bk, 0, e.offset + tail);
+        }
+        if (bk->used == 0) doc.remove_block(bk);
+        if (b1->used == 0) {
+            kept = b1->next;
+            doc.remove_block(b1);
+        }
+    }
+    doc.bump_structure();
+    doc.note_change(&view_);
+    place_after_rebuild(kept, s.block_first, s.line, s.column, row);
+    return true;
+}
+
+bool Editor::insert_raw(const LinePos& p, std::string_view text) {
+    Document& doc = view_.document();
+    const LineEnd& le = view_.line_end();
+    std::uint32_t row = view_.current_line_number >= view_.top_line_number
+                            ? view_.current_line_number - view_.top_line_number
+                            : 0;
+    TextBlock* b = p.block;
+    // The empty document first becomes one empty line, before which the text goes.
+    bool bare = b->used == 0;
+    TextBlock* first = b;
+    if (text.empty() && !bare) return true;
+    if (!bare && b->used + text.size() < kSplitAfterPaste && text.size() < 4096) {
+        if (!block_insert(*b, p.offset, text)) return false;
+    } else {
+        std::string all;
+        all.reserve(b->used - p.line_offset + text.size() + le.length);
+        all.append(b->memory + p.line_offset, p.offset - p.line_offset);
+        all.append(text);
+        if (bare) all.append(le.view());
+        else all.append(b->memory + p.offset, b->used - p.offset);
+        // Cut into blocks of whole lines as loading does; a longer line gets its own block.
+        std::vector<TextBlock*> made;
+        auto give_up = [&] {
+            for (TextBlock* m : made) free_block(m);
+            return false;
+        };
+        std::size_t at = 0;
+        while (at < all.size()) {
+            std::size_t start = at, fill = 0;
+            while (at < all.size()) {
+                std::size_t len = line_length_at(all.data(), all.size(), at, le);
+                if (len >= kMaxLine) return give_up();
+                if (fill > 0 && fill + len > kLoadBlockText) break;
+                at += len;
+                fill += len;
+            }
+            TextBlock* nb = new_block_with(std::string_view(all).substr(start, at - start));
+            if (!nb) return give_up();
+            made.push_back(nb);
+        }
+        block_truncate(*b, p.line_offset);
+        TextBlock* at_block = b;
+        for (TextBlock* m : made) {
+            doc.link_after(at_block, m);
+            at_block = m;
+        }
+        if (b->used == 0) {
+            first = made.front();
+            doc.remove_block(b);
+        }
+    }
+    doc.bump_structure();
+    doc.note_change(&view_);
+    place_after_rebuild(first, p.block_first, p.line, p.column, row);
+    return true;
+}
+
+std::pair<std::uint32_t, std::uint32_t>
+Editor::end_of_insert(std::uint32_t line, std::uint32_t column, std::string_view text) const {
+    const LineEnd& le = view_.line_end();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t len = line_length_at(text.data(), text.size(), at, le);
+        std::size_t v = visible_length(text.substr(at, len), le);
+        if (v < len) {
+            ++line;
+            column = 1;
+        } else {
+            column += static_cast<std::uint32_t>(len);
+        }
+        at += len;
+    }
+    return {line, column};
+}
+
+std::string Editor::lines_text(std::uint32_t first, std::uint32_t last) {
+    LinePos s = locate(first, 1);
+    LinePos e = locate(last, UINT32_MAX);
+    return range_text(s, e);
+}
+
+bool Editor::replace_lines(std::uint32_t first, std::uint32_t last, std::string_view text) {
+    LinePos s = locate(first, 1);
+    LinePos e = locate(last, UINT32_MAX);
+    if (!erase_range(s, e)) return false;
+    return insert_raw(locate(first, 1), text);
+}
+
+void Editor::empty_if_bare_line_end() {
+    Document& doc = view_.document();
+    TextBlock* b = doc.first_block();
+    if (b->next || b->text() != view_.line_end().view()) return;
+    if (!doc.replace_chain(nullptr)) return;
+    doc.note_change(&view_);
+    view_.reset_to_start();
+}
+
+void Editor::after_bulk_change() {
+    Document& doc = view_.document();
+    doc.count_lines();
+    if (!doc.check()) {
+        host().message_box(texts::kDebugAlertText, texts::kDebugAlertCaption,
+                           box::Ok | box::IconError);
+    }
+    host().repaint(&view_);
+}
+
+} // namespace vx::core

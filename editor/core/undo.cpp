@@ -1,0 +1,166 @@
+// Undo and redo: replaying a document's records through the editing operations.
+#include "editor/core/editing.h"
+
+#include "platform/host/host.h"
+
+#include <algorithm>
+
+namespace vx::core {
+
+UndoHeap& shared_undo_heap(EditView& view) {
+    if (!view.undo_heap) {
+        for (EditView* other : view.document().views())
+            if (other != &view && other->undo_heap) {
+                view.undo_heap = other->undo_heap;
+                break;
+            }
+        if (!view.undo_heap) view.undo_heap = std::make_shared<UndoHeap>();
+    }
+    return *view.undo_heap;
+}
+
+// Replays one record backwards (undoing) or forwards. Positions come from the record;
+// false when the text no longer allows it.
+bool Editor::replay(const UndoRecord& r, bool undoing) {
+    auto at = [&](std::uint32_t line, std::uint32_t col) {
+        go_to(line, 1);
+        view_.column = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(col, 1, kMaxColumn));
+        return view_.current_line_number == line ? view_.current_line : nullptr;
+    };
+    bool ok = false;
+    switch (r.kind) {
+    case UndoKind::InsertChar:
+    case UndoKind::DeleteChar: {
+        bool remove = (r.kind == UndoKind::InsertChar) == undoing;
+        LineRecord* l = at(r.first_line, r.first_column);
+        if (!l) return false;
+        ok = remove ? view_.remove_text(l, r.first_column - 1, 1)
+                    : view_.insert_text(l, r.first_column - 1,
+                                        std::string(1, static_cast<char>(r.value)));
+        break;
+    }
+    case UndoKind::Overtype: {
+        LineRecord* l = at(r.first_line, r.first_column);
+        if (!l || !l->text || r.first_column - 1 >= vis(l)) return false;
+        char c = static_cast<char>(undoing ? r.replaced : r.value);
+        l->block->memory[l->offset + r.first_column - 1] = c;
+        l->text[r.first_column - 1] = c;
+        view_.document().note_change(&view_);
+        ok = true;
+        break;
+    }
+    case UndoKind::DeleteStream:
+    case UndoKind::PasteStream: {
+        bool remove = (r.kind == UndoKind::PasteStream) == undoing;
+        LinePos s = locate(r.first_line, r.first_column);
+        if (s.line != r.first_line || s.column != r.first_column) return false;
+        if (remove) {
+            LinePos e = locate(r.second_line, r.second_column);
+            ok = range_text(s, e) == r.text && erase_range(s, e);
+        } else {
+            ok = insert_raw(s, r.text);
+        }
+        if (ok) after_bulk_change();
+        at(r.first_line, r.first_column);
+        break;
+    }
+    case UndoKind::NewLine: {
+        if (undoing) {
+            LineRecord* l = at(r.second_line, 1);
+            if (!l) return false;
+            if (r.second_column > 1 && !view_.remove_text(l, 0, r.second_column - 1)) return false;
+            LineRecord* up = at(r.first_line, 1);
+            ok = up && view_.join_lines(up);
+            at(r.first_line, r.first_column);
+        } else {
+            LineRecord* l = at(r.first_line, r.first_column);
+            if (!l) return false;
+            std::uint32_t c = l->text ? std::min(r.first_column, vis(l) + 1) : 1;
+            LineRecord* nr = view_.split_line(l, c - 1);
+            ok = nr != nullptr;
+            if (ok && r.second_column > 1)
+                ok = view_.insert_text(nr, 0, std::string(r.second_column - 1, ' '));
+            at(r.second_line, r.second_column);
+        }
+        break;
+    }
+    case UndoKind::JoinLines: {
+        LineRecord* l = at(r.first_line, r.first_column);
+        if (!l) return false;
+        if (undoing) {
+            ok = l->text && r.first_column - 1 <= vis(l) &&
+                 view_.split_line(l, r.first_column - 1) != nullptr;
+        } else {
+            ok = view_.join_lines(l);
+        }
+        break;
+    }
+    case UndoKind::DeleteColumn:
+    case UndoKind::PasteColumn: {
+        if (undoing) {
+            ok = replace_lines(r.first_line, r.second_line, r.before);
+            if (ok) after_bulk_change();
+        } else if (r.kind == UndoKind::DeleteColumn) {
+            ok = column_delete(r.first_line, r.second_line, r.first_column, r.second_column);
+        } else {
+            at(r.first_line, r.first_column);
+            bool was = view_.insert_mode();
+            view_.set_insert_mode(r.value == 0);
+            ok = column_paste(r.text);
+            view_.set_insert_mode(was);
+        }
+        at(r.first_line, r.first_column);
+        break;
+    }
+    case UndoKind::Unused:
+        return false;
+    }
+    if (ok && undoing && r.from_empty) empty_if_bare_line_end();
+    return ok;
+}
+
+bool Editor::undo() {
+    if (!start_edit()) return false;
+    UndoHistory& h = heap_->history;
+    if (!h.can_undo()) return false;
+    clear_selection();
+    replaying_ = true;
+    bool ok = true;
+    for (;;) {
+        const UndoRecord* r = h.next_undo();
+        bool joined = r->joined;
+        if (!replay(*r, true)) {
+            ok = false;
+            break;
+        }
+        h.step_back();
+        if (!joined || !h.can_undo()) break;
+    }
+    replaying_ = false;
+    // A record that no longer fits the text would put every later one out of step.
+    if (!ok) h.clear();
+    host().repaint(&view_);
+    return ok;
+}
+
+bool Editor::redo() {
+    if (!start_edit()) return false;
+    UndoHistory& h = heap_->history;
+    if (!h.can_redo()) return false;
+    clear_selection();
+    replaying_ = true;
+    bool ok = true;
+    do {
+        if (!replay(*h.next_redo(), false)) {
+            ok = false;
+            break;
+        }
+        h.step_forward();
+    } while (h.can_redo() && h.next_redo()->joined);
+    replaying_ = false;
+    if (!ok) h.clear();
+    host().repaint(&view_);
+    return ok;
+}
+
+} // namespace vx::core

@@ -1,0 +1,146 @@
+// Undo and redo replayed through the editing operations: the cases that matter.
+#include "edit_fixture.h"
+
+namespace {
+
+using namespace vx::core;
+using vx::core::testing::EditWindow;
+
+TEST(Undo, TypingPastTheHistoryShedsTheOldestKeystrokes) {
+    EditWindow w("\n");
+    std::string typed;
+    for (int i = 0; i < 2100; ++i) {
+        char c = static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(w.ed->insert_char(static_cast<unsigned char>(c)));
+        typed += c;
+    }
+    int undos = 0;
+    while (w.ed->undo()) ++undos;
+    EXPECT_EQ(undos, 1588);
+    EXPECT_EQ(w.text(), typed.substr(0, 512) + "\n");
+}
+
+TEST(Undo, PasteIsUndoneExactlyAndTheClipboardStays) {
+    EditWindow w("abc\ndef\n");
+    w.host.clipboard = "X\r\nY";
+    w.at(1, 2);
+    ASSERT_TRUE(w.ed->paste());
+    EXPECT_EQ(w.text(), "aX\nYbc\ndef\n");
+    w.host.clipboard = "user's own";
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.text(), "abc\ndef\n");
+    EXPECT_EQ(w.host.clipboard, "user's own");
+    ASSERT_TRUE(w.ed->redo());
+    EXPECT_EQ(w.text(), "aX\nYbc\ndef\n");
+    EXPECT_EQ(w.host.clipboard, "user's own");
+}
+
+TEST(Undo, EachOperationIsUndoneAndRedoneExactly) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint32_t line, col;
+        bool insert, auto_indent;
+        void (*act)(EditWindow&);
+        std::string want;
+    } cases[] = {
+        {"Delete that joined", "abc\n  def\n", 1, 4, true, true, [](EditWindow& w) { w.ed->delete_char(); },
+         "abc  def\n"},
+        {"New line with indentation", "    abcd\n", 1, 7, true, true, [](EditWindow& w) { w.ed->new_line(); },
+         "    ab\n    cd\n"},
+        {"overtype at the end of a line", "abc\n", 1, 4, false, true,
+         [](EditWindow& w) { w.ed->insert_char('x'); }, "abcx\n"},
+        {"overtype inside a line", "abc\n", 1, 2, false, true, [](EditWindow& w) { w.ed->insert_char('x'); },
+         "axc\n"},
+        {"typing past the end", "abc\n", 1, 8, true, true, [](EditWindow& w) { w.ed->insert_char('x'); },
+         "abc    x\n"},
+        {"Delete past the end", "abc\nd\n", 1, 6, true, true, [](EditWindow& w) { w.ed->delete_char(); },
+         "abc  \nd\n"},
+        {"cut across lines", "abc\ndef\nghi\n", 1, 2, true, true,
+         [](EditWindow& w) {
+             w.select(1, 2, 3, 2);
+             w.ed->cut();
+         },
+         "ahi\n"},
+        {"column cut over short lines", "abcdef\nab\nabcdef\n", 1, 1, true, true,
+         [](EditWindow& w) {
+             w.select(1, 2, 3, 5, true);
+             w.ed->cut();
+         },
+         "aef\na\naef\n"},
+        {"column paste in overtype past the end", "abcdef\nab\n", 1, 1, false, true,
+         [](EditWindow& w) {
+             w.host.clipboard = "*Vorelix Column Block*\nXY\nZW\nQR\n";
+             w.at(1, 5);
+             w.ed->paste();
+         },
+         "abcdXY\nab  ZW\n    QR\n"},
+        {"typing into the empty document", "", 1, 1, true, true, [](EditWindow& w) { w.ed->insert_char('a'); },
+         "a\n"},
+        {"Tab past the end", "ab\n", 1, 5, true, true, [](EditWindow& w) { w.ed->tab(); }, "ab      \n"},
+        {"block indent", "a\nb\n", 1, 1, true, true,
+         [](EditWindow& w) {
+             w.select(1, 1, 2, 2);
+             w.ed->tab();
+         },
+         "        a\n        b\n"},
+    };
+    for (const auto& c : cases) {
+        EditWindow w(c.text);
+        w.options.auto_indent = c.auto_indent;
+        w.view->set_insert_mode(c.insert);
+        w.at(c.line, c.col);
+        c.act(w);
+        EXPECT_EQ(w.text(), c.want) << c.name;
+        while (w.ed->undo()) {
+        }
+        EXPECT_EQ(w.text(), c.text) << c.name;
+        EXPECT_TRUE(w.consistent()) << c.name;
+        while (w.ed->redo()) {
+        }
+        EXPECT_EQ(w.text(), c.want) << c.name;
+        EXPECT_TRUE(w.consistent()) << c.name;
+    }
+}
+
+TEST(Undo, ANewEditAfterTwoUndosDropsTheirRedo) {
+    EditWindow w("\n");
+    w.ed->insert_string("abc");
+    w.ed->undo();
+    w.ed->undo();
+    EXPECT_TRUE(w.ed->can_redo());
+    w.ed->insert_char('z');
+    EXPECT_FALSE(w.ed->can_redo());
+    EXPECT_EQ(w.ed->history().count(), 2u);
+    EXPECT_EQ(w.text(), "az\n");
+}
+
+TEST(Undo, AllWindowsOfADocumentShareOneHistory) {
+    EditWindow w("abc\n");
+    auto other = EditView::create(w.doc, true);
+    Editor second(*other, w.options);
+    w.at(1, 4);
+    w.ed->insert_char('1');
+    second.go_to(1, 1);
+    second.insert_char('2');
+    EXPECT_EQ(w.text(), "2abc1\n");
+    ASSERT_TRUE(w.ed->undo()); // the second window's edit is the last
+    EXPECT_EQ(w.text(), "abc1\n");
+    ASSERT_TRUE(second.undo());
+    EXPECT_EQ(w.text(), "abc\n");
+    EXPECT_FALSE(w.ed->can_undo());
+}
+
+TEST(Undo, ARecordThatNoLongerFitsClearsTheHistory) {
+    EditWindow w("abc\n");
+    w.at(1, 4);
+    w.ed->insert_string("xyz");
+    // A change the history never saw (as a merge is): the records now point past the text.
+    w.at(1, 1);
+    w.view->remove_text(w.view->current_line, 0, 6);
+    EXPECT_FALSE(w.ed->undo());
+    EXPECT_FALSE(w.ed->can_undo());
+    EXPECT_FALSE(w.ed->can_redo());
+}
+
+} // namespace
