@@ -43,13 +43,17 @@ const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {
     return out;
 }
 
-std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from) {
+std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from,
+                                          bool starts_line) {
+    // The end of a block's text is the start of the next block's first line: only an empty
+    // document is searched there (where "^" and "$" match).
+    if (from == b->used && (b->used > 0 || b->next || b->prev)) return std::nullopt;
     std::uint32_t n = b->used - from;
     const unsigned char* text = text_of(b, from);
     std::optional<std::size_t> at;
     std::size_t length = needle_.size();
     if (regular_) {
-        matcher_->begin(text, n, eol_);
+        matcher_->begin(text, n, eol_, starts_line);
         if (auto m = matcher_->first_match(0)) {
             at = m->pos;
             length = m->length;
@@ -82,14 +86,17 @@ std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end
     return Found{{b, static_cast<std::uint32_t>(best.pos)}, static_cast<std::uint32_t>(best.length)};
 }
 
-std::optional<Found> FindText::search(core::TextPos caret, bool backward, const core::LineEnd& eol) {
+std::optional<Found> FindText::search(core::TextPos caret, bool backward, const core::LineEnd& eol,
+                                      bool caret_starts_line) {
     if (!ok_ || !caret.block) return std::nullopt;
     eol_ = {static_cast<unsigned char>(eol.first()), eol.length};
     core::TextBlock* b = caret.block;
     std::uint32_t at = std::min(caret.offset, b->used);
     if (!backward) {
-        for (std::uint32_t from = at; b; b = b->next, from = 0)
-            if (auto f = forward_in(b, from)) return f;
+        bool starts_line = caret_starts_line || at == 0 ||
+                           (at >= eol.length && b->memory[at - eol.length] == eol.first());
+        for (std::uint32_t from = at; b; b = b->next, from = 0, starts_line = true)
+            if (auto f = forward_in(b, from, starts_line)) return f;
     } else {
         for (std::uint32_t end = at; b; b = b->prev, end = b ? b->used : 0) {
             if (auto f = backward_in(b, end)) return f;
@@ -100,7 +107,7 @@ std::optional<Found> FindText::search(core::TextPos caret, bool backward, const 
 
 std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
                                bool regular_on, SearchOptions options, core::TextPos caret,
-                               bool* was_regular) {
+                               bool* was_regular, bool caret_starts_line) {
     (void)doc;
     FindText finder(pattern, regular_on, options.match_case);
     if (was_regular) *was_regular = finder.regular();
@@ -109,7 +116,7 @@ std::optional<Found> find_text(const core::Document& doc, std::string_view patte
             host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);
         return std::nullopt;
     }
-    return finder.search(caret, options.backward, doc.line_end());
+    return finder.search(caret, options.backward, doc.line_end(), caret_starts_line);
 }
 
 } // namespace vx::search

@@ -52,11 +52,14 @@ public:
 
     // The first match at or after `caret` (forward) or the last one ending at or before it
     // (backward), in the chain that holds caret.block. None when nothing is found, the
-    // pattern is not ok, or the caret has no block.
-    std::optional<Found> search(core::TextPos caret, bool backward, const core::LineEnd& eol);
+    // pattern is not ok, or the caret has no block. A forward search's "^" holds at the caret
+    // itself, even mid-line, unless caret_starts_line is false (a replace loop going on
+    // after its own replacement): then only at real line starts.
+    std::optional<Found> search(core::TextPos caret, bool backward, const core::LineEnd& eol,
+                                bool caret_starts_line = true);
 
 private:
-    std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from);
+    std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
     std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
     // The text to examine in b from `from` on: the block itself, or its folded copy.
     const unsigned char* text_of(core::TextBlock* b, std::uint32_t from);
@@ -75,6 +78,6 @@ private:
 // cannot be compiled with text 2055 (information box). The one call the commands use.
 std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
                                bool regular_on, SearchOptions options, core::TextPos caret,
-                               bool* was_regular = nullptr);
+                               bool* was_regular = nullptr, bool caret_starts_line = true);
 
 } // namespace vx::search

@@ -37,7 +37,9 @@ Matcher::Matcher(const CompiledPattern& pattern) : pattern_(pattern) {
     }
 }
 
-void Matcher::begin(const unsigned char* text, std::size_t length, LineEndBytes eol) {
+void Matcher::begin(const unsigned char* text, std::size_t length, LineEndBytes eol,
+                    bool start_is_line_start) {
+    start_is_line_start_ = start_is_line_start;
     text_ = text;
     length_ = length;
     eol_ = eol;
@@ -113,10 +115,10 @@ std::size_t Matcher::match_repeat(std::size_t i, std::size_t p) {
 }
 
 std::size_t Matcher::line_start_at_or_after(std::size_t from) {
-    if (from == 0) return 0;
+    if (from == 0 && start_is_line_start_) return 0;
     if (from < line_cursor_) line_cursor_ = 0;
     for (;;) {
-        if (line_cursor_ >= from) return line_cursor_;
+        if (line_cursor_ >= from && (line_cursor_ > 0 || start_is_line_start_)) return line_cursor_;
         const void* hit = std::memchr(text_ + line_cursor_, eol_.first, length_ - line_cursor_);
         if (!hit) return line_cursor_ = length_;
         std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text_);
@@ -128,7 +130,9 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
     const auto& tokens = pattern_.tokens;
     if (tokens.empty() || from > length_) return std::nullopt;
     if (from == length_) {
-        if (length_ == 0 && pattern_.only_anchors()) return Match{0, 0};
+        if (length_ == 0 && pattern_.only_anchors() &&
+            (start_is_line_start_ || !pattern_.anchored_start()))
+            return Match{0, 0};
         return std::nullopt;
     }
     if (pattern_.anchored_start()) {

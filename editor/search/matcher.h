@@ -37,9 +37,11 @@ class Matcher {
 public:
     explicit Matcher(const CompiledPattern& pattern);
 
-    // Takes the text to search; position 0 is the start of the stretch. The text must stay
+    // Takes the text to search; position 0 is the start of the stretch, where "^" holds
+    // unless start_is_line_start is false (then only after a line end). The text must stay
     // valid until the next begin().
-    void begin(const unsigned char* text, std::size_t length, LineEndBytes eol);
+    void begin(const unsigned char* text, std::size_t length, LineEndBytes eol,
+               bool start_is_line_start = true);
 
     // The first match starting at `from` or later, or none. Starting positions are tried
     // while a byte is left; an empty stretch (from == length == 0) matches only "^", "$" and
@@ -78,6 +80,7 @@ private:
     const unsigned char* text_ = nullptr;
     std::size_t length_ = 0;
     LineEndBytes eol_;
+    bool start_is_line_start_ = true;
     std::size_t line_cursor_ = 0; // a line start (or 0); line starts are found onward from it
 };
 

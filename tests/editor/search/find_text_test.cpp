@@ -74,7 +74,7 @@ TEST(FindText, MatchesAtBlockSeams) {
     struct Seam { const char* pattern; bool backward; int block; std::uint32_t offset; const char* want; };
     const Seam cases[] = {
         {"ab\r\ncd", false, 0, 0, "none"}, // a match never spans two blocks
-        {"b\\x0d\\x0ac", false, 0, 0, "none"},
+        {"b\\x0d\\012c", false, 0, 0, "none"},
         {"ab$", false, 0, 0, "0:9+2"},      // the last line of a block
         {"^cd", false, 0, 10, "1:0+2"},     // the first line of the next block
         {"^cd", false, 0, 13, "1:0+2"},     // from the very end of the first block

@@ -1,0 +1,266 @@
+// Find, Repeat Last Find and the replace loop.
+#include "editor/search/find_commands.h"
+
+#include "editor/search/find_text.h"
+#include "editor/search/search_texts.h"
+#include "platform/host/host.h"
+
+#include <algorithm>
+
+namespace vx::search {
+namespace {
+
+class HostConfirmer final : public ReplaceConfirmer {
+public:
+    ConfirmAnswer confirm() override {
+        BoxResult r = host().message_box(search_text(2582), search_text(2581),
+                                         box::YesNoCancel | box::IconQuestion);
+        return r == BoxResult::Yes ? ConfirmAnswer::Yes
+               : r == BoxResult::No ? ConfirmAnswer::No
+                                    : ConfirmAnswer::Cancel;
+    }
+};
+
+std::string cut(std::string_view text) { return std::string(text.substr(0, kMaxFindText)); }
+
+// One byte on, or none at the end of the document.
+std::optional<core::TextPos> step_forward(core::TextPos p) {
+    if (p.offset < p.block->used) return core::TextPos{p.block, p.offset + 1};
+    if (p.block->next) return core::TextPos{p.block->next, std::min<std::uint32_t>(1, p.block->next->used)};
+    return std::nullopt;
+}
+
+// One byte back, or none at the start of the document.
+std::optional<core::TextPos> step_back(core::TextPos p) {
+    if (p.offset > 0) return core::TextPos{p.block, p.offset - 1};
+    if (p.block->prev && p.block->prev->used > 0)
+        return core::TextPos{p.block->prev, p.block->prev->used - 1};
+    return std::nullopt;
+}
+
+core::TextPos after(const Found& f) { return {f.pos.block, f.pos.offset + f.length}; }
+
+// The part of a match that a replacement may remove without breaking the text store: no end
+// inside a line end (a match may take a line end's first byte alone, as "." takes a CR), and
+// never the document's final line end, so every block still ends with a whole line end.
+// None when nothing of the match is left (then the replacement is a plain insertion at pos).
+Found replaceable(const Found& f, const core::LineEnd& le) {
+    const core::TextBlock* b = f.pos.block;
+    std::uint32_t start = f.pos.offset, end = f.pos.offset + f.length;
+    if (f.length == 0 || b->used == 0) return f;
+    // Walk the block's lines to the ones holding the two ends.
+    std::uint32_t line = 0;
+    auto adjust = [&](std::uint32_t at, bool is_end) {
+        while (line < b->used) {
+            std::size_t len = core::line_length_at(b->memory, b->used, line, le);
+            std::uint32_t next = line + static_cast<std::uint32_t>(len);
+            std::uint32_t eol = next - std::min<std::uint32_t>(
+                                           le.length, static_cast<std::uint32_t>(len));
+            if (b->memory[eol] != le.first()) eol = next; // a last piece without a line end
+            if (at < next || (is_end && at == next)) {
+                if (at > eol && at < next) return is_end ? eol : next;
+                return at;
+            }
+            line = next;
+        }
+        return at;
+    };
+    start = adjust(start, false);
+    end = adjust(end, true);
+    if (!b->next && end == b->used) {
+        // Keep the document's final line end.
+        std::uint32_t keep_from = b->used >= le.length ? b->used - le.length : 0;
+        if (b->used >= le.length && b->memory[keep_from] == le.first()) end = std::min(end, keep_from);
+    }
+    if (end < start) end = start;
+    return Found{{f.pos.block, start}, end - start};
+}
+
+void report_not_found(const SearchState& state, int caption) {
+    if (!state.report_not_found) return;
+    host().message_box(format_text(txt::NotFound, state.find), search_text(caption),
+                       box::IconInformation);
+}
+
+// Searches from the caret with the state's options and selects what it finds.
+bool search_and_select(SearchWindow& win, SearchState& state, int caption) {
+    core::Document& doc = win.document();
+    std::optional<core::TextPos> caret = win.caret();
+    // Stepping over the empty match at the caret goes on with the search, so the caret no
+    // longer counts as a line start.
+    bool stepped = state.last_empty_match && *state.last_empty_match == *caret;
+    if (stepped) caret = state.backwards ? step_back(*caret) : step_forward(*caret);
+    state.last_empty_match.reset();
+    std::optional<Found> f;
+    if (caret) {
+        f = find_text(doc, state.find, state.regular, {state.match_case, state.backwards}, *caret,
+                      nullptr, !stepped);
+    } else {
+        FindText check(state.find, state.regular, state.match_case);
+        if (!check.ok() && check.regular())
+            host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);
+    }
+    if (!f) {
+        report_not_found(state, caption);
+        return false;
+    }
+    win.select_match(f->pos, f->length, state.backwards);
+    if (f->length == 0) state.last_empty_match = f->pos;
+    return true;
+}
+
+} // namespace
+
+ReplaceConfirmer& host_confirm() {
+    static HostConfirmer confirmer;
+    return confirmer;
+}
+
+bool take_selection_as_find_text(SearchWindow& win, SearchState& state) {
+    auto sel = win.selection();
+    if (!sel || !sel->start.block || sel->start.block != sel->end.block) return false;
+    if (sel->end.offset <= sel->start.offset) return false;
+    std::uint32_t n = sel->end.offset - sel->start.offset;
+    if (n > kMaxFindText) return false;
+    std::string_view text(sel->start.block->memory + sel->start.offset, n);
+    const core::LineEnd& le = win.document().line_end();
+    for (std::size_t i = 0; i < le.length; ++i)
+        if (text.find(le.bytes[i]) != std::string_view::npos) return false;
+    state.find.assign(text);
+    add_to_history(state.search_history, state.find);
+    return true;
+}
+
+std::vector<std::string> combo_entries(std::string_view current, History& list) {
+    std::vector<std::string> out;
+    if (!current.empty()) {
+        list[0].assign(current);
+        out.emplace_back(current);
+    }
+    for (std::size_t k = 1; k < list.size(); ++k)
+        if (!list[k].empty()) out.push_back(list[k]);
+    return out;
+}
+
+bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text,
+                      bool backward) {
+    std::string find = cut(text);
+    if (find.empty()) return false;
+    state.find = find;
+    state.backwards = backward;
+    bool found = win && search_and_select(*win, state, txt::FindCaption);
+    add_to_history(state.search_history, state.find);
+    return found;
+}
+
+bool repeat_last_find(SearchWindow* win, SearchState& state) {
+    if (!win || state.find.empty()) return false;
+    win->remove_selection();
+    return search_and_select(*win, state, txt::RepeatCaption);
+}
+
+void open_replace_dialog(SearchWindow* win, SearchState& state) {
+    if (!win) return;
+    auto sel = win->selection();
+    if (!sel) return;
+    take_selection_as_find_text(*win, state);
+    win->remove_selection();
+    // The caret goes to the selection's start, whichever way the selection was made.
+    if (!state.backwards && sel->start.block == sel->end.block) win->place_caret(sel->start);
+}
+
+bool accept_replace_dialog(SearchState& state, const ReplaceFields& fields) {
+    state.match_case = fields.match_case;
+    state.backwards = fields.backwards;
+    state.confirm = fields.confirm;
+    state.change_all = fields.change_all;
+    state.regular = fields.regular;
+    std::string find = cut(fields.find), replace = cut(fields.replace);
+    if (find.empty()) return false;
+    if (replace.empty() &&
+        host().message_box(search_text(txt::ConfirmEmpty), search_text(txt::ConfirmCaption),
+                           box::OkCancel | box::IconQuestion) != BoxResult::Ok)
+        return false;
+    state.find = find;
+    state.replace = replace;
+    add_to_history(state.search_history, find);
+    add_to_history(state.replace_history, replace);
+    return true;
+}
+
+void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confirmer) {
+    if (!win) return;
+    core::Document& doc = win->document();
+    if (doc.read_only()) {
+        host().status_text(search_text(txt::ReadOnly));
+        host().beep();
+        return;
+    }
+    if (state.change_all) state.backwards = false;
+    state.last_empty_match.reset();
+
+    FindText finder(state.find, state.regular, state.match_case);
+    if (!finder.ok()) {
+        if (finder.regular())
+            host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);
+        report_not_found(state, txt::ReplaceCaption);
+        return;
+    }
+
+    std::optional<core::TextPos> from = win->caret();
+    std::optional<core::TextPos> caret_after; // where the caret goes when the loop ends
+    bool found_any = false, first_search = true;
+    while (from) {
+        bool backward = state.backwards;
+        auto f = finder.search(*from, backward, doc.line_end(), first_search);
+        first_search = false;
+        if (!f) {
+            if (!found_any) report_not_found(state, txt::ReplaceCaption);
+            break;
+        }
+        found_any = true;
+        if (finder.regular()) state.backwards = false;
+
+        ConfirmAnswer answer = ConfirmAnswer::Yes;
+        if (state.confirm) {
+            win->select_match(f->pos, f->length, backward);
+            answer = confirmer.confirm();
+        }
+        if (answer == ConfirmAnswer::Cancel) {
+            caret_after = after(*f);
+            break;
+        }
+        core::TextPos next = after(*f);
+        if (answer == ConfirmAnswer::Yes) {
+            Found part = replaceable(*f, doc.line_end());
+            auto done = win->replace(part.pos, part.length, state.replace);
+            if (!done) {
+                // The match stays as it was; the user hears why the loop stopped.
+                if (state.confirm) win->remove_selection();
+                host().message_box(search_text(txt::OutOfMemory), "", box::IconError);
+                if (caret_after) win->place_caret(*caret_after);
+                return;
+            }
+            next = done->end;
+            // The bytes of the match that were kept (a line end) lie after the new text.
+            for (std::uint32_t kept = f->length - part.length - (part.pos.offset - f->pos.offset);
+                 kept > 0; --kept)
+                if (auto on = step_forward(next)) next = *on;
+            caret_after = backward ? done->start : done->end;
+            if (state.confirm) {
+                win->remove_selection();
+                win->repaint_line();
+            }
+        } else {
+            caret_after = next;
+        }
+        if (!state.change_all) break;
+        // An empty match was an insertion: go on one byte further so it is not found again.
+        from = f->length == 0 ? step_forward(next) : std::optional<core::TextPos>(next);
+    }
+    if (!caret_after) return;
+    if (state.confirm) win->remove_selection();
+    win->place_caret(*caret_after);
+}
+
+} // namespace vx::search
