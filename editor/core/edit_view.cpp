@@ -302,8 +302,9 @@ void EditView::set_top(std::uint32_t n) {
 
 // ---------------------------------------------------------------- stale views
 
-bool EditView::full_rebuild() {
-    std::uint32_t top_no = top_line_number, cur_no = current_line_number;
+bool EditView::full_rebuild() { return rebuild_at(top_line_number, current_line_number); }
+
+bool EditView::rebuild_at(std::uint32_t top_no, std::uint32_t cur_no) {
     if (!locate_line(cur_no)) return false;
     if (top_no <= cur_no) {
         std::uint32_t back = cur_no - top_no;

@@ -77,6 +77,9 @@ public:
     // Rebuilds the cache round line n (clamped to the document): top and current become that
     // line. False when memory runs out.
     bool locate_line(std::uint32_t n);
+    // Rebuilds the cache from the line numbers alone (after blocks were relinked): the
+    // current line becomes line `current_number` and the top `top_number`, both clamped.
+    bool rebuild_at(std::uint32_t top_number, std::uint32_t current_number);
     // Moves the cursor line by `delta` lines (clamped), keeping the top where it is.
     void move_current(std::int64_t delta);
     // Moves the top line to number `n` (clamped), keeping the cursor where it is.

@@ -6,15 +6,6 @@
 namespace vx::core {
 namespace {
 
-// With a two-byte sequence, a byte equal to the first byte starts a line end unless it is the
-// second byte of one: within a run of such bytes that starts fresh (after any other byte, or
-// at the start of the text) every other one starts a line end.
-bool starts_line_end(const char* text, std::size_t i, char c) {
-    std::size_t k = 0;
-    for (std::size_t j = i + 1; j-- > 0 && text[j] == c;) ++k;
-    return k % 2 == 1;
-}
-
 LineTally tally_by_parse(std::string_view text, const LineEnd& le) {
     LineTally t;
     std::size_t pos = 0, n = text.size();
@@ -31,6 +22,12 @@ LineTally tally_by_parse(std::string_view text, const LineEnd& le) {
 }
 
 } // namespace
+
+bool starts_line_end(const char* text, std::size_t i, char c) {
+    std::size_t k = 0;
+    for (std::size_t j = i + 1; j-- > 0 && text[j] == c;) ++k;
+    return k % 2 == 1;
+}
 
 bool ends_at_line_boundary(std::string_view text, const LineEnd& le) {
     std::size_t n = text.size();

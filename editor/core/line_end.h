@@ -63,6 +63,12 @@ inline std::size_t visible_length(std::string_view line, const LineEnd& le) {
     return p == std::string_view::npos ? line.size() : p;
 }
 
+// With a two-byte sequence, whether the byte at i (equal to the first byte c) starts a line
+// end, parsing from the start of the text: within a run of such bytes that starts fresh (after
+// any other byte, or at the start) every other one does. Meaningful for two-byte sequences
+// only: with a one-byte sequence every such byte starts a line end.
+bool starts_line_end(const char* text, std::size_t i, char c);
+
 // True when the text, parsed from its start, ends exactly after a complete line end (or is
 // empty). Every non-empty block's text has this property.
 bool ends_at_line_boundary(std::string_view text, const LineEnd& le);

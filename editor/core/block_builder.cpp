@@ -1,0 +1,126 @@
+// Cutting text into blocks of whole lines.
+#include "editor/core/block_builder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vx::core {
+
+BlockBuilder::~BlockBuilder() {
+    while (first_) {
+        TextBlock* n = first_->next;
+        free_block(first_);
+        first_ = n;
+    }
+}
+
+TextBlock* BlockBuilder::release() {
+    TextBlock* f = first_;
+    first_ = last_ = nullptr;
+    return f;
+}
+
+void BlockBuilder::close_block() {
+    if (!last_ || !last_tabbed_) return;
+    // A block that held tabs keeps only its text rounded up to 16, plus 32 bytes.
+    std::uint32_t want = (last_->used + kBlockRounding - 1) / kBlockRounding * kBlockRounding + kTabSlack;
+    if (want < last_->size) {
+        if (char* m = static_cast<char*>(std::realloc(last_->memory, want))) {
+            last_->memory = m;
+            last_->size = want;
+        }
+    }
+    last_tabbed_ = false;
+}
+
+BlockBuilder::Status BlockBuilder::start_block(std::uint32_t need) {
+    close_block();
+    TextBlock* b = new_block(need + 3);
+    if (!b) return Status::OutOfMemory;
+    if (last_) link_after(last_, b);
+    else first_ = b;
+    last_ = b;
+    return Status::Ok;
+}
+
+BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs) {
+    while (!s.empty()) {
+        std::uint32_t room = last_ && last_->used < limit_ ? limit_ - last_->used : 0;
+        std::size_t take = room ? last_boundary_within(s.data(), s.size(), room, le_) : 0;
+        if (take == 0) {
+            // The next line does not fit: it starts a block, alone when it is longer than one.
+            std::size_t len = line_length_at(s.data(), s.size(), 0, le_);
+            if (visible_length(s.substr(0, len), le_) > kMaxLineLength) return Status::LineTooLong;
+            if (len > limit_) {
+                if (Status st = start_block(static_cast<std::uint32_t>(len)); st != Status::Ok) return st;
+                take = len;
+            } else {
+                if (Status st = start_block(limit_); st != Status::Ok) return st;
+                continue;
+            }
+        }
+        std::memcpy(last_->memory + last_->used, s.data(), take);
+        last_->used += static_cast<std::uint32_t>(take);
+        last_->memory[last_->used] = 0;
+        last_tabbed_ |= had_tabs;
+        s.remove_prefix(take);
+    }
+    return Status::Ok;
+}
+
+bool BlockBuilder::carry_too_long() const {
+    return visible_length(carry_, le_) > kMaxLineLength;
+}
+
+BlockBuilder::Status BlockBuilder::append(std::string_view t, bool had_tabs) {
+    if (t.empty()) return Status::Ok;
+    const char c = le_.first();
+    if (!carry_.empty()) {
+        // Complete the carried line: its line end may have begun in the last piece.
+        std::size_t end;
+        std::size_t n = carry_.size();
+        if (le_.length == 2 && carry_[n - 1] == c && starts_line_end(carry_.data(), n - 1, c)) {
+            end = 1;
+        } else {
+            const void* hit = std::memchr(t.data(), c, t.size());
+            end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - t.data()) + le_.length
+                      : t.size() + 1;
+        }
+        if (end > t.size()) {
+            carry_.append(t);
+            carry_tabbed_ |= had_tabs;
+            return carry_too_long() ? Status::LineTooLong : Status::Ok;
+        }
+        carry_.append(t.substr(0, end));
+        Status st = emit_lines(carry_, carry_tabbed_ || had_tabs);
+        carry_.clear();
+        carry_tabbed_ = false;
+        if (st != Status::Ok) return st;
+        t.remove_prefix(end);
+    }
+    std::size_t whole = last_boundary_within(t.data(), t.size(), t.size(), le_);
+    if (Status st = emit_lines(t.substr(0, whole), had_tabs); st != Status::Ok) return st;
+    carry_.assign(t.substr(whole));
+    carry_tabbed_ = had_tabs && !carry_.empty();
+    return carry_too_long() ? Status::LineTooLong : Status::Ok;
+}
+
+BlockBuilder::Status BlockBuilder::finish() {
+    if (!carry_.empty()) {
+        std::size_t n = carry_.size();
+        const char c = le_.first();
+        // A line end cut short by the end of the text is completed; a missing one appended.
+        if (le_.length == 2 && carry_[n - 1] == c && starts_line_end(carry_.data(), n - 1, c))
+            carry_ += le_.bytes[1];
+        else
+            carry_.append(le_.view());
+        Status st = emit_lines(carry_, carry_tabbed_);
+        carry_.clear();
+        carry_tabbed_ = false;
+        if (st != Status::Ok) return st;
+    }
+    close_block();
+    return Status::Ok;
+}
+
+} // namespace vx::core

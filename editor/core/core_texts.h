@@ -1,0 +1,43 @@
+// The numbers of the texts the document files show, and the two texts without a number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vx::core::texts {
+
+inline constexpr int CantCreate = 203;       // "Can't create the file '%s'"
+inline constexpr int CantWrite = 204;        // "Can't write the file '%s'"
+inline constexpr int ChangedSave = 207;      // "%s has been changed.  Save file before closing?"
+inline constexpr int OutOfMemory = 211;
+inline constexpr int ReadOnlyEdit = 227;     // "Cannot edit a readonly file"
+inline constexpr int Untitled = 2025;
+inline constexpr int OpenProjectTitle = 2028;
+inline constexpr int MergeTitle = 2029;
+inline constexpr int ProjectFilters = 2050;
+inline constexpr int OpenTitle = 2056;
+inline constexpr int SaveAsTitle = 2057;
+inline constexpr int ReadOnlyFile = 2058;    // "%s is a READ ONLY file.  Please choose a different file name."
+inline constexpr int SaveFileCaption = 2059;
+inline constexpr int BackupFailed = 2060;    // "Error writing file."
+inline constexpr int RenameCaption = 2061;
+inline constexpr int NulQuestion = 2068;
+inline constexpr int LineTooLong = 2069;
+
+// A read error is reported as one, under the number next to the other file texts; the
+// built-in table does not hold it yet, so its text is kept here until it does.
+inline constexpr int CantRead = 202;
+inline constexpr std::string_view kCantReadText = "Can't read the file '%s'";
+
+// The consistency check's box before a save (no number: it is never translated).
+inline constexpr std::string_view kDebugAlertCaption = "DEBUG ALERT";
+inline constexpr std::string_view kDebugAlertText =
+    "An internal error has occured which will prevent Vorelix from successfully saving this "
+    "file.  You should copy the contents of the window to the clipboard and paste the text into "
+    "a new window to avoid losing data.  Please report this problem to technical support.";
+
+// Text by number with one string argument, through the language mechanism.
+std::string format(int number, std::string_view arg);
+std::string get(int number);
+
+} // namespace vx::core::texts

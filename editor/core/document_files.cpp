@@ -1,0 +1,183 @@
+// Loading and merging files into documents.
+#include "editor/core/document_files.h"
+
+#include "editor/core/core_texts.h"
+#include "platform/host/host.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx::core {
+namespace {
+
+bool ask_nul_question() {
+    return vx::host().message_box(texts::get(texts::NulQuestion), {}, box::YesNo | box::IconQuestion) ==
+           BoxResult::Yes;
+}
+
+// Tells the user why a read failed; a refusal by the user needs no word.
+void report(LoadStatus s, const std::string& path) {
+    switch (s) {
+    case LoadStatus::ReadError:
+        vx::host().message_box(texts::format(texts::CantRead, path), {}, box::Ok | box::IconError);
+        break;
+    case LoadStatus::OutOfMemory:
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+        break;
+    case LoadStatus::LineTooLong:
+        vx::host().message_box(texts::get(texts::LineTooLong), {}, box::Ok | box::IconError);
+        break;
+    default: break;
+    }
+}
+
+LoadStatus status_of(ReadStatus r) {
+    switch (r) {
+    case ReadStatus::Ok: return LoadStatus::Ok;
+    case ReadStatus::ReadError: return LoadStatus::ReadError;
+    case ReadStatus::OutOfMemory: return LoadStatus::OutOfMemory;
+    case ReadStatus::Declined: return LoadStatus::Declined;
+    case ReadStatus::LineTooLong: return LoadStatus::LineTooLong;
+    }
+    return LoadStatus::ReadError;
+}
+
+void free_chain(TextBlock* b) {
+    while (b) {
+        TextBlock* n = b->next;
+        free_block(b);
+        b = n;
+    }
+}
+
+TextBlock* last_of(TextBlock* b) {
+    while (b->next) b = b->next;
+    return b;
+}
+
+} // namespace
+
+int open_for_reading(const std::string& path, bool lock) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if (lock && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool file_is_read_only(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if ((st.st_mode & 0222) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
+LoadStatus load_file(EditView& view, const std::string& path, const FileOptions& options) {
+    int fd = open_for_reading(path, options.lock_files);
+    if (fd < 0) return LoadStatus::CannotOpen;
+    ReadRequest req;
+    req.chunk = kLoadChunk;
+    req.tab_size = options.tab_size;
+    req.keep_tabs = options.keep_tabs;
+    req.replace_nuls = ask_nul_question;
+    ReadResult r = read_text(fd_source(fd), req);
+    LoadStatus s = status_of(r.status);
+    if (s != LoadStatus::Ok) {
+        ::close(fd);
+        report(s, path);
+        return s;
+    }
+    Document& doc = view.document();
+    if (!r.empty) doc.set_line_end_kind(r.kind);
+    if (!doc.replace_chain(r.first)) {
+        free_chain(r.first);
+        ::close(fd);
+        report(LoadStatus::OutOfMemory, path);
+        return LoadStatus::OutOfMemory;
+    }
+    if (options.lock_files) doc.set_lock_fd(fd);
+    else ::close(fd);
+    doc.count_lines();
+    doc.set_modified(false);
+    if (!view.reset_to_start()) {
+        report(LoadStatus::OutOfMemory, path);
+        return LoadStatus::OutOfMemory;
+    }
+    return LoadStatus::Ok;
+}
+
+LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions& options) {
+    Document& doc = view.document();
+    if (doc.read_only()) {
+        vx::host().status_text(texts::get(texts::ReadOnlyEdit));
+        vx::host().beep();
+        return LoadStatus::ReadOnly;
+    }
+    view.ensure_fresh();
+    int fd = open_for_reading(path, false);
+    if (fd < 0) return LoadStatus::CannotOpen;
+    ReadRequest req;
+    req.chunk = kMergeChunk;
+    req.tab_size = options.tab_size;
+    req.keep_tabs = options.keep_tabs;
+    req.convert_to = doc.line_end_kind();
+    req.replace_nuls = ask_nul_question;
+    ReadResult r = read_text(fd_source(fd), req);
+    ::close(fd);
+    LoadStatus s = status_of(r.status);
+    if (s != LoadStatus::Ok) {
+        report(s, path);
+        return s;
+    }
+    if (!r.first) return LoadStatus::Ok; // an empty file inserts nothing
+
+    LineRecord* cur = view.current_line;
+    // A cursor beyond the end of the line pads the line with spaces up to it.
+    if (cur->text && view.column > view.first_column &&
+        static_cast<std::uint32_t>(view.column - view.first_column) >= cur->length)
+        view.insert_text(cur, view.column - 1u, {});
+
+    std::uint32_t top_no = view.top_line_number, cur_no = view.current_line_number;
+    if (doc.empty()) {
+        doc.replace_chain(r.first);
+        view.reset_to_start();
+    } else if (cur->offset == 0 && view.column == 1) {
+        // Column 1 of the block's first line: the merged lines go in front of that block and
+        // the first of them becomes the top and current line.
+        TextBlock* at = cur->block;
+        TextBlock* last = last_of(r.first);
+        TextBlock* prev = at->prev;
+        r.first->prev = prev;
+        if (prev) prev->next = r.first;
+        last->next = at;
+        at->prev = last;
+        doc.bump_structure();
+        view.rebuild_from(r.first, cur_no);
+        view.column = 1;
+    } else {
+        view.split_block_after(cur);
+        TextBlock* at = cur->block;
+        TextBlock* last = last_of(r.first);
+        last->next = at->next;
+        if (at->next) at->next->prev = last;
+        at->next = r.first;
+        r.first->prev = at;
+        doc.bump_structure();
+        view.rebuild_at(top_no, cur_no);
+    }
+    doc.count_lines();
+    doc.note_change(&view);
+    return LoadStatus::Ok;
+}
+
+} // namespace vx::core

@@ -1,0 +1,36 @@
+// Writing a document to its file in the safe form, with the backup of the old file.
+#pragma once
+
+#include "editor/core/document.h"
+#include "editor/core/file_options.h"
+
+#include <string>
+
+namespace vx::core {
+
+// The backup's name for `file`, or "" when BKDRIVE, BKDIR and BKEXT are all empty. The
+// directory becomes BKDIR when that is set, the extension BKEXT unless it is empty or ".%e"
+// (the base name always stays), and a non-empty BKDRIVE is put in front of the directory.
+std::string backup_name(const std::string& file, const FileOptions& options);
+
+enum class WriteStatus {
+    Ok,
+    CannotCreate, // no temporary file could be made beside the target
+    WriteFailed,  // a write, the sync, the close or the rename failed
+};
+
+struct WriteResult {
+    WriteStatus status = WriteStatus::Ok;
+    int error = 0;              // errno of the failure
+    bool backup_failed = false; // the backup could not be made (the save went on)
+};
+
+// Writes every block, first to last, exactly as stored, to a temporary file in the target's
+// directory, syncs and closes it (each step checked), makes the backup of the existing file
+// (a hard link, or a copy of its bytes across file systems, so the backup holds the old text),
+// and renames the temporary file over the target. The target's mode is kept (a new file gets
+// 0666 less the umask); a target that is a symbolic link is written through to the file it
+// names. On failure the temporary file is removed and the old file is left whole.
+WriteResult write_document(const Document& doc, const std::string& path, const FileOptions& options);
+
+} // namespace vx::core

@@ -1,0 +1,254 @@
+// The window list and the File operations on document windows.
+#include "editor/core/document_window.h"
+
+#include "editor/core/core_texts.h"
+#include "editor/core/document_save.h"
+#include "platform/host/host.h"
+#include "platform/paths/paths.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace vx::core {
+
+std::string DocumentWindow::name() const { return path_.empty() ? texts::get(texts::Untitled) : path_; }
+
+std::string DocumentWindow::title() const { return document().modified() ? name() + "*" : name(); }
+
+WindowList::~WindowList() {
+    order_.clear();
+    owned_.clear();
+}
+
+void WindowList::bring_to_top(DocumentWindow& w) {
+    auto it = std::find(order_.begin(), order_.end(), &w);
+    if (it == order_.end()) return;
+    order_.erase(it);
+    order_.insert(order_.begin(), &w);
+}
+
+DocumentWindow* WindowList::find_window(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    std::string full = paths::qualify(name);
+    if (full.empty()) return nullptr;
+    for (DocumentWindow* w : order_)
+        if (!w->untitled() && w->path_ == full) return w;
+    return nullptr;
+}
+
+DocumentWindow* WindowList::make_window(std::shared_ptr<Document> doc, std::string path) {
+    if (!doc) return nullptr;
+    auto view = EditView::create(doc, options_.insert_mode);
+    if (!view) return nullptr;
+    auto w = std::make_unique<DocumentWindow>();
+    w->path_ = std::move(path);
+    w->view_ = std::move(view);
+    DocumentWindow* raw = w.get();
+    owned_.push_back(std::move(w));
+    order_.insert(order_.begin(), raw);
+    return raw;
+}
+
+DocumentWindow* WindowList::open_new() {
+    DocumentWindow* w = make_window(Document::create(options_.new_line_end), {});
+    if (!w) vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+    return w;
+}
+
+DocumentWindow* WindowList::open(std::string_view name) {
+    if (DocumentWindow* w = find_window(name)) {
+        bring_to_top(*w);
+        return w;
+    }
+    std::string full = paths::qualify(name);
+    if (full.empty()) return nullptr;
+    DocumentWindow* w = make_window(Document::create(options_.new_line_end), full);
+    if (!w) {
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+        return nullptr;
+    }
+    if (load_file(w->view(), full, options_) != LoadStatus::Ok) {
+        destroy(*w);
+        return nullptr;
+    }
+    if (file_is_read_only(full)) w->document().set_read_only(true);
+    if (on_file_used) on_file_used(full);
+    return w;
+}
+
+DocumentWindow* WindowList::add_view(DocumentWindow& w) {
+    DocumentWindow* n = make_window(w.view().shared_document(), w.path_);
+    if (!n) {
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+        return nullptr;
+    }
+    n->document().count_lines();
+    return n;
+}
+
+LoadStatus WindowList::merge(DocumentWindow& w, std::string_view name) {
+    std::string full = paths::qualify(name);
+    LoadStatus s = merge_file(w.view(), full, options_);
+    if (s == LoadStatus::Ok) vx::host().repaint(&w.view());
+    return s;
+}
+
+bool WindowList::write(DocumentWindow& w) {
+    Document& doc = w.document();
+    std::string why;
+    if (!doc.check(&why)) {
+        vx::host().message_box(texts::kDebugAlertText, texts::kDebugAlertCaption, box::Ok | box::IconError);
+        return false;
+    }
+    const std::string& path = w.path_;
+    // Others holding the file open under their lock keep it from being written.
+    int probe = -1;
+    if (options_.lock_files) {
+        doc.release_lock();
+        probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0) {
+            ::close(probe);
+            doc.set_lock_fd(open_for_reading(path, true));
+            vx::host().message_box(texts::format(texts::CantCreate, path), {}, box::Ok | box::IconError);
+            return false;
+        }
+    }
+    WriteResult r = write_document(doc, path, options_);
+    if (probe >= 0) ::close(probe);
+    if (r.backup_failed)
+        vx::host().message_box(texts::get(texts::BackupFailed), texts::get(texts::RenameCaption),
+                               box::Ok | box::IconError);
+    if (r.status != WriteStatus::Ok) {
+        if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
+        int text = r.status == WriteStatus::CannotCreate ? texts::CantCreate : texts::CantWrite;
+        unsigned icon = r.status == WriteStatus::CannotCreate ? box::IconError : box::IconInformation;
+        vx::host().message_box(texts::format(text, path), {}, box::Ok | icon);
+        return false;
+    }
+    doc.set_modified(false);
+    if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
+    return true;
+}
+
+bool WindowList::save(DocumentWindow& w) {
+    if (w.untitled()) return save_as(w);
+    if (w.document().read_only() || file_is_read_only(w.path_)) {
+        vx::host().message_box(texts::format(texts::ReadOnlyFile, w.path_), texts::get(texts::SaveFileCaption),
+                               box::Ok | box::IconInformation);
+        return save_as(w);
+    }
+    if (!write(w)) return false;
+    if (on_file_used) on_file_used(w.path_);
+    refresh_stale_views();
+    if (on_saved) on_saved(w);
+    return true;
+}
+
+bool WindowList::save_as(DocumentWindow& w) {
+    FileChoice req;
+    req.caption = texts::get(texts::SaveAsTitle);
+    req.initial_name = w.name();
+    if (!w.untitled()) req.initial_dir = paths::dir_of(w.path_);
+    req.filters = options_.filters;
+    std::optional<std::string> chosen = vx::host().choose_save_file(req);
+    if (!chosen || chosen->empty()) return false;
+    return save_under(w, paths::qualify(*chosen));
+}
+
+bool WindowList::save_under(DocumentWindow& w, const std::string& new_path) {
+    DocumentWindow* other = find_window(new_path);
+    if (other && other->view_->shared_document() != w.view_->shared_document()) {
+        vx::host().message_box(texts::format(texts::CantWrite, new_path), {}, box::Ok | box::IconInformation);
+        return false;
+    }
+    Document& doc = w.document();
+    doc.set_read_only(false);
+    if (doc.lock_fd() >= 0) doc.release_lock();
+    // Every window of the document takes the new name.
+    for (DocumentWindow* x : order_)
+        if (x->view_->shared_document() == w.view_->shared_document()) x->path_ = new_path;
+    if (!write(w)) return false;
+    if (on_file_used) on_file_used(new_path);
+    refresh_stale_views();
+    if (on_saved) on_saved(w);
+    return true;
+}
+
+bool WindowList::save_all() {
+    bool all = true;
+    std::vector<DocumentWindow*> list = order_;
+    for (DocumentWindow* w : list) {
+        if (!w->document().modified()) continue;
+        bool ok = w->untitled() ? save_as(*w) : save(*w);
+        all &= ok;
+    }
+    return all;
+}
+
+bool WindowList::query_close(DocumentWindow& w) {
+    if (!w.document().modified()) return true;
+    BoxResult a = vx::host().message_box(texts::format(texts::ChangedSave, w.name()), {},
+                                         box::YesNoCancel | box::IconQuestion);
+    if (a == BoxResult::Yes) return w.untitled() ? save_as(w) : save(w);
+    return a == BoxResult::No;
+}
+
+bool WindowList::close(DocumentWindow& w) {
+    if (!query_close(w)) return false;
+    destroy(w);
+    return true;
+}
+
+void WindowList::destroy(DocumentWindow& w) {
+    order_.erase(std::remove(order_.begin(), order_.end(), &w), order_.end());
+    owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &w; }),
+                 owned_.end());
+}
+
+bool WindowList::close_all() {
+    while (!order_.empty()) {
+        if (!close(*order_.front())) return false;
+    }
+    return true;
+}
+
+void WindowList::refresh_stale_views() {
+    for (DocumentWindow* w : order_) {
+        if (w->view_->stale() && w->view_->refresh()) vx::host().repaint(w->view_.get());
+        else if (w->document().views_stale()) vx::host().repaint(w->view_.get());
+    }
+    for (DocumentWindow* w : order_) w->document().clear_views_stale();
+    clear_views_refresh_request();
+}
+
+std::vector<std::pair<std::string, std::string>> WindowList::filters_for(int title_text) const {
+    if (title_text != texts::OpenProjectTitle) return options_.filters;
+    // "Project Files|*.vpj|All Files|*.*|": the last character separates the parts.
+    std::string t = texts::get(texts::ProjectFilters);
+    std::vector<std::pair<std::string, std::string>> out;
+    if (t.empty()) return out;
+    char sep = t.back();
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : t) {
+        if (c == sep) {
+            parts.push_back(cur);
+            cur.clear();
+        } else cur += c;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.emplace_back(parts[i], parts[i + 1]);
+    return out;
+}
+
+std::optional<std::string> WindowList::ask_for_file(int title_text) {
+    FileChoice req;
+    req.caption = texts::get(title_text);
+    req.filters = filters_for(title_text);
+    std::optional<std::string> chosen = vx::host().choose_open_file(req);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    return paths::qualify(*chosen);
+}
+
+} // namespace vx::core

@@ -1,0 +1,549 @@
+// Loading, merging and saving files: line ends, NULs, Ctrl+Z, tabs, long lines, backups,
+// read-only files, locks and failed saves.
+#include "editor/core/document_files.h"
+#include "editor/core/document_save.h"
+#include "editor/core/document_window.h"
+#include "editor/core/text_reader.h"
+#include "platform/host/fake_host.h"
+#include "tests/editor/core/file_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+using namespace vx::core;
+using vx::BoxResult;
+using vx::FakeHost;
+using namespace vx::test;
+
+class Files : public ::testing::Test {
+protected:
+    FakeHost host;
+    std::string dir = make_temp_dir("vx_files");
+    WindowList windows;
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        std::string p = dir + "/" + name;
+        write_bytes(p, bytes);
+        return p;
+    }
+    // Loads `bytes`, then saves the unchanged document under a new name and returns what
+    // the save wrote.
+    std::string round_trip(const std::string& bytes, DocumentWindow** out = nullptr) {
+        std::string p = file("in.txt", bytes);
+        DocumentWindow* w = windows.open(p);
+        if (!w) return "<refused>";
+        if (out) *out = w;
+        std::string saved = dir + "/out.txt";
+        WriteResult r = write_document(w->document(), saved, windows.options());
+        EXPECT_EQ(r.status, WriteStatus::Ok);
+        return read_bytes(saved);
+    }
+};
+
+TEST_F(Files, EachKindOfFileLoadsAndSavesAsPromised) {
+    // A Ctrl+Z as the last byte of the first chunk, with more text after it.
+    std::string chunk_end_z;
+    while (chunk_end_z.size() < kLoadChunk - 200) chunk_end_z += std::string(98, 'a') + "\r\n";
+    chunk_end_z += std::string(kLoadChunk - 1 - chunk_end_z.size(), 'c') + "\x1a" + "b\r\n";
+    struct Case {
+        const char* what;
+        std::string in;
+        LineEndKind kind;
+        std::string saved;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n", LineEndKind::CrLf, "a\r\nb\r\n"},
+        {"LF CR", "a\n\rb", LineEndKind::LfCr, "a\n\rb\n\r"},
+        {"LF", "a\nb\n", LineEndKind::Lf, "a\nb\n"},
+        {"CR", "a\rb\r", LineEndKind::Cr, "a\rb\r"},
+        {"no line end, 10 bytes", "0123456789", LineEndKind::CrLf, "0123456789\r\n"},
+        {"one byte", "x", LineEndKind::CrLf, "x\r\n"},
+        {"line end cut short at the end", "a\r\nb\r", LineEndKind::CrLf, "a\r\nb\r\n"},
+        {"final Ctrl+Z", "a\nb\n\x1a", LineEndKind::Lf, "a\nb\n"},
+        {"Ctrl+Z inside", "a\x1a\nb\n", LineEndKind::Lf, "a\x1a\nb\n"},
+        {"Ctrl+Z at a chunk end", chunk_end_z, LineEndKind::CrLf, chunk_end_z},
+        {"tab at column 3", "abc\tx\n", LineEndKind::Lf, "abc     x\n"},
+        {"tabs after a line end", "a\n\t\tb\n", LineEndKind::Lf, "a\n                b\n"},
+        {"1000 bytes without a line end", std::string(1000, 'q'), LineEndKind::CrLf,
+         std::string(1000, 'q') + "\r\n"},
+        {"empty", "", LineEndKind::CrLf, ""},
+    };
+    for (const auto& c : cases) {
+        DocumentWindow* w = nullptr;
+        EXPECT_EQ(round_trip(c.in, &w), c.saved) << c.what;
+        ASSERT_NE(w, nullptr) << c.what;
+        EXPECT_EQ(w->document().line_end_kind(), c.kind) << c.what;
+        EXPECT_FALSE(w->document().modified()) << c.what;
+        std::string why;
+        EXPECT_TRUE(w->view().check(&why)) << c.what << ": " << why;
+        windows.destroy(*w);
+    }
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(Files, AnEmptyFileTakesTheLineEndOfNewDocuments) {
+    windows.options().new_line_end = LineEndKind::Lf;
+    DocumentWindow* w = windows.open(file("e.txt", ""));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->document().line_end_kind(), LineEndKind::Lf);
+    EXPECT_TRUE(w->document().empty());
+}
+
+TEST_F(Files, TabSizeOutsideOneToTwelveIsEight) {
+    for (int t : {0, 13, -4}) {
+        windows.options().tab_size = t;
+        EXPECT_EQ(round_trip("\tx\n"), std::string(8, ' ') + "x\n") << t;
+        windows.destroy(*windows.active());
+    }
+    windows.options().tab_size = 4;
+    EXPECT_EQ(round_trip("ab\tx\n"), "ab  x\n");
+}
+
+TEST_F(Files, NulBytesAreReplacedOnYesAndRefuseTheFileOnNo) {
+    host.box_answers = {BoxResult::Yes};
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += std::string(99, 'a') + "\n";
+    std::string big_nuls = lines + '\0' + "\n" + lines + std::string(10, '\0') + "\n";
+    std::string want = lines + '\xff' + "\n" + lines + std::string(10, '\xff') + "\n";
+    EXPECT_EQ(round_trip(big_nuls), want);
+    ASSERT_EQ(host.boxes.size(), 1u); // asked once for the whole file
+    EXPECT_EQ(host.boxes[0].text.rfind("NULL character encountered in file.", 0), 0u);
+    EXPECT_EQ(host.boxes[0].style, vx::box::YesNo | vx::box::IconQuestion);
+    windows.destroy(*windows.active());
+
+    host.boxes.clear();
+    host.box_answers = {BoxResult::No};
+    EXPECT_EQ(windows.open(file("n.txt", std::string("a\0b\n", 4))), nullptr);
+    EXPECT_TRUE(windows.windows().empty());
+    EXPECT_EQ(host.boxes.size(), 1u); // nothing more is said
+}
+
+TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
+    struct Case {
+        const char* what;
+        std::string in;
+        bool refused;
+    } cases[] = {
+        {"2000 bytes without a line end", std::string(2000, 'x'), true},
+        {"a long line in a later chunk", std::string(40000, 'y') + "\n" + std::string(70000, 'z') + "\n", true},
+        {"a line too long only after tab expansion", std::string(3000, '\t') + "\n", true},
+        {"a long line that is allowed", "a\n" + std::string(16000, 'w') + "\nb\n", false},
+        {"exactly the limit", "a\n" + std::string(kMaxLineLength, 'v') + "\n", false},
+    };
+    for (const auto& c : cases) {
+        host.boxes.clear();
+        std::string p = file("long.txt", c.in);
+        DocumentWindow* w = windows.open(p);
+        EXPECT_EQ(w == nullptr, c.refused) << c.what;
+        if (c.refused) {
+            ASSERT_EQ(host.boxes.size(), 1u) << c.what;
+            EXPECT_EQ(host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0), 0u);
+            EXPECT_TRUE(windows.windows().empty());
+        } else {
+            ASSERT_NE(w, nullptr);
+            for (TextBlock* b = w->document().first_block(); b; b = b->next) EXPECT_LT(b->used, kMaxBlockText);
+            EXPECT_EQ(w->document().text(), c.in) << c.what;
+            windows.destroy(*w);
+        }
+    }
+}
+
+TEST_F(Files, ABinaryFileIsAskedAboutAndStaysWithinTheBlockLimit) {
+    std::string bin;
+    for (int i = 0; i < 200000; ++i) bin += static_cast<char>((i * 7919) % 256);
+    host.box_answers = {BoxResult::No};
+    EXPECT_EQ(windows.open(file("bin", bin)), nullptr);
+    host.box_answers = {BoxResult::Yes};
+    DocumentWindow* w = windows.open(file("bin", bin));
+    if (w) {
+        EXPECT_TRUE(w->document().check());
+        for (TextBlock* b = w->document().first_block(); b; b = b->next) EXPECT_LT(b->used, kMaxBlockText);
+    } else {
+        EXPECT_EQ(host.boxes.back().text.rfind("Maximum line length", 0), 0u);
+    }
+}
+
+TEST_F(Files, LoadingCutsBlocksAtLineBoundsOf16128Bytes) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line number " + std::to_string(i) + "\r\n";
+    DocumentWindow* w = windows.open(file("big.txt", text));
+    ASSERT_NE(w, nullptr);
+    Document& d = w->document();
+    EXPECT_EQ(d.text(), text);
+    EXPECT_EQ(d.line_count(), 20000u);
+    for (TextBlock* b = d.first_block(); b; b = b->next) {
+        EXPECT_LE(b->used, kLoadBlockText);
+        EXPECT_EQ(b->size, 16384u);
+        if (b->next) {
+            EXPECT_GT(b->used + 20, kLoadBlockText); // filled before the next starts
+        }
+    }
+    EXPECT_TRUE(w->view().check());
+}
+
+TEST_F(Files, AReadErrorIsReportedAndLeavesNoWindow) {
+    // Reading /proc/self/mem from its start fails with EIO: a regular file that cannot be read.
+    DocumentWindow* w = windows.open("/proc/self/mem");
+    EXPECT_EQ(w, nullptr);
+    EXPECT_TRUE(windows.windows().empty());
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Can't read the file '/proc/self/mem'");
+
+    int calls = 0;
+    ByteSource failing = [&](char* buf, std::size_t n) -> ssize_t {
+        if (calls++ == 0) {
+            for (std::size_t i = 0; i < n; ++i) buf[i] = i % 100 == 99 ? '\n' : 'a';
+            return static_cast<ssize_t>(n);
+        }
+        errno = EIO;
+        return -1;
+    };
+    ReadResult r = read_text(failing, {});
+    EXPECT_EQ(r.status, ReadStatus::ReadError);
+    EXPECT_EQ(r.first, nullptr);
+}
+
+TEST_F(Files, AFileThatCannotBeOpenedFailsSilently) {
+    EXPECT_EQ(windows.open(dir + "/missing.txt"), nullptr);
+    EXPECT_EQ(windows.open(dir), nullptr); // a directory
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(windows.windows().empty());
+}
+
+TEST_F(Files, OpeningAnOpenFileBringsItsWindowToTheTop) {
+    std::string a = file("a.txt", "a\n"), b = file("b.txt", "b\n"), upper = file("A.txt", "A\n");
+    DocumentWindow* wa = windows.open(a);
+    DocumentWindow* wb = windows.open(b);
+    EXPECT_EQ(windows.active(), wb);
+    EXPECT_EQ(windows.open(dir + "/./a.txt"), wa);
+    EXPECT_EQ(windows.active(), wa);
+    EXPECT_EQ(windows.windows().size(), 2u);
+    EXPECT_NE(windows.open(upper), wa); // names compare exactly
+    EXPECT_EQ(windows.find_window(a), wa);
+    EXPECT_EQ(wa->title(), a);
+    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line, 0, "x"));
+    EXPECT_EQ(wa->title(), a + "*");
+    EXPECT_EQ(windows.find_window(a), wa);
+    DocumentWindow* n = windows.open_new();
+    EXPECT_EQ(n->title(), "UNTITLED");
+    EXPECT_TRUE(n->untitled());
+}
+
+TEST_F(Files, ReadOnlyFilesOpenReadOnlyAndSaveGoesToSaveAs) {
+    std::string p = file("ro.txt", "old\n");
+    ::chmod(p.c_str(), 0444);
+    DocumentWindow* w = windows.open(p);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->document().read_only());
+    w->document().set_read_only(false); // as if the editing went ahead anyway
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new "));
+    EXPECT_FALSE(windows.save(*w)); // Save As is cancelled
+    ASSERT_GE(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, p + " is a READ ONLY file.  Please choose a different file name.");
+    EXPECT_EQ(host.boxes[0].caption, "Save File");
+    ASSERT_EQ(host.file_requests.size(), 1u);
+    EXPECT_EQ(host.file_requests[0].caption, "Save File As");
+    EXPECT_EQ(read_bytes(p), "old\n");
+    EXPECT_TRUE(w->document().modified());
+
+    host.file_answers = {dir + "/copy.txt"};
+    EXPECT_TRUE(windows.save(*w));
+    EXPECT_EQ(read_bytes(dir + "/copy.txt"), "new old\n");
+    EXPECT_EQ(w->path(), dir + "/copy.txt");
+    EXPECT_FALSE(w->document().read_only());
+    EXPECT_EQ(read_bytes(p), "old\n");
+}
+
+TEST_F(Files, SavingKeepsTheModeAndWritesThroughALink) {
+    std::string p = file("m.txt", "one\n");
+    ::chmod(p.c_str(), 0640);
+    std::string link = dir + "/link.txt";
+    ASSERT_EQ(::symlink(p.c_str(), link.c_str()), 0);
+    DocumentWindow* w = windows.open(link);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 3, "!"));
+    EXPECT_TRUE(windows.save(*w));
+    EXPECT_FALSE(w->document().modified());
+    EXPECT_EQ(w->title(), link);
+    EXPECT_EQ(read_bytes(p), "one!\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Files, BackupsHoldTheOldText) {
+    ::mkdir((dir + "/src").c_str(), 0755);
+    ::mkdir((dir + "/bk").c_str(), 0755);
+    ::mkdir((dir + "/pre").c_str(), 0755);
+    std::string p = dir + "/src/a.c";
+    write_bytes(p, "old\n");
+    std::string pre_src = dir + "/pre" + dir + "/src";
+    // The prefix directory for BKDRIVE must exist.
+    std::string mk = "mkdir -p '" + pre_src + "'";
+    ASSERT_EQ(std::system(mk.c_str()), 0);
+    std::string shm = make_temp_dir("vx_unused"); // placeholder for the other file system
+    char shm_dir[] = "/dev/shm/vx_bk_XXXXXX";
+    bool have_shm = ::mkdtemp(shm_dir) != nullptr;
+    struct Case {
+        const char* what;
+        std::string drive, bkdir, ext;
+        std::string backup;
+    } cases[] = {
+        {"extension only", "", "", ".BAK", dir + "/src/a.BAK"},
+        {"another directory", "", dir + "/bk", ".BAK", dir + "/bk/a.BAK"},
+        {"drive as a prefix", dir + "/pre", "", ".BAK", pre_src + "/a.BAK"},
+        {"keep the extension", "", dir + "/bk", ".%e", dir + "/bk/a.c"},
+        {"another file system", "", have_shm ? shm_dir : dir + "/bk", ".old",
+         std::string(have_shm ? shm_dir : (dir + "/bk").c_str()) + "/a.old"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        std::string before = "text " + std::to_string(round) + "\n";
+        write_bytes(p, before);
+        windows.options().bk_drive = c.drive;
+        windows.options().bk_dir = c.bkdir;
+        windows.options().bk_ext = c.ext;
+        EXPECT_EQ(backup_name(p, windows.options()), c.backup) << c.what;
+        DocumentWindow* w = windows.open(p);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new "));
+        EXPECT_TRUE(windows.save(*w)) << c.what;
+        EXPECT_EQ(read_bytes(c.backup), before) << c.what;
+        EXPECT_EQ(read_bytes(p), "new " + before) << c.what;
+        windows.destroy(*w);
+        ++round;
+    }
+    windows.options().bk_drive = windows.options().bk_dir = windows.options().bk_ext = "";
+    EXPECT_EQ(backup_name(p, windows.options()), "");
+    EXPECT_TRUE(host.boxes.empty());
+    if (have_shm) std::system(("rm -rf '" + std::string(shm_dir) + "'").c_str());
+}
+
+TEST_F(Files, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
+    std::string p = file("b.txt", "old\n");
+    windows.options().bk_dir = dir + "/no/such/dir";
+    DocumentWindow* w = windows.open(p);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    EXPECT_TRUE(windows.save(*w));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Error writing file.");
+    EXPECT_EQ(host.boxes[0].caption, "Rename File");
+    EXPECT_EQ(read_bytes(p), "xold\n");
+}
+
+// Mounts a small tmpfs (root only); empty when that is not possible here.
+std::string mount_small_tmpfs(const std::string& at, const char* options) {
+    ::mkdir(at.c_str(), 0755);
+    if (::geteuid() != 0) return {};
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) return {};
+    return at;
+}
+
+TEST_F(Files, ASaveOntoAFullFileSystemReportsItAndLosesNothing) {
+    std::string mnt = mount_small_tmpfs(dir + "/small", "size=64k");
+    if (mnt.empty()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    std::string p = mnt + "/full.txt";
+    write_bytes(p, "the old text\n");
+    DocumentWindow* w = windows.open(p);
+    ASSERT_NE(w, nullptr);
+    std::string line(1000, 'z');
+    LineRecord* r = w->view().current_line;
+    for (int i = 0; i < 200; ++i) {
+        r = w->view().split_line(r, kMaxColumn);
+        ASSERT_TRUE(w->view().insert_text(r, 0, line));
+    }
+    EXPECT_FALSE(windows.save(*w));
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, "Can't write the file '" + p + "'");
+    EXPECT_EQ(read_bytes(p), "the old text\n");
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_EQ(w->title(), p + "*");
+    // Nothing of the attempt is left behind.
+    EXPECT_EQ(std::system(("test $(ls -A '" + mnt + "' | wc -l) -eq 1").c_str()), 0);
+    windows.destroy(*w);
+    ::umount(mnt.c_str());
+}
+
+TEST_F(Files, ASaveIntoADirectoryThatCannotBeWrittenReportsItAndLosesNothing) {
+    std::string mnt = mount_small_tmpfs(dir + "/ro", "size=1m");
+    if (mnt.empty()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    std::string p = mnt + "/kept.txt";
+    write_bytes(p, "kept\n");
+    ASSERT_EQ(::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    DocumentWindow* w = windows.open_new();
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new text"));
+    EXPECT_FALSE(windows.save_under(*w, mnt + "/new.txt"));
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + mnt + "/new.txt'");
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_FALSE(exists(mnt + "/new.txt"));
+    // The file on the read-only mount opens read-only, and Save goes to Save As.
+    DocumentWindow* k = windows.open(p);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->document().read_only());
+    EXPECT_EQ(read_bytes(p), "kept\n");
+    windows.destroy(*w);
+    windows.destroy(*k);
+    ::umount(mnt.c_str());
+}
+
+TEST_F(Files, LockFilesHoldsAFlockWhileTheDocumentIsOpen) {
+    windows.options().lock_files = true;
+    std::string p = file("l.txt", "a\n");
+    DocumentWindow* w = windows.open(p);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->document().lock_fd(), 0);
+    auto exclusive_possible = [&] {
+        int fd = ::open(p.c_str(), O_RDONLY);
+        bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return ok;
+    };
+    EXPECT_FALSE(exclusive_possible());
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "b"));
+    EXPECT_TRUE(windows.save(*w));
+    EXPECT_GE(w->document().lock_fd(), 0); // taken again on the new file
+    EXPECT_FALSE(exclusive_possible());
+    // Another holder of the lock keeps the file from being saved.
+    int other = ::open(p.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "c"));
+    EXPECT_FALSE(windows.save(*w));
+    EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + p + "'");
+    EXPECT_EQ(read_bytes(p), "ba\n");
+    ::close(other);
+    windows.destroy(*w);
+    EXPECT_TRUE(exclusive_possible());
+}
+
+TEST_F(Files, ClosingAChangedDocumentAsksFirst) {
+    std::string p = file("q.txt", "a\n");
+    DocumentWindow* w = windows.open(p);
+    DocumentWindow* second = windows.add_view(*w);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(windows.close(*second)); // unchanged: no question
+    EXPECT_TRUE(host.boxes.empty());
+    second = windows.add_view(*w);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "b"));
+    host.box_answers = {BoxResult::Cancel};
+    EXPECT_FALSE(windows.close(*second)); // the second window of a changed document asks too
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, p + " has been changed.  Save file before closing?");
+    EXPECT_EQ(host.boxes[0].style, vx::box::YesNoCancel | vx::box::IconQuestion);
+    host.box_answers = {BoxResult::No};
+    EXPECT_TRUE(windows.close(*second));
+    EXPECT_EQ(read_bytes(p), "a\n");
+    host.box_answers = {BoxResult::Yes};
+    EXPECT_TRUE(windows.close(*w));
+    EXPECT_EQ(read_bytes(p), "ba\n");
+    EXPECT_TRUE(windows.windows().empty());
+
+    DocumentWindow* u = windows.open_new();
+    ASSERT_TRUE(u->view().insert_text(u->view().current_line, 0, "u"));
+    host.box_answers = {BoxResult::Yes};
+    EXPECT_FALSE(windows.close(*u)); // Save As cancelled: the window stays
+    EXPECT_EQ(host.boxes.back().text, "UNTITLED has been changed.  Save file before closing?");
+    EXPECT_EQ(windows.windows().size(), 1u);
+}
+
+TEST_F(Files, SaveAllSavesEachChangedDocumentOnce) {
+    std::string a = file("a.txt", "a\n"), b = file("b.txt", "b\n");
+    DocumentWindow* wa = windows.open(a);
+    DocumentWindow* wb = windows.open(b);
+    DocumentWindow* wa2 = windows.add_view(*wa);
+    DocumentWindow* u = windows.open_new();
+    DocumentWindow* u2 = windows.open_new();
+    ASSERT_TRUE(wa2->view().insert_text(wa2->view().current_line, 0, "1"));
+    ASSERT_TRUE(u->view().insert_text(u->view().current_line, 0, "u"));
+    ASSERT_TRUE(u2->view().insert_text(u2->view().current_line, 0, "v"));
+    int saves = 0;
+    windows.on_saved = [&](DocumentWindow&) { ++saves; };
+    host.file_answers = {std::nullopt, dir + "/u.txt"}; // the first untitled one is skipped
+    EXPECT_FALSE(windows.save_all());
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(read_bytes(a), "1a\n");
+    EXPECT_EQ(read_bytes(b), "b\n");
+    EXPECT_FALSE(wa->document().modified());
+    EXPECT_EQ(read_bytes(dir + "/u.txt"), "u\r\n"); // new documents take LINEEND (CR LF)
+    EXPECT_EQ(u->path(), dir + "/u.txt");
+    EXPECT_TRUE(u2->document().modified());
+    EXPECT_EQ(host.file_requests.size(), 2u);
+    (void)wb;
+}
+
+TEST_F(Files, SaveAsOntoAnotherWindowsFileIsRefused) {
+    std::string a = file("a.txt", "a\n"), b = file("b.txt", "b\n");
+    DocumentWindow* wa = windows.open(a);
+    windows.open(b);
+    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line, 0, "x"));
+    EXPECT_FALSE(windows.save_under(*wa, b));
+    EXPECT_EQ(host.boxes.back().text, "Can't write the file '" + b + "'");
+    EXPECT_EQ(wa->path(), a);
+    EXPECT_TRUE(wa->document().modified());
+}
+
+TEST_F(Files, MergeConvertsLikeLoadingAndMarksOtherViewsStale) {
+    std::string p = file("doc.txt", "one\ntwo\n");
+    std::string m = file("m.txt", std::string("x\r\ny\tz\0\r\n\x1a", 10));
+    DocumentWindow* w = windows.open(p);
+    w->view().column = 2; // not at the block's very start: the lines go after the current line
+    DocumentWindow* other = windows.add_view(*w);
+    host.box_answers = {BoxResult::Yes};
+    EXPECT_EQ(windows.merge(*w, m), LoadStatus::Ok);
+    EXPECT_EQ(w->document().text(), "one\nx\ny       z\xff\ntwo\n");
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_TRUE(other->view().stale());
+    EXPECT_EQ(w->document().line_count(), 4u);
+    EXPECT_TRUE(w->view().check());
+    windows.refresh_stale_views();
+    EXPECT_FALSE(other->view().stale());
+    EXPECT_TRUE(other->view().check());
+
+    // At column 1 of the first line the merged lines come first and the cursor is on them.
+    ASSERT_TRUE(w->view().locate_line(1));
+    w->view().column = 1;
+    EXPECT_EQ(windows.merge(*w, file("m2.txt", "first\n")), LoadStatus::Ok);
+    EXPECT_EQ(w->document().text(), "first\none\nx\ny       z\xff\ntwo\n");
+    EXPECT_EQ(w->view().current_line->line(), "first\n");
+    EXPECT_TRUE(w->view().check());
+
+    // No to the NUL question inserts nothing.
+    std::string before = w->document().text();
+    host.box_answers = {BoxResult::No};
+    EXPECT_EQ(windows.merge(*w, file("m3.txt", std::string("a\0\n", 3))), LoadStatus::Declined);
+    EXPECT_EQ(w->document().text(), before);
+}
+
+TEST_F(Files, MergeIntoAnEmptyOrReadOnlyDocument) {
+    DocumentWindow* w = windows.open_new();
+    EXPECT_EQ(windows.merge(*w, file("m.txt", "a\r\nb\r\n")), LoadStatus::Ok);
+    EXPECT_EQ(w->document().text(), "a\r\nb\r\n");
+    EXPECT_EQ(w->document().block_count(), 1u);
+    EXPECT_TRUE(w->view().check());
+    EXPECT_EQ(windows.merge(*w, file("e.txt", "")), LoadStatus::Ok); // an empty file: nothing
+    EXPECT_EQ(w->document().text(), "a\r\nb\r\n");
+    w->document().set_read_only(true);
+    EXPECT_EQ(windows.merge(*w, file("m.txt", "z\n")), LoadStatus::ReadOnly);
+    EXPECT_EQ(host.statuses.back(), "Cannot edit a readonly file");
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(Files, AFailedConsistencyCheckStopsTheSave) {
+    std::string p = file("c.txt", "abc\n");
+    DocumentWindow* w = windows.open(p);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    w->document().first_block()->memory[1] = 0; // damage
+    EXPECT_FALSE(windows.save(*w));
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].caption, "DEBUG ALERT");
+    EXPECT_EQ(read_bytes(p), "abc\n");
+    w->document().first_block()->memory[1] = 'a';
+}
+
+} // namespace
