@@ -1,0 +1,258 @@
+// The frame window: its two menus from the tables, greyed commands, the window list, tiling
+// and cascading, status help, status-bar double-clicks, and the close sequence.
+#include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/logo_window.h"
+#include "editor/app/qt/window_layout.h"
+#include "editor/resources/commands.h"
+#include "platform/help/help_pages.h"
+#include "platform/help/qt/help_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+namespace {
+using namespace vx::app;
+namespace cmd = vx::cmd;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+QStringList popup_titles(FrameWindow& f) {
+    QStringList out;
+    for (QAction* a : f.menuBar()->actions())
+        out << a->text();
+    return out;
+}
+
+QAction* item(FrameWindow& f, int id) {
+    for (QAction* top : f.menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            if (a->data().toInt() == id) return a;
+    return nullptr;
+}
+
+QMenu* popup(FrameWindow& f, const QString& title) {
+    for (QAction* top : f.menuBar()->actions())
+        if (top->text() == title) return top->menu();
+    return nullptr;
+}
+
+struct AppFirst {
+    AppFirst() { app(); }
+};
+
+struct Frame : ::testing::Test {
+    Frame() {
+        frame.resize(900, 700);
+        frame.show();
+    }
+    QMdiSubWindow* add_window(const QString& title) {
+        auto* w = frame.client()->addSubWindow(new QLabel(title));
+        w->setWindowTitle(title);
+        w->show();
+        return w;
+    }
+    AppFirst app_first;
+    CommandRouter router;
+    FrameWindow frame{router};
+};
+
+TEST_F(Frame, StartsWithTheShortMenuWhoseTextsComeByNumber) {
+    EXPECT_FALSE(frame.full_menu_attached());
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&File", "&Help"}));
+    ASSERT_NE(item(frame, cmd::RunConfig), nullptr);
+    EXPECT_EQ(item(frame, cmd::RunConfig)->text(), "Con&figure..."); // text 3072, as the full menu
+    EXPECT_EQ(item(frame, cmd::FileExit)->text(), "E&xit");
+    EXPECT_EQ(frame.windowTitle(), "Vorelix");
+}
+
+TEST_F(Frame, CommandsWithoutHandlerAreGreyUntilTheirOwnerInstallsThem) {
+    frame.update_menu_states();
+    EXPECT_FALSE(item(frame, cmd::FileNew)->isEnabled());
+    EXPECT_TRUE(item(frame, cmd::FileExit)->isEnabled()); // the frame's own
+    router.set_handler(cmd::FileNew, [](std::intptr_t) {});
+    frame.update_menu_states();
+    EXPECT_TRUE(item(frame, cmd::FileNew)->isEnabled());
+}
+
+TEST_F(Frame, TheFullMenuListsDocumentWindowsAfterTheWindowItems) {
+    frame.attach_full_menu();
+    EXPECT_EQ(popup_titles(frame),
+              (QStringList{"&File", "&Edit", "&Search", "&Project", "&Window", "&Help"}));
+    QMdiSubWindow* a = add_window("/src/a.c");
+    add_window("/src/b&c.c");
+    QMenu* window = popup(frame, "&Window");
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList listed;
+    QAction* first_doc = nullptr;
+    for (QAction* act : window->actions()) {
+        if (act->data().toInt() >= FrameWindow::kFirstListedWindow) {
+            listed << act->text();
+            if (!first_doc) first_doc = act;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 /src/a.c", "&2 /src/b&&c.c"}));
+    ASSERT_NE(first_doc, nullptr);
+    EXPECT_EQ(first_doc->data().toInt(), 5300);
+    first_doc->trigger();
+    EXPECT_EQ(frame.client()->activeSubWindow(), a);
+}
+
+TEST_F(Frame, TheLastWindowGoneBringsBackTheShortMenu) {
+    frame.attach_full_menu();
+    QMdiSubWindow* w = add_window("/a");
+    frame.perform(cmd::ChildDestroyed);
+    EXPECT_TRUE(frame.full_menu_attached()); // one is left
+    delete w;
+    frame.perform(cmd::ChildDestroyed);
+    EXPECT_FALSE(frame.full_menu_attached());
+}
+
+TEST_F(Frame, TileStacksWindowsAndCascadeStepsThem) {
+    std::vector<QMdiSubWindow*> ws{add_window("1"), add_window("2"), add_window("3")};
+    frame.perform(cmd::WindowTile);
+    const QRect area = frame.client()->viewport()->rect();
+    int top = area.top();
+    for (QMdiSubWindow* w : ws) {
+        EXPECT_EQ(w->geometry().width(), area.width());
+        EXPECT_EQ(w->geometry().top(), top);
+        top += area.height() / 3;
+    }
+    frame.perform(cmd::WindowCascade);
+    EXPECT_LT(ws[0]->geometry().top(), ws[1]->geometry().top());
+    EXPECT_LT(ws[1]->geometry().left(), ws[2]->geometry().left());
+    // Four or more share columns: every window keeps inside the area, none overlaps.
+    ws.push_back(add_window("4"));
+    ws.push_back(add_window("5"));
+    tile_windows(*frame.client(), true);
+    for (std::size_t i = 0; i < ws.size(); ++i) {
+        EXPECT_TRUE(area.contains(ws[i]->geometry())) << i;
+        for (std::size_t j = i + 1; j < ws.size(); ++j)
+            EXPECT_FALSE(ws[i]->geometry().intersects(ws[j]->geometry())) << i << "," << j;
+    }
+}
+
+TEST_F(Frame, WindowCommandsNeedAnActiveWindow) {
+    frame.update_menu_states();
+    EXPECT_FALSE(router.enabled(cmd::WindowNext));
+    EXPECT_TRUE(router.enabled(cmd::WindowTile)); // acts on the client whatever it holds
+    QMdiSubWindow* a = add_window("a");
+    add_window("b");
+    EXPECT_TRUE(router.enabled(cmd::WindowClose));
+    frame.set_status_text("old");
+    frame.perform(cmd::WindowNext);
+    EXPECT_EQ(frame.status_text(), "");
+    frame.client()->setActiveSubWindow(a);
+    frame.perform(cmd::WindowMaximize);
+    EXPECT_TRUE(a->isMaximized());
+    frame.perform(cmd::WindowRestore);
+    EXPECT_FALSE(a->isMaximized());
+}
+
+TEST_F(Frame, MenuSelectionShowsTheItemsHelpAndKeepsANavigationMessage) {
+    frame.attach_full_menu();
+    QMenu* file = popup(frame, "&File");
+    emit file->hovered(item(frame, cmd::FileNew));
+    EXPECT_EQ(frame.status_text(), "Open new document window");
+    frame.set_status_text("error 3: x.c(12)");
+    frame.set_status_kept(true);
+    QMenu* search = popup(frame, "&Search");
+    emit search->hovered(item(frame, cmd::SearchNextErr));
+    EXPECT_EQ(frame.status_text(), "error 3: x.c(12)");
+    emit search->hovered(item(frame, cmd::SearchFind));
+    EXPECT_EQ(frame.status_text(), "Search for text");
+}
+
+TEST_F(Frame, StatusBarDoubleClicksPickTheirPane) {
+    EXPECT_EQ(frame.status_double_click_command({5, 5}, Qt::LeftButton), 0); // no document
+    add_window("a");
+    QApplication::processEvents();
+    auto* position = frame.statusBar()->findChild<QLabel*>("position_pane");
+    ASSERT_NE(position, nullptr);
+    const QRect r = position->geometry();
+    const int y = r.center().y();
+    EXPECT_EQ(frame.status_double_click_command({r.left(), y}, Qt::LeftButton), cmd::EditGoToLine);
+    EXPECT_EQ(frame.status_double_click_command({r.right(), y}, Qt::LeftButton), cmd::EditGoToLine);
+    EXPECT_EQ(frame.status_double_click_command({r.right() + 1, y}, Qt::LeftButton),
+              cmd::EditToggleIns);
+    EXPECT_EQ(frame.status_double_click_command({2, y}, Qt::LeftButton), cmd::SearchNextErr);
+    EXPECT_EQ(frame.status_double_click_command({2, y}, Qt::RightButton), cmd::SearchPrevErr);
+}
+
+TEST_F(Frame, TheCloseSequenceStopsAtTheFirstRefusalAndWritesOnlyOnAgreement) {
+    add_window("a");
+    add_window("b");
+    int asked = 0, writes = 0;
+    bool agree = false;
+    frame.set_window_query([&](QMdiSubWindow*) {
+        ++asked;
+        return agree;
+    });
+    frame.set_exit_writer([&] { ++writes; });
+    frame.start_minute_timer();
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(frame.isVisible());
+    agree = true;
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(Frame, CloseAllAsksFirstThenClosesEveryWindow) {
+    add_window("a");
+    add_window("b");
+    bool agree = false;
+    frame.set_window_query([&](QMdiSubWindow*) { return agree; });
+    frame.perform(cmd::WindowCloseAll);
+    EXPECT_EQ(frame.client()->subWindowList().size(), 2);
+    agree = true;
+    frame.perform(cmd::WindowCloseAll);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.client()->subWindowList().size(), 0);
+}
+
+TEST(LogoWindow, StandsCentredOrAtTheCorner) {
+    EXPECT_EQ(LogoWindow::position_in(QRect(100, 50, 800, 600)),
+              QPoint(100 + 400 - 122, 50 + 300 - 126));
+    EXPECT_EQ(LogoWindow::position_in(QRect(10, 20, 242, 250)), QPoint(10, 20));
+    EXPECT_EQ(LogoWindow::position_in(QRect(0, 0, 244, 252)), QPoint(0, 0));
+}
+
+TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
+    app();
+    EXPECT_EQ(vx::help::page_for_keyword("Key  Assignments"), "key_assignments.html");
+    EXPECT_EQ(vx::help::page_for_keyword("--"), "");
+    QTemporaryDir dir;
+    for (const char* name : {"index.html", "keyboard.html"}) {
+        QFile f(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<p>") + name + "</p>");
+    }
+    EXPECT_EQ(vx::help::find_help_dir(dir.path().toStdString()), dir.path().toStdString());
+    vx::help::HelpWindow w(dir.path());
+    w.show_keyword("keyboard");
+    EXPECT_EQ(w.current_page(), "keyboard.html");
+    w.show_keyword("no such thing");
+    EXPECT_EQ(w.current_page(), "index.html");
+    EXPECT_EQ(vx::help::find_help_dir("/nonexistent"), "");
+}
+
+} // namespace
