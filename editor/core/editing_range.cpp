@@ -160,7 +160,7 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     // The empty document first becomes one empty line, before which the text goes.
     bool bare = b->used == 0;
     TextBlock* first = b;
-    if (text.empty() && !bare) return true;
+    if (text.empty()) return true;
     if (!bare && b->used + text.size() < kSplitAfterPaste && text.size() < 4096) {
         if (!block_insert(*b, p.offset, text)) return false;
     } else {

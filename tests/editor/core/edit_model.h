@@ -219,6 +219,46 @@ struct EditModel {
         delete_selection();
         return true;
     }
+    bool copy_line() {
+        if (empty) return false;
+        clipboard = cur() + le;
+        return true;
+    }
+    bool cut_line() {
+        if (!copy_line()) return false;
+        if (line < lines.size()) {
+            lines.erase(lines.begin() + (line - 1));
+        } else if (line > 1) {
+            lines.pop_back();
+            --line;
+        } else {
+            lines[0].clear();
+        }
+        col = 1;
+        return true;
+    }
+    // Tab or Back tab with a stream selection: every selected line, but not a last line
+    // the selection only touches at column 1.
+    void block_indent(bool outdent) {
+        auto l1 = aline, c1 = std::min<std::uint32_t>(acol, static_cast<std::uint32_t>(len(aline) + 1));
+        auto l2 = line, c2 = std::min<std::uint32_t>(col, static_cast<std::uint32_t>(len(line) + 1));
+        if (l2 < l1 || (l2 == l1 && c2 < c1)) {
+            std::swap(l1, l2);
+            std::swap(c1, c2);
+        }
+        auto last = (c2 == 1 && l2 > l1) ? l2 - 1 : l2;
+        for (auto l = l1; l <= last; ++l) {
+            if (!outdent) make_text();
+            std::string& s = lines[l - 1];
+            if (!outdent) {
+                s.insert(0, static_cast<std::size_t>(tab), ' ');
+            } else {
+                std::size_t k = 0;
+                while (k < static_cast<std::size_t>(tab) && k < s.size() && s[k] == ' ') ++k;
+                s.erase(0, k);
+            }
+        }
+    }
     void paste(const std::string& clip) {
         std::string t = paste_form(clip, le, tab);
         if (sel) delete_selection();

@@ -38,10 +38,10 @@ std::string outside_text(std::mt19937& rng) {
     return t;
 }
 
-void run(LineEndKind kind, unsigned seed) {
+void run(LineEndKind kind, unsigned seed, bool from_empty) {
     std::mt19937 rng(seed);
     std::string le(line_end_of(kind).view());
-    std::string original = random_text(rng, le, 60);
+    std::string original = from_empty ? std::string() : random_text(rng, le, 60);
     // Small blocks: the run crosses block ends all the time.
     EditWindow w(original, kind, 120);
     w.options.tab_size = 4;
@@ -55,7 +55,7 @@ void run(LineEndKind kind, unsigned seed) {
     for (int step = 0; step < 300; ++step) {
         std::size_t before = w.ed->history().position();
         bool history_move = false;
-        int op = pick(20);
+        int op = pick(23);
         std::string what;
         switch (op) {
         case 0: case 1: case 2: case 3: {
@@ -187,6 +187,41 @@ void run(LineEndKind kind, unsigned seed) {
                 m.set_text_keep_cursor(c.text);
             }
             break;
+        case 20: case 21: {
+            // Block indent or outdent of a stream selection.
+            bool outdent = pick(2);
+            auto l = static_cast<std::uint32_t>(std::max<int>(
+                1, std::min<int>(static_cast<int>(m.lines.size()), static_cast<int>(m.line) + pick(7) - 3)));
+            auto c = static_cast<std::uint32_t>(1 + pick(static_cast<int>(m.len(l)) + 3));
+            what = std::string(outdent ? "outdent" : "indent") + " to " + std::to_string(l) + "," +
+                   std::to_string(c);
+            w.ed->clear_selection();
+            w.ed->begin_selection();
+            w.at(l, c);
+            w.ed->update_selection();
+            m.aline = m.line;
+            m.acol = m.col;
+            m.line = l;
+            m.col = c;
+            if (outdent) w.ed->back_tab();
+            else w.ed->tab();
+            m.block_indent(outdent);
+            w.ed->clear_selection();
+            m.clear_selection();
+            break;
+        }
+        case 22: {
+            w.ed->clear_selection();
+            m.clear_selection();
+            if (pick(2)) {
+                what = "cut line";
+                EXPECT_EQ(w.ed->cut_line(), m.cut_line()) << what;
+            } else {
+                what = "copy line";
+                EXPECT_EQ(w.ed->copy_line(), m.copy_line()) << what;
+            }
+            break;
+        }
         }
         SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + what);
         ASSERT_EQ(w.text(), m.text());
@@ -212,8 +247,8 @@ void run(LineEndKind kind, unsigned seed) {
 
 TEST(EditingRandom, AgreesWithThePlainModelInEveryLineEndKind) {
     for (auto kind : {LineEndKind::CrLf, LineEndKind::LfCr, LineEndKind::Lf, LineEndKind::Cr})
-        for (unsigned seed = 1; seed <= 6; ++seed) {
-            run(kind, seed * 7919u + static_cast<unsigned>(kind));
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            run(kind, seed * 7919u + static_cast<unsigned>(kind), seed == 1);
             if (HasFatalFailure()) return;
         }
 }
