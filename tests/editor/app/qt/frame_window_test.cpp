@@ -28,8 +28,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: Qt's own teardown at exit must not race the static's destructor.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 QStringList popup_titles(FrameWindow& f) {

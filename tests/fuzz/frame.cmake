@@ -1,0 +1,4 @@
+# The frame's parsers: DDE command strings, one-string command lines, frame messages.
+if(TARGET vx_frame)
+    vx_fuzz(fuzz_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_fuzz.cpp DEPS vx_frame)
+endif()
