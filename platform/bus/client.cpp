@@ -77,7 +77,9 @@ Client& Client::operator=(Client&& other) noexcept {
     return *this;
 }
 
-Client::~Client() { close(); }
+Client::~Client() {
+    close();
+}
 
 void Client::close() {
     if (fd_ >= 0) ::close(fd_);

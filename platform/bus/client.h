@@ -19,7 +19,7 @@ inline constexpr std::chrono::milliseconds kDefaultTimeout{60000};
 // since a late answer could otherwise be taken for the next one's. A message too large to
 // encode fails alone and leaves the connection as it was.
 class Client {
-public:
+  public:
     // Connects to the socket at `path`, waiting at most `timeout`. Refuses (nullopt) a
     // server that runs as another user (SO_PEERCRED). A socket that nobody listens on any
     // more is removed when it is ours.
@@ -29,9 +29,9 @@ public:
                                          std::chrono::milliseconds timeout = kDefaultTimeout);
     // The oldest running instance of `class_name` in `dir` (bus_dir() when empty) that
     // accepts the connection; nullopt when none does.
-    static std::optional<Client> connect_oldest(std::string_view class_name,
-                                                const std::string& dir = {},
-                                                std::chrono::milliseconds timeout = kDefaultTimeout);
+    static std::optional<Client>
+    connect_oldest(std::string_view class_name, const std::string& dir = {},
+                   std::chrono::milliseconds timeout = kDefaultTimeout);
 
     Client(Client&& other) noexcept;
     Client& operator=(Client&& other) noexcept;
@@ -54,7 +54,7 @@ public:
     bool connected() const { return fd_ >= 0; }
     int server_pid() const { return server_pid_; }
 
-private:
+  private:
     Client(int fd, int server_pid, std::chrono::milliseconds timeout)
         : fd_(fd), server_pid_(server_pid), timeout_(timeout) {}
     // Writes one request and reads the frame that answers it; false closes the connection.

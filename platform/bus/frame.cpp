@@ -1,12 +1,12 @@
 #include "platform/bus/frame.h"
 
-
 namespace vx::bus::wire {
 
 namespace {
 
 void put32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 void put16(std::string& out, std::uint16_t v) {
@@ -21,7 +21,8 @@ void put64(std::string& out, std::uint64_t v) {
 
 std::uint32_t get32(const char* p) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
     return v;
 }
 
@@ -32,7 +33,7 @@ std::uint16_t get16(const char* p) {
 
 // Reads fields from a body, failing (and staying failed) at the first overrun.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view body) : rest_(body) {}
     bool u32(std::uint32_t& v) {
         if (!take(4)) return false;
@@ -58,7 +59,7 @@ public:
     }
     std::size_t left() const { return rest_.size(); }
 
-private:
+  private:
     bool take(std::size_t n) {
         if (n > rest_.size()) return false;
         last_ = rest_.data();
@@ -107,11 +108,14 @@ bool get_texts(Cursor& c, std::vector<std::string>& texts) {
 std::uint64_t texts_size(const std::vector<std::string>& texts) {
     if (texts.size() > kMaxTexts) return std::uint64_t(kMaxBody) + 1;
     std::uint64_t n = 4;
-    for (const std::string& t : texts) n += 4 + static_cast<std::uint64_t>(t.size());
+    for (const std::string& t : texts)
+        n += 4 + static_cast<std::uint64_t>(t.size());
     return n;
 }
 
-bool known_kind(std::uint16_t k) { return k >= 1 && k <= 4; }
+bool known_kind(std::uint16_t k) {
+    return k >= 1 && k <= 4;
+}
 
 } // namespace
 

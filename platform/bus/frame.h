@@ -62,7 +62,7 @@ std::optional<bool> decode_queued(std::string_view body);
 // checked (magic, version, kind, length at most kMaxBody) as soon as its 16 bytes are in,
 // so a false length is refused before the body is waited for. Once Bad, always Bad.
 class FrameReader {
-public:
+  public:
     enum class Status { Frame, NeedMore, Bad };
 
     void feed(std::string_view bytes);
@@ -71,7 +71,7 @@ public:
     // Bytes received and not yet returned as a frame.
     std::size_t buffered() const { return buf_.size() - start_; }
 
-private:
+  private:
     std::string buf_;
     std::size_t start_ = 0; // invariant: start_ <= buf_.size(); bytes before it are consumed
     bool bad_ = false;

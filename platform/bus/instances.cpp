@@ -21,7 +21,9 @@ bool parse_number(std::string_view text, std::uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool process_exists(int pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+bool process_exists(int pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
 } // namespace
 
 bool usable_dir(const std::string& dir) {
@@ -80,8 +82,7 @@ std::vector<Instance> find(std::string_view class_name, const std::string& dir_a
     if (!d) return found;
     while (dirent* e = ::readdir(d)) {
         Instance inst;
-        if (!parse_instance_file_name(e->d_name, inst) || inst.class_name != class_name)
-            continue;
+        if (!parse_instance_file_name(e->d_name, inst) || inst.class_name != class_name) continue;
         inst.path = paths::join(dir, e->d_name);
         struct stat st {};
         if (::lstat(inst.path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) ||

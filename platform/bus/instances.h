@@ -12,8 +12,9 @@ namespace vx::bus {
 struct Instance {
     std::string class_name;
     int pid = 0;
-    std::uint64_t started = 0; // nanoseconds since the epoch when the server began; orders instances
-    std::string path;          // the socket's full path
+    std::uint64_t started =
+        0;            // nanoseconds since the epoch when the server began; orders instances
+    std::string path; // the socket's full path
 };
 
 // "<paths::temp_dir()>/bus", created with mode 0700 when missing and put back to 0700 when

@@ -6,7 +6,9 @@
 
 namespace vx::bus {
 
-LocalBus::LocalBus() { event_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+LocalBus::LocalBus() {
+    event_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 LocalBus::~LocalBus() {
     if (event_fd_ >= 0) ::close(event_fd_);
@@ -54,7 +56,8 @@ std::size_t LocalBus::dispatch_pending(std::string_view class_name) {
     for (;;) {
         auto it = queue_.begin();
         if (!class_name.empty())
-            while (it != queue_.end() && it->class_name != class_name) ++it;
+            while (it != queue_.end() && it->class_name != class_name)
+                ++it;
         if (it == queue_.end()) break;
         // Taken off the queue before it runs, so a nested dispatch starts after it.
         Queued q = std::move(*it);

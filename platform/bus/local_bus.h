@@ -25,7 +25,7 @@ using Handler = std::function<Reply(const Message&)>;
 // or unregister windows, and run dispatch_pending() itself (a wait that keeps the user
 // interface working does). A handler that is unregistered while it runs finishes its call.
 class LocalBus {
-public:
+  public:
     LocalBus();
     ~LocalBus();
     LocalBus(const LocalBus&) = delete;
@@ -66,7 +66,7 @@ public:
     // must not dispatch from inside the call; it should schedule a dispatch.
     void set_notify(std::function<void()> callback) { notify_ = std::move(callback); }
 
-private:
+  private:
     struct Queued {
         std::string class_name;
         Message message;

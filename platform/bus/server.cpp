@@ -54,7 +54,8 @@ struct Server::Impl {
     std::map<std::uint64_t, std::shared_ptr<Connection>> connections;
 
     ~Impl() {
-        for (auto& [id, c] : connections) ::close(c->fd);
+        for (auto& [id, c] : connections)
+            ::close(c->fd);
         if (epoll_fd >= 0) ::close(epoll_fd);
         if (listen_fd >= 0) ::close(listen_fd);
         if (owner_pid == ::getpid() && !self.path.empty()) ::unlink(self.path.c_str());
@@ -144,8 +145,7 @@ struct Server::Impl {
                 wire::Frame frame;
                 wire::FrameReader::Status s = c->reader.next(frame);
                 if (s == wire::FrameReader::Status::NeedMore) break;
-                if (s == wire::FrameReader::Status::Bad ||
-                    !handle_frame(id, *c, frame, handled)) {
+                if (s == wire::FrameReader::Status::Bad || !handle_frame(id, *c, frame, handled)) {
                     drop(id);
                     return;
                 }
@@ -171,26 +171,35 @@ std::unique_ptr<Server> Server::open(LocalBus& bus, const std::string& class_nam
     impl->self.started = start_stamp();
     std::string path =
         paths::join(dir, instance_file_name(class_name, impl->self.pid, impl->self.started));
+    // Bound and made listening under a name no client looks for, then renamed into place:
+    // a client never meets a live server's socket that refuses, which it would take for a
+    // stale one and remove.
+    std::string pending = path + ".new";
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return nullptr;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (pending.size() >= sizeof addr.sun_path) return nullptr;
+    std::memcpy(addr.sun_path, pending.c_str(), pending.size() + 1);
 
     impl->listen_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (impl->listen_fd < 0) return nullptr;
-    ::unlink(path.c_str()); // only a dead process of this pid can have left this name
+    ::unlink(pending.c_str()); // only a dead process of this pid can have left this name
     if (::bind(impl->listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
         return nullptr;
+    if (::chmod(pending.c_str(), 0600) != 0 || ::listen(impl->listen_fd, kListenBacklog) != 0 ||
+        ::rename(pending.c_str(), path.c_str()) != 0) {
+        ::unlink(pending.c_str());
+        return nullptr;
+    }
     impl->self.path = path;
     impl->owner_pid = ::getpid();
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(impl->listen_fd, kListenBacklog) != 0)
-        return nullptr;
     impl->epoll_fd = ::epoll_create1(EPOLL_CLOEXEC);
     if (impl->epoll_fd < 0 || !impl->watch(impl->listen_fd, kListenerId)) return nullptr;
     return std::unique_ptr<Server>(new Server(std::move(impl)));
 }
 
-int Server::watch_fd() const { return impl_->epoll_fd; }
+int Server::watch_fd() const {
+    return impl_->epoll_fd;
+}
 
 std::size_t Server::handle_ready() {
     std::size_t handled = 0;
@@ -213,7 +222,8 @@ std::size_t Server::serve_for(std::chrono::milliseconds time, const std::functio
         handled += handle_ready();
         impl_->bus->dispatch_pending(impl_->self.class_name);
         if (done && done()) break;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - io::Clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - io::Clock::now());
         if (left.count() <= 0) break;
         // Short rounds, so `done` is looked at often even when nothing arrives.
         int wait_ms = left.count() < 20 ? static_cast<int>(left.count()) : 20;
@@ -223,10 +233,16 @@ std::size_t Server::serve_for(std::chrono::milliseconds time, const std::functio
     return handled;
 }
 
-const Instance& Server::instance() const { return impl_->self; }
+const Instance& Server::instance() const {
+    return impl_->self;
+}
 
-std::size_t Server::connections() const { return impl_->connections.size(); }
+std::size_t Server::connections() const {
+    return impl_->connections.size();
+}
 
-void Server::set_write_timeout(std::chrono::milliseconds timeout) { impl_->write_timeout = timeout; }
+void Server::set_write_timeout(std::chrono::milliseconds timeout) {
+    impl_->write_timeout = timeout;
+}
 
 } // namespace vx::bus

@@ -28,7 +28,7 @@ namespace vx::bus {
 // left out until its reply is written. The server must not be destroyed from inside one of
 // its own handlers.
 class Server {
-public:
+  public:
     // Listens for `class_name` of `bus` in `dir` (bus_dir() when empty). The directory must
     // pass usable_dir(); the socket is made mode 0600. Stale sockets of the class are removed
     // first. nullptr on failure (bad class name, unusable directory, a path too long for a
@@ -59,7 +59,7 @@ public:
     // connection is dropped. Default 5 s.
     void set_write_timeout(std::chrono::milliseconds timeout);
 
-private:
+  private:
     struct Impl;
     explicit Server(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -41,7 +41,9 @@ bool write_all(int fd, std::string_view data, Clock::time_point deadline) {
     return true;
 }
 
-bool wait_readable(int fd, Clock::time_point deadline) { return wait_for(fd, POLLIN, deadline); }
+bool wait_readable(int fd, Clock::time_point deadline) {
+    return wait_for(fd, POLLIN, deadline);
+}
 
 bool peer_uid(int fd, uid_t& uid) {
     ucred cred{};
@@ -55,8 +57,7 @@ bool peer_uid(int fd, uid_t& uid) {
 int peer_pid(int fd) {
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
-        return 0;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) return 0;
     return cred.pid;
 }
 

@@ -62,7 +62,9 @@ void signal_tree(int pid, int sig) {
     if (::kill(-pid, sig) != 0 && errno == ESRCH) ::kill(pid, sig);
 }
 
-bool group_alive(int pid) { return ::kill(-pid, 0) == 0 || errno == EPERM; }
+bool group_alive(int pid) {
+    return ::kill(-pid, 0) == 0 || errno == EPERM;
+}
 
 } // namespace
 
@@ -76,7 +78,8 @@ Started start(const std::vector<std::string>& argv, const StartOptions& options)
 
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -197,7 +200,8 @@ void reap_finished() {
     Children& c = children();
     std::lock_guard<std::mutex> g(c.lock);
     std::vector<int> pids(c.running.begin(), c.running.end());
-    for (int pid : pids) reap_locked(c, pid);
+    for (int pid : pids)
+        reap_locked(c, pid);
 }
 
 } // namespace vx::process

@@ -10,12 +10,13 @@
 namespace vx::process {
 
 struct StartOptions {
-    std::string working_dir;  // the child's working directory; empty: this process's
-    std::string output_file;  // stdout and stderr go here (created or emptied, mode 0600);
-                              // empty: both are inherited
-    bool null_input = false;  // stdin from /dev/null instead of this process's
-    bool own_group = true;    // the child leads a new process group, so stop() reaches the
-                              // whole tree it starts
+    std::string working_dir; // the child's working directory; empty: this process's
+    std::string output_file; // stdout and stderr go here (created or emptied, mode 0600;
+                             // a relative name is taken from this process's directory,
+                             // not working_dir); empty: both are inherited
+    bool null_input = false; // stdin from /dev/null instead of this process's
+    bool own_group = true;   // the child leads a new process group, so stop() reaches the
+                             // whole tree it starts
 };
 
 // The outcome of a start: a process id, or the system's error number (ENOENT for a program

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.feed(bytes.substr(at, chunk));
         Frame f;
         FrameReader::Status s;
-        while ((s = reader.next(f)) == FrameReader::Status::Frame) check_frame(f);
+        while ((s = reader.next(f)) == FrameReader::Status::Frame)
+            check_frame(f);
         if (s == FrameReader::Status::Bad) bad = true;
         if (bad && reader.buffered() != 0) std::abort();
         if (reader.buffered() > kHeaderSize + kMaxBody + chunk) std::abort();

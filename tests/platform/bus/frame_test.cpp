@@ -11,7 +11,8 @@ using namespace vx::bus::wire;
 
 std::string le32(std::uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     return s;
 }
 
@@ -50,7 +51,8 @@ TEST(BusFrame, MessagesAndRepliesSurviveTheRoundTripWhenFedByteByByte) {
         reader.feed(std::string_view(&c, 1));
         Frame f;
         FrameReader::Status s;
-        while ((s = reader.next(f)) == FrameReader::Status::Frame) frames.push_back(f);
+        while ((s = reader.next(f)) == FrameReader::Status::Frame)
+            frames.push_back(f);
         ASSERT_EQ(s, FrameReader::Status::NeedMore);
     }
     ASSERT_EQ(frames.size(), 3u);
@@ -114,7 +116,8 @@ TEST(BusFrame, BodiesThatDoNotDecodeExactlyAreRefused) {
         {"record flag 2", fixed + le32(0) + "\x02"},
         {"record length beyond the body", fixed + le32(0) + "\x01" + le32(5) + "ab"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(decode_message(c.body)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(decode_message(c.body)) << c.what;
 
     EXPECT_FALSE(decode_reply(le32(0) + le32(3) + le32(0)));
     EXPECT_FALSE(decode_reply(le32(0)));

@@ -59,7 +59,8 @@ TEST(LocalBus, PostsRunInOrderAtDispatchAndAnnounceThemselves) {
     });
     ASSERT_GE(bus.notify_fd(), 0);
     EXPECT_FALSE(readable(bus.notify_fd()));
-    for (std::uint32_t id : {5009u, 5011u, 5014u}) EXPECT_TRUE(bus.post("lexframe", msg(3024, id)));
+    for (std::uint32_t id : {5009u, 5011u, 5014u})
+        EXPECT_TRUE(bus.post("lexframe", msg(3024, id)));
     EXPECT_TRUE(ran.empty()); // nothing runs before the dispatch
     EXPECT_EQ(notified, 1);   // once, when the queue stopped being empty
     EXPECT_TRUE(readable(bus.notify_fd()));
@@ -74,8 +75,14 @@ TEST(LocalBus, PostsRunInOrderAtDispatchAndAnnounceThemselves) {
 TEST(LocalBus, DispatchForOneWindowLeavesTheOthersQueued) {
     LocalBus bus;
     std::vector<std::string> ran;
-    bus.register_window("lexframe", [&](const Message&) { ran.push_back("frame"); return Reply{}; });
-    bus.register_window("lexchild", [&](const Message&) { ran.push_back("child"); return Reply{}; });
+    bus.register_window("lexframe", [&](const Message&) {
+        ran.push_back("frame");
+        return Reply{};
+    });
+    bus.register_window("lexchild", [&](const Message&) {
+        ran.push_back("child");
+        return Reply{};
+    });
     bus.post("lexchild", msg(1));
     bus.post("lexframe", msg(2));
     bus.post("lexchild", msg(3));

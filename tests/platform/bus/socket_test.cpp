@@ -122,7 +122,8 @@ TEST(BusSocket, AHandlerThatPumpsServesOtherClientsMeanwhile) {
 
 std::string le32(std::uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     return s;
 }
 
@@ -175,7 +176,8 @@ TEST(BusSocket, MalformedTruncatedAndOversizedFramesCloseOnlyTheirConnection) {
     std::atomic<bool> done{false};
     std::optional<Reply> reply;
     std::thread t([&] {
-        if (std::optional<Client> c = Client::connect(server->instance())) reply = c->send(msg(kGetTitle));
+        if (std::optional<Client> c = Client::connect(server->instance()))
+            reply = c->send(msg(kGetTitle));
         done = true;
     });
     server->serve_for(10s, [&] { return done.load(); });

@@ -41,9 +41,9 @@ bool gone(int pid) {
 
 TEST(Process, ArgumentsReachTheChildUnchangedWithoutAShell) {
     TempDir dir;
-    const std::vector<std::string> words = {
-        "two words", "\"double\"", "'single'", "$HOME", "*", "a;b", "`id`", "", "back\\slash",
-        "tab\there"};
+    const std::vector<std::string> words = {"two words",   "\"double\"", "'single'", "$HOME",
+                                            "*",           "a;b",        "`id`",     "",
+                                            "back\\slash", "tab\there"};
     std::vector<std::string> argv = {"printf", "[%s]\n"};
     argv.insert(argv.end(), words.begin(), words.end());
     StartOptions opt;
@@ -52,7 +52,8 @@ TEST(Process, ArgumentsReachTheChildUnchangedWithoutAShell) {
     ASSERT_TRUE(s.ok()) << s.error;
     EXPECT_EQ(wait(s.pid), 0);
     std::string expected;
-    for (const std::string& w : words) expected += "[" + w + "]\n";
+    for (const std::string& w : words)
+        expected += "[" + w + "]\n";
     EXPECT_EQ(read_file(opt.output_file), expected);
 }
 
@@ -64,9 +65,7 @@ TEST(Process, RunsInItsDirectoryWithBothStreamsInTheOutputFile) {
     opt.working_dir = work;
     opt.output_file = dir.path + "/EDOUT";
     opt.null_input = true;
-    {
-        std::ofstream(opt.output_file) << "old output that must not survive\n";
-    }
+    { std::ofstream(opt.output_file) << "old output that must not survive\n"; }
     Started s = start_shell("pwd; echo to-stderr >&2; read line || echo no-input; exit 3", opt);
     ASSERT_TRUE(s.ok());
     EXPECT_EQ(wait(s.pid), 3);
@@ -105,7 +104,8 @@ TEST(Process, IsRunningTurnsFalseAfterExitAndTheChildIsReaped) {
     Started s = start({"sleep", "0.2"});
     ASSERT_TRUE(s.ok());
     EXPECT_TRUE(is_running(s.pid));
-    for (int i = 0; i < 500 && is_running(s.pid); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && is_running(s.pid); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(is_running(s.pid));
     EXPECT_NE(::access(("/proc/" + std::to_string(s.pid)).c_str(), F_OK), 0); // no zombie
     EXPECT_EQ(wait(s.pid), 0); // the status was kept for the waiter
@@ -121,8 +121,7 @@ TEST(Process, StopEndsTheWholeGroupEvenWhenSigtermIsIgnored) {
         std::string script;
     } cases[] = {
         {"plain child and grandchild", "sleep 60 & echo $! > '" + dir.path + "/gc'; wait"},
-        {"both ignore SIGTERM",
-         "trap '' TERM; sleep 60 & echo $! > '" + dir.path + "/gc'; wait"},
+        {"both ignore SIGTERM", "trap '' TERM; sleep 60 & echo $! > '" + dir.path + "/gc'; wait"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +136,8 @@ TEST(Process, StopEndsTheWholeGroupEvenWhenSigtermIsIgnored) {
         ASSERT_GT(grandchild, 0);
         EXPECT_TRUE(stop(s.pid, 300ms));
         EXPECT_FALSE(is_running(s.pid));
-        for (int i = 0; i < 200 && !gone(grandchild); ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 200 && !gone(grandchild); ++i)
+            std::this_thread::sleep_for(10ms);
         EXPECT_TRUE(gone(grandchild));
         EXPECT_NE(::access(("/proc/" + std::to_string(s.pid)).c_str(), F_OK), 0); // reaped
     }
@@ -147,7 +147,9 @@ TEST(Process, WaitKeepsCallingBackAndReturnsTheStatus) {
     Started s = start_shell("sleep 0.2; exit 7");
     ASSERT_TRUE(s.ok());
     int calls = 0;
-    EXPECT_EQ(wait(s.pid, [&] { ++calls; }, 5ms), 7);
+    EXPECT_EQ(wait(
+                  s.pid, [&] { ++calls; }, 5ms),
+              7);
     EXPECT_GT(calls, 3);
 
     // The callback may stop what is waited for; the status then tells of the signal.
