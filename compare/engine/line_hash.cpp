@@ -2,6 +2,10 @@
 #include "compare/engine/line_hash.h"
 
 #include <cstring>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_HASH_AVX2 1
+#endif
 
 namespace vx::compare {
 namespace {
@@ -27,11 +31,62 @@ inline std::uint32_t signed_byte(unsigned char c) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
 }
 
+#if VX_HASH_AVX2
+// kHashMultiplier to the powers 0 to 8: the lanes' multipliers and the lanes' step.
+struct Powers {
+    alignas(32) std::uint32_t lane[8];
+    std::uint32_t step;
+    Powers() {
+        std::uint32_t m = 1;
+        for (std::uint32_t& l : lane) {
+            l = m;
+            m *= kHashMultiplier;
+        }
+        step = m;
+    }
+};
+const Powers powers;
+
+// The same sum with eight lanes in one vector register, for processors that have AVX2.
+__attribute__((target("avx2"))) void hash_bytes_avx2(HashState& h, const unsigned char* p,
+                                                      std::size_t& i, std::size_t n) {
+    __m256i vm = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(h.multiplier)),
+                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(powers.lane)));
+    __m256i vq = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(h.position)),
+                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i step_m = _mm256_set1_epi32(static_cast<int>(powers.step));
+    const __m256i step_q = _mm256_set1_epi32(8);
+    __m256i sum = _mm256_setzero_si256();
+    for (; i + 8 <= n; i += 8) {
+        __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i));
+        __m256i b = _mm256_cvtepi8_epi32(bytes); // signed bytes
+        sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(_mm256_mullo_epi32(b, vm), vq));
+        vm = _mm256_mullo_epi32(vm, step_m);
+        vq = _mm256_add_epi32(vq, step_q);
+    }
+    __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    s4 = _mm_add_epi32(s4, _mm_shuffle_epi32(s4, 0x4E));
+    s4 = _mm_add_epi32(s4, _mm_shuffle_epi32(s4, 0xB1));
+    h.sum += static_cast<std::uint32_t>(_mm_cvtsi128_si32(s4));
+    h.multiplier = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(vm)));
+    h.position = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(vq)));
+}
+
+// Asked once; the feature table may not be filled yet when static constructors run.
+const bool have_avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Adds n bytes to the hash. Four lanes, each a quarter of the positions, keep the
 // multiplications independent; the result is the plain sum.
 void hash_bytes(HashState& h, const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
-    if (n >= 8) {
+#if VX_HASH_AVX2
+    if (have_avx2 && n >= 16) hash_bytes_avx2(h, p, i, n);
+#endif
+    if (n - i >= 8) {
         const std::uint32_t c = kHashMultiplier;
         const std::uint32_t c4 = c * c * c * c;
         std::uint32_t m0 = h.multiplier, m1 = m0 * c, m2 = m1 * c, m3 = m2 * c;

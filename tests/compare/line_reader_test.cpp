@@ -78,6 +78,14 @@ TEST(LineHash, GoldenValues) {
         EXPECT_EQ(line_hash(c.text.data(), c.text.size(), false), c.plain) << c.text;
         EXPECT_EQ(line_hash(c.text.data(), c.text.size(), true), c.blanks) << c.text;
     }
+    std::string all_bytes;
+    for (int round = 0; round < 2; ++round)
+        for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+    EXPECT_EQ(line_hash(all_bytes.data(), all_bytes.size(), false), 0x1c03800u);
+    EXPECT_EQ(line_hash(all_bytes.data(), all_bytes.size(), true), 0xc511ccb8u);
+    std::string code = "    return value;  // a comment with\ttabs and spaces\n";
+    EXPECT_EQ(line_hash(code.data(), code.size(), false), 0x78661bb4u);
+    EXPECT_EQ(line_hash(code.data(), code.size(), true), 0x2a52ae71u);
     // Longer than one gathering piece, all blanks but one byte at the end.
     std::string spaced(1500, ' ');
     spaced += "a\n";
