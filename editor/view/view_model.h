@@ -35,6 +35,7 @@ public:
     const Geometry& geometry() const { return geo_; }
     const core::EditOptions& options() const { return options_; }
     void set_surface(ViewSurface& s) { surface_ = &s; }
+    ViewSurface& surface() const { return *surface_; }
 
     // The screen font's cell, taken once for every window.
     void set_cell(CellSize cell);

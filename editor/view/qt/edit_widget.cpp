@@ -1,0 +1,371 @@
+// The document window's widget.
+#include "editor/view/qt/edit_widget.h"
+
+#include "editor/app/key_table.h"
+#include "editor/resources/commands.h"
+#include "editor/resources/texts.h"
+#include "editor/view/qt/goto_line_dialog.h"
+#include "editor/view/qt/screen_font.h"
+#include "platform/host/codepage.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace vx::view {
+
+namespace {
+
+std::function<const keys::KeyTable*()>& key_table_source() {
+    static std::function<const keys::KeyTable*()> source;
+    return source;
+}
+
+// The context menu's items: command and text number; 0 is a separator.
+constexpr int kMenuItems[][2] = {
+    {cmd::EditCut, 3017}, {cmd::EditCopy, 3018}, {cmd::EditPaste, 3019}, {0, 0},
+    {cmd::EditSetColumnBlock, 3058}, {0, 0}, {cmd::HelpKeywords, 3088},
+};
+
+constexpr int kWheelLines = 3;
+
+} // namespace
+
+void set_key_table_source(std::function<const keys::KeyTable*()> source) {
+    key_table_source() = std::move(source);
+}
+
+EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOptions& options,
+                       bool hscroll, QWidget* parent)
+    : QAbstractScrollArea(parent), view_(view), editor_(editor), options_(options),
+      hscroll_(hscroll) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    style_.background = palette().color(QPalette::Base);
+    style_.text = palette().color(QPalette::Text);
+
+    model_ = std::make_unique<ViewModel>(view_, options_, *static_cast<ViewSurface*>(this));
+    model_->set_cell(ScreenFont::instance().cell());
+    input_ = std::make_unique<ViewInput>(*model_, editor_, options_, *static_cast<InputHost*>(this));
+
+    drag_timer_.setInterval(kDragTimerMs);
+    connect(&drag_timer_, &QTimer::timeout, this, [this] {
+        // The last point the held button's moves reported (the mouse stays grabbed by the
+        // window while the button is down, so moves outside it arrive too).
+        input_->drag_timer_tick(last_mouse_.x(), last_mouse_.y());
+    });
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0) {
+        blink_timer_.setInterval(flash / 2);
+        connect(&blink_timer_, &QTimer::timeout, this, [this] {
+            caret_on_ = !caret_on_;
+            invalidate_caret();
+        });
+    }
+
+    auto hook = [this](QScrollBar* bar, bool vertical) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
+            if (updating_bars_) return;
+            ScrollAction a = ScrollAction::End;
+            int pos = bar->sliderPosition();
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: a = ScrollAction::LineForward; break;
+            case QAbstractSlider::SliderSingleStepSub: a = ScrollAction::LineBack; break;
+            case QAbstractSlider::SliderPageStepAdd: a = ScrollAction::PageForward; break;
+            case QAbstractSlider::SliderPageStepSub: a = ScrollAction::PageBack; break;
+            case QAbstractSlider::SliderMove: a = ScrollAction::ThumbTrack; break;
+            case QAbstractSlider::SliderToMinimum: a = ScrollAction::ThumbPosition; pos = 0; break;
+            case QAbstractSlider::SliderToMaximum:
+                a = ScrollAction::ThumbPosition;
+                pos = bar->maximum();
+                break;
+            default: return;
+            }
+            if (vertical) model_->vertical_scroll(a, pos);
+            else model_->horizontal_scroll(a, pos);
+            bar->setSliderPosition(vertical ? model_->vertical_position()
+                                            : model_->horizontal_position());
+        });
+    };
+    hook(verticalScrollBar(), true);
+    hook(horizontalScrollBar(), false);
+    update_scroll_bars();
+}
+
+EditWidget::~EditWidget() = default;
+
+bool EditWidget::perform(int command) {
+    if (command < 0 || command > 0xFFFF) return false;
+    return input_->perform(static_cast<std::uint16_t>(command));
+}
+
+void EditWidget::set_colour_source(ColourSource* source) {
+    colours_ = source;
+    viewport()->update();
+}
+
+void EditWidget::set_paint_style(const PaintStyle& style) {
+    style_ = style;
+    viewport()->update();
+}
+
+void EditWidget::font_changed() {
+    model_->set_cell(ScreenFont::instance().cell());
+    model_->resize(viewport()->width(), viewport()->height());
+    update_scroll_bars();
+    viewport()->update();
+}
+
+void EditWidget::set_active(bool active) {
+    active_ = active;
+    if (!active) input_->deactivated();
+}
+
+void EditWidget::refresh() {
+    update_scroll_bars();
+    viewport()->update();
+}
+
+// --- painting
+
+void EditWidget::paintEvent(QPaintEvent* e) {
+    QPainter p(viewport());
+    paint_rows(p, *model_, &editor_.selection(), e->rect(), style_, colours_);
+    painted_caret_ = QRect();
+    if (hasFocus() && caret_on_) {
+        const QRect caret = caret_rect();
+        if (caret.intersects(e->rect())) {
+            paint_caret(p, *model_);
+            painted_caret_ = caret;
+        }
+    }
+}
+
+QRect EditWidget::caret_rect() const {
+    const Point at = model_->caret_point();
+    return QRect(at.x, at.y, kCaretWidth, model_->geometry().cell.h());
+}
+
+void EditWidget::invalidate_caret() {
+    viewport()->update(caret_rect());
+    if (!painted_caret_.isNull()) viewport()->update(painted_caret_);
+}
+
+void EditWidget::restart_blink() {
+    caret_on_ = true;
+    if (blink_timer_.interval() > 0 && hasFocus()) blink_timer_.start();
+}
+
+void EditWidget::invalidate_all() { viewport()->update(); }
+
+void EditWidget::invalidate_rows(int first, int last) {
+    const int ch = model_->geometry().cell.h();
+    first = std::max(first, 0);
+    last = std::min(last, model_->visible_rows());
+    if (last < first) return;
+    viewport()->update(QRect(0, first * ch, viewport()->width(), (last - first + 1) * ch));
+}
+
+void EditWidget::scroll_rows(int rows) {
+    const int dy = rows * model_->geometry().cell.h();
+    viewport()->scroll(0, dy);
+    // The caret's pixels moved with the rest; repaint where they are now.
+    if (!painted_caret_.isNull()) {
+        painted_caret_.translate(0, dy);
+        viewport()->update(painted_caret_);
+    }
+}
+
+void EditWidget::scroll_columns(int columns) {
+    const int dx = columns * model_->geometry().cell.w();
+    const QRect text_area(kMargin, 0, viewport()->width() - kMargin, viewport()->height());
+    viewport()->scroll(dx, 0, text_area);
+    if (!painted_caret_.isNull()) {
+        painted_caret_.translate(dx, 0);
+        viewport()->update(painted_caret_);
+    }
+}
+
+void EditWidget::caret_moved() {
+    invalidate_caret();
+    restart_blink();
+    viewport()->update(caret_rect());
+}
+
+void EditWidget::scroll_bars_changed() { update_scroll_bars(); }
+
+void EditWidget::position_changed() {
+    emit positionChanged(view_.current_line_number, view_.column);
+}
+
+void EditWidget::update_scroll_bars() {
+    updating_bars_ = true;
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, model_->vertical_maximum());
+    v->setPageStep(std::max(1, model_->visible_rows() / static_cast<int>(model_->document().scroll_scale())));
+    v->setValue(model_->vertical_position());
+    if (hscroll_) {
+        QScrollBar* h = horizontalScrollBar();
+        h->setRange(0, kMaxColumn);
+        h->setPageStep(kPageColumns);
+        h->setSingleStep(options_.tab());
+        h->setValue(model_->horizontal_position());
+    }
+    updating_bars_ = false;
+}
+
+// --- events
+
+void EditWidget::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    model_->resize(viewport()->width(), viewport()->height());
+    update_scroll_bars();
+}
+
+bool EditWidget::viewportEvent(QEvent* e) {
+    // Keep the scroll area from treating wheel and paint as its own scrolling.
+    if (e->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void EditWidget::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 120;
+    const ScrollAction a = steps > 0 ? ScrollAction::LineBack : ScrollAction::LineForward;
+    for (int i = 0; i < std::abs(steps) * kWheelLines; ++i) model_->vertical_scroll(a);
+    e->accept();
+}
+
+Modifiers EditWidget::modifiers_of(Qt::KeyboardModifiers m) const {
+    return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)};
+}
+
+void EditWidget::keyPressEvent(QKeyEvent* e) {
+    // A key delivered to the window: Up and Down repeating keep the held-arrow flag.
+    set_held_arrow((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && e->isAutoRepeat());
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) input_->character(13);
+        e->accept();
+        return;
+    }
+    // Control and Alt combinations type nothing; a key without text neither.
+    if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || e->text().isEmpty()) {
+        e->ignore();
+        return;
+    }
+    const std::string bytes =
+        codepage::from_utf8(ScreenFont::instance().page(), e->text().toStdString());
+    for (unsigned char b : bytes) input_->character(b);
+    e->accept();
+}
+
+void EditWidget::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    last_mouse_ = p;
+    if (e->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        input_->left_down(p.x(), p.y(), modifiers_of(e->modifiers()), viewport()->width(),
+                          viewport()->height());
+    } else if (e->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        input_->right_down(p.x(), p.y(), modifiers_of(e->modifiers()));
+    }
+    e->accept();
+}
+
+void EditWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (e->buttons() & Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        last_mouse_ = p;
+        input_->mouse_move(p.x(), p.y());
+    }
+}
+
+void EditWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        input_->left_up(p.x(), p.y());
+    }
+}
+
+void EditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = e->position().toPoint();
+        input_->double_click(p.x(), p.y());
+    }
+}
+
+void EditWidget::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    model_->keep_cursor_visible();
+    restart_blink();
+    invalidate_caret();
+    emit focused();
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    blink_timer_.stop();
+    invalidate_caret();
+}
+
+// --- the window's dialogs and menus
+
+void EditWidget::show_context_menu(int x, int y) {
+    static QPointer<QMenu> menu; // built on first use, kept for the run
+    if (!menu) {
+        menu = new QMenu;
+        for (const auto& item : kMenuItems) {
+            if (item[0] == 0) menu->addSeparator();
+            else menu->addAction(QString())->setData(item[0]);
+        }
+    }
+    const keys::KeyTable* table = key_table_source() ? key_table_source()() : nullptr;
+    int i = 0;
+    for (QAction* a : menu->actions()) {
+        const int id = kMenuItems[i++][0];
+        if (id == 0) continue;
+        const std::string base = vx::text(kMenuItems[i - 1][1]);
+        a->setText(QString::fromStdString(codepage::to_utf8(
+            codepage::Page::Windows1252,
+            keys::menu_item_text(base, table, static_cast<std::uint16_t>(id)))));
+    }
+    QAction* chosen = menu->exec(viewport()->mapToGlobal(QPoint(x, y)));
+    if (!chosen) return;
+    const int command = chosen->data().toInt();
+    if (isSignalConnected(QMetaMethod::fromSignal(&EditWidget::commandRequested)))
+        emit commandRequested(command);
+    else if (command == cmd::HelpKeywords)
+        emit keywordHelpRequested();
+    else
+        perform(command);
+}
+
+std::uint32_t EditWidget::ask_line_number(std::uint32_t line_count) {
+    GoToLineDialog dialog(line_count, this);
+    dialog.on_help = [this](const QString& keyword) { emit helpRequested(keyword); };
+    dialog.exec();
+    return dialog.line();
+}
+
+void EditWidget::setting_changed(const char* key, bool on) {
+    emit settingChanged(QString::fromLatin1(key), on);
+}
+
+} // namespace vx::view

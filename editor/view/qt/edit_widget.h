@@ -1,0 +1,127 @@
+// The document window's widget: paints the view from its line cache, turns Qt's key, mouse,
+// focus and size events into the view's input, and runs the window's commands (5015–5058).
+#pragma once
+
+#include "editor/core/editing.h"
+#include "editor/view/colour_source.h"
+#include "editor/view/qt/view_painter.h"
+#include "editor/view/view_input.h"
+#include "editor/view/view_model.h"
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace vx::keys {
+class KeyTable;
+}
+
+namespace vx::view {
+
+// The key table the context menu shows shortcuts from (the frame's); none: no shortcuts.
+void set_key_table_source(std::function<const keys::KeyTable*()> source);
+
+class EditWidget final : public QAbstractScrollArea, private ViewSurface, private InputHost {
+    Q_OBJECT
+public:
+    // A window on `view`, editing through `editor` (both outlive the widget). `options` are the
+    // program's editing settings; `hscroll` is HSCROLL at the window's creation.
+    EditWidget(core::EditView& view, core::Editor& editor, core::EditOptions& options,
+               bool hscroll = true, QWidget* parent = nullptr);
+    ~EditWidget() override;
+
+    ViewModel& model() { return *model_; }
+    ViewInput& input() { return *input_; }
+    core::Editor& editor() { return editor_; }
+
+    // Runs a window command; false when it is not one (the frame then handles it).
+    bool perform(int command);
+    void set_recorder(core::RecorderSink& sink) { input_->set_recorder(sink); }
+    void set_colour_source(ColourSource* source);
+    void set_paint_style(const PaintStyle& style);
+    // The screen font changed: the cell is measured again and the window repainted.
+    void font_changed();
+    // Becoming active or inactive in the frame (an inactive window loses its selection).
+    void set_active(bool active);
+    bool is_active_window() const { return active_; }
+    // The contents changed elsewhere (another view, a reload): repaint everything.
+    void refresh();
+
+    // For tests: the caret is shown (focus and blink phase).
+    bool caret_shown() const { return caret_on_ && hasFocus(); }
+
+signals:
+    // The cursor's line or column changed (for the status line).
+    void positionChanged(quint32 line, int column);
+    // A context-menu choice, for the frame to route like any other command.
+    void commandRequested(int command);
+    // Shift+right click: keyword help at the cursor.
+    void keywordHelpRequested();
+    // A Help button: the help program with a keyword.
+    void helpRequested(const QString& keyword);
+    // The Edit menu's states may have changed.
+    void editStateChanged();
+    // A command toggled a setting (INSERT, WORDWRAP, AUTOINDENT).
+    void settingChanged(const QString& key, bool on);
+    // The window took the focus (the frame shows its name in the caption).
+    void focused();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void scrollContentsBy(int, int) override {} // the model scrolls the pixels itself
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    // ViewSurface
+    void invalidate_all() override;
+    void invalidate_rows(int first, int last) override;
+    void scroll_rows(int rows) override;
+    void scroll_columns(int columns) override;
+    void caret_moved() override;
+    void scroll_bars_changed() override;
+    void position_changed() override;
+    // InputHost
+    void capture_mouse(bool) override {}
+    void start_drag_timer() override { drag_timer_.start(); }
+    void stop_drag_timer() override { drag_timer_.stop(); }
+    void show_context_menu(int x, int y) override;
+    void keyword_help() override { emit keywordHelpRequested(); }
+    std::uint32_t ask_line_number(std::uint32_t line_count) override;
+    bool is_active() const override { return active_; }
+    void setting_changed(const char* key, bool on) override;
+    void edit_state_changed() override { emit editStateChanged(); }
+
+    void update_scroll_bars();
+    void invalidate_caret();
+    void restart_blink();
+    QRect caret_rect() const;
+    Modifiers modifiers_of(Qt::KeyboardModifiers m) const;
+
+    core::EditView& view_;
+    core::Editor& editor_;
+    core::EditOptions& options_;
+    std::unique_ptr<ViewModel> model_;
+    std::unique_ptr<ViewInput> input_;
+    ColourSource* colours_ = nullptr;
+    PaintStyle style_;
+    QTimer drag_timer_;
+    QTimer blink_timer_;
+    bool caret_on_ = true;
+    bool active_ = true;
+    bool hscroll_ = true;
+    bool updating_bars_ = false;
+    QRect painted_caret_;
+    QPoint last_mouse_;
+};
+
+} // namespace vx::view

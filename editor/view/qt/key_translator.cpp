@@ -1,0 +1,65 @@
+// The key translation filter.
+#include "editor/view/qt/key_translator.h"
+
+#include "editor/app/key_names.h"
+#include "editor/view/qt/qt_keys.h"
+#include "editor/view/view_model.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace vx::view {
+
+KeyTranslator::KeyTranslator(QWidget* frame, std::function<const keys::KeyTable*()> table,
+                             keys::TranslateHooks hooks, QObject* parent)
+    : QObject(parent), frame_(frame), table_(std::move(table)), hooks_(std::move(hooks)) {}
+
+void KeyTranslator::install() { qApp->installEventFilter(this); }
+
+bool KeyTranslator::applies_to(QObject* watched) const {
+    if (!frame_) return false;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && w->window() == frame_;
+}
+
+bool KeyTranslator::translate(const QKeyEvent& e) {
+    const auto vkey = virtual_key(e);
+    // The held-arrow flag follows every key press: set while Up or Down repeats. Qt gives no
+    // repeat count, so a repeating key is the held case.
+    const bool arrow = vkey && (vkey->code == keys::vk::Up || vkey->code == keys::vk::Down);
+    set_held_arrow(arrow && e.isAutoRepeat());
+    if (!vkey) return false;
+    if (key_hook && key_hook(vkey->code, vkey->modifiers)) return true;
+    const keys::KeyTable* table = table_ ? table_() : nullptr;
+    if (keys::translate_key(table, vkey->code, vkey->modifiers, hooks_)) return true;
+    // The built-in accelerator table, for keys no record takes.
+    if (vkey->code == keys::vk::Insert && vkey->modifiers == 0) {
+        if (!(hooks_.greyed && hooks_.greyed(kInsertAccelerator)) && hooks_.perform)
+            hooks_.perform(kInsertAccelerator);
+        return true;
+    }
+    return false;
+}
+
+bool KeyTranslator::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride) return false;
+    if (!applies_to(watched)) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (t == QEvent::ShortcutOverride) {
+        // A key the table takes must not trigger a Qt shortcut: claim it, and translate it when
+        // it arrives as a key press.
+        const auto vkey = virtual_key(*e);
+        const keys::KeyTable* table = table_ ? table_() : nullptr;
+        if (vkey && table && table->find_press(vkey->code, vkey->modifiers) != keys::KeyTable::kNone) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    return translate(*e);
+}
+
+} // namespace vx::view

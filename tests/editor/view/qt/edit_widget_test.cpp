@@ -1,0 +1,243 @@
+// The document window offscreen: typing, keys through the key table, clicks, drags, Shift+click,
+// Ctrl+drag column blocks, double click, auto-scroll, and the pixels that show them.
+#include "editor/app/key_file.h"
+#include "editor/core/editing.h"
+#include "editor/view/qt/edit_widget.h"
+#include "editor/view/qt/key_translator.h"
+#include "editor/view/qt/screen_font.h"
+#include "platform/host/fake_host.h"
+#include "tests/editor/view/view_test_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+using namespace vx;
+using namespace vx::view;
+using vx::view::testing::make_document;
+using vx::view::testing::numbered_lines;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct Window {
+    FakeHost host;
+    std::shared_ptr<core::Document> doc;
+    std::unique_ptr<core::EditView> ev;
+    core::EditOptions options;
+    std::unique_ptr<core::Editor> editor;
+    std::unique_ptr<EditWidget> widget;
+    keys::KeyTable table = keys::default_key_table();
+    std::unique_ptr<KeyTranslator> translator;
+
+    explicit Window(const std::string& text, QSize size = {640, 400}) {
+        app();
+        doc = make_document(text);
+        ev = core::EditView::create(doc, true);
+        editor = std::make_unique<core::Editor>(*ev, options);
+        widget = std::make_unique<EditWidget>(*ev, *editor, options);
+        widget->resize(size);
+        widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+        widget->setFocus();
+        translator = std::make_unique<KeyTranslator>(
+            widget.get(), [this] { return &table; },
+            keys::TranslateHooks{{}, {}, [this](std::uint16_t c) { widget->perform(c); }});
+        translator->install();
+        QApplication::processEvents();
+    }
+    ~Window() { qApp->removeEventFilter(translator.get()); }
+
+    QWidget* port() { return widget->viewport(); }
+    CellSize cell() { return widget->model().geometry().cell; }
+    // The centre-left point of a cell (column and row from 1 and 0).
+    QPoint cell_point(int column, int row) {
+        return {kMargin + (column - 1) * cell().w() + 1, row * cell().h() + cell().h() / 2};
+    }
+    QImage shot() {
+        QApplication::processEvents();
+        return port()->grab().toImage();
+    }
+    // The share of dark pixels in a cell (column from 1, row from 0).
+    double dark(const QImage& img, int column, int row) {
+        int darkn = 0, all = 0;
+        const int x0 = kMargin + (column - 1) * cell().w(), y0 = row * cell().h();
+        for (int y = y0; y < y0 + cell().h(); ++y)
+            for (int x = x0; x < x0 + cell().w(); ++x) {
+                ++all;
+                if (qGray(img.pixel(x, y)) < 128) ++darkn;
+            }
+        return double(darkn) / all;
+    }
+    std::string text() const { return doc->text(); }
+    std::uint32_t line() const { return ev->current_line_number; }
+    int column() const { return ev->column; }
+};
+
+TEST(EditWidget, TypesCharactersAndPaintsThemInTheirCells) {
+    Window w("");
+    QTest::keyClicks(w.port(), "abc");
+    EXPECT_EQ(w.text(), "abc\n");
+    EXPECT_EQ(w.column(), 4);
+    QTest::keyClick(w.port(), Qt::Key_Return);
+    QTest::keyClicks(w.port(), "de");
+    EXPECT_EQ(w.text(), "abc\nde\n");
+    EXPECT_EQ(w.line(), 2u);
+
+    const QImage img = w.shot();
+    for (int c = 1; c <= 3; ++c) EXPECT_GT(w.dark(img, c, 0), 0.02) << "ink in cell " << c;
+    EXPECT_EQ(w.dark(img, 5, 0), 0.0) << "no ink past the text";
+    EXPECT_EQ(w.dark(img, 1, 2), 0.0) << "no ink below the last line";
+    // The margin stays clear.
+    for (int y = 0; y < w.cell().h(); ++y)
+        for (int x = 0; x < kMargin - 1; ++x) EXPECT_GT(qGray(img.pixel(x, y)), 128);
+}
+
+TEST(EditWidget, KeysRunTheirAssignedCommands) {
+    Window w(numbered_lines(200));
+    QTest::keyClick(w.port(), Qt::Key_Down);
+    QTest::keyClick(w.port(), Qt::Key_Right);
+    QTest::keyClick(w.port(), Qt::Key_Right);
+    EXPECT_EQ(w.line(), 2u);
+    EXPECT_EQ(w.column(), 3);
+    QTest::keyClick(w.port(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.line(), 200u);
+    EXPECT_EQ(w.widget->verticalScrollBar()->value(), 199);
+    QTest::keyClick(w.port(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.line(), 1u);
+    EXPECT_EQ(w.widget->verticalScrollBar()->value(), 0);
+    // Backspace and Delete go through the table too; the typed text lands.
+    QTest::keyClick(w.port(), Qt::Key_End);
+    QTest::keyClick(w.port(), Qt::Key_Backspace);
+    QTest::keyClicks(w.port(), "X");
+    EXPECT_EQ(w.text().substr(0, 7), "line X\n");
+    // Ctrl+Z undoes.
+    QTest::keyClick(w.port(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text().substr(0, 6), "line \n");
+}
+
+TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
+    Window w(numbered_lines(20));
+    QTest::mouseClick(w.port(), Qt::LeftButton, {}, w.cell_point(5, 2));
+    EXPECT_EQ(w.line(), 3u);
+    EXPECT_EQ(w.column(), 5);
+    EXPECT_FALSE(w.editor->selection().exists);
+    // A click in the margin puts the cursor in column 1.
+    QTest::mouseClick(w.port(), Qt::LeftButton, {}, QPoint(1, 5));
+    EXPECT_EQ(w.column(), 1);
+    EXPECT_EQ(w.line(), 1u);
+}
+
+TEST(EditWidget, DragSelectsAStreamShownInverted) {
+    Window w(numbered_lines(20));
+    QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(3, 1));
+    QTest::mouseMove(w.port(), w.cell_point(4, 3));
+    QTest::mouseRelease(w.port(), Qt::LeftButton, {}, w.cell_point(4, 3));
+    const auto& s = w.editor->selection();
+    ASSERT_TRUE(s.exists);
+    EXPECT_FALSE(s.column);
+    EXPECT_EQ(s.anchor_line, 2u);
+    EXPECT_EQ(s.anchor_column, 3u);
+    EXPECT_EQ(s.end_line, 4u);
+    EXPECT_EQ(s.end_column, 4u);
+    EXPECT_EQ(*w.editor->selected_text(), "ne 2\nline 3\nlin");
+
+    const QImage img = w.shot();
+    EXPECT_LT(w.dark(img, 2, 1), 0.5) << "before the start";
+    EXPECT_GT(w.dark(img, 3, 1), 0.5) << "the start, inverted";
+    EXPECT_GT(w.dark(img, 1, 2), 0.5) << "a whole line inside";
+    EXPECT_GT(w.dark(img, 3, 3), 0.5);
+    EXPECT_LT(w.dark(img, 4, 3), 0.5) << "the end is not selected";
+
+    // Typing replaces the selection.
+    QTest::keyClicks(w.port(), "#");
+    EXPECT_EQ(w.text().substr(0, 16), "line 1\nli#e 4\nli");
+    EXPECT_FALSE(w.editor->selection().exists);
+}
+
+TEST(EditWidget, ShiftClickExtendsFromTheFirstClick) {
+    Window w(numbered_lines(20));
+    QTest::mouseClick(w.port(), Qt::LeftButton, {}, w.cell_point(2, 0));
+    QTest::mouseClick(w.port(), Qt::LeftButton, Qt::ShiftModifier, w.cell_point(5, 1));
+    ASSERT_TRUE(w.editor->selection().exists);
+    EXPECT_EQ(*w.editor->selected_text(), "ine 1\nline");
+    QTest::keyClick(w.port(), Qt::Key_Right); // a plain movement clears it
+    EXPECT_FALSE(w.editor->selection().exists);
+}
+
+TEST(EditWidget, CtrlDragSelectsAColumnBlock) {
+    Window w("abcdef\nab\nabcdefgh\n");
+    QTest::mousePress(w.port(), Qt::LeftButton, Qt::ControlModifier, w.cell_point(2, 0));
+    QTest::mouseMove(w.port(), w.cell_point(5, 2));
+    QTest::mouseRelease(w.port(), Qt::LeftButton, Qt::ControlModifier, w.cell_point(5, 2));
+    const auto& s = w.editor->selection();
+    ASSERT_TRUE(s.exists);
+    EXPECT_TRUE(s.column);
+    const QImage img = w.shot();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_LT(w.dark(img, 1, row), 0.5) << row;
+        for (int c = 2; c <= 4; ++c) EXPECT_GT(w.dark(img, c, row), 0.5) << c << "," << row;
+        EXPECT_LT(w.dark(img, 5, row), 0.5) << row;
+    }
+    // Copy puts the block on the clipboard in its column form.
+    QTest::keyClick(w.port(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(w.host.clipboard);
+    EXPECT_EQ(*w.host.clipboard, "*Vorelix Column Block*\nbcd\nb  \nbcd\n");
+}
+
+TEST(EditWidget, DoubleClickSelectsTheWord) {
+    Window w("call my_name2(x);\n");
+    QTest::mouseDClick(w.port(), Qt::LeftButton, {}, w.cell_point(9, 0));
+    ASSERT_TRUE(w.editor->selection().exists);
+    EXPECT_EQ(*w.editor->selected_text(), "my_name2");
+}
+
+TEST(EditWidget, DragBelowTheWindowKeepsScrolling) {
+    Window w(numbered_lines(500), {400, 200});
+    const int rows = w.widget->model().visible_rows();
+    QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(1, rows - 1));
+    const QPoint below(20, w.port()->height() + 20);
+    QTest::mouseMove(w.port(), below);
+    const std::uint32_t top0 = w.ev->top_line_number;
+    QTest::qWait(550);
+    const std::uint32_t top1 = w.ev->top_line_number;
+    QTest::mouseRelease(w.port(), Qt::LeftButton, {}, below);
+    EXPECT_GE(top1, top0 + 2) << "the 100 ms timer scrolls while the mouse stays below";
+    EXPECT_EQ(w.line(), w.ev->top_line_number + rows - 1) << "the cursor rides the last row";
+    EXPECT_TRUE(w.editor->selection().exists);
+}
+
+TEST(EditWidget, OneLineMovesScrollPixelsAndRepaintOneRow) {
+    Window w(numbered_lines(100), {400, 160});
+    const int rows = w.widget->model().visible_rows();
+    for (int i = 0; i < rows - 1; ++i) QTest::keyClick(w.port(), Qt::Key_Down);
+    QImage before = w.shot();
+    QTest::keyClick(w.port(), Qt::Key_Down); // scrolls up one row
+    QImage after = w.shot();
+    EXPECT_EQ(w.ev->top_line_number, 2u);
+    // Row 0 now shows what row 1 showed.
+    const int ch = w.cell().h();
+    const QImage was_row1 = before.copy(kMargin, ch, 60, ch);
+    const QImage now_row0 = after.copy(kMargin, 0, 60, ch);
+    EXPECT_EQ(was_row1, now_row0);
+}
+
+TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
+    Window w(std::string(200, 'x') + "\n", {200, 100});
+    const int cols = w.widget->model().visible_columns();
+    for (int i = 0; i < cols; ++i) QTest::keyClick(w.port(), Qt::Key_Right);
+    EXPECT_EQ(w.ev->first_column, 8);
+    EXPECT_EQ(w.widget->horizontalScrollBar()->value(), 8);
+}
+
+} // namespace
