@@ -24,6 +24,10 @@ constexpr std::uint32_t kInsertText = 1181;
 constexpr std::uint32_t kCommand = 3024;
 const std::string kTitle = "/home/user/src/main.c";
 
+std::string paths_dir(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
 Message msg(std::uint32_t number, std::uint32_t wparam = 0) {
     Message m;
     m.number = number;
@@ -398,6 +402,44 @@ TEST(BusSocket, AWindowGoneFromTheBusRepliesZeroAndRefusesPosts) {
     EXPECT_FALSE(posted);
 }
 
+TEST(BusSocket, LargeTextsTravelWholeAndAnOversizedMessageFailsAlone) {
+    TempDir dir;
+    LocalBus bus;
+    bus.register_window("lexframe", [](const Message& m) {
+        return Reply{static_cast<std::uint32_t>(m.texts.at(0).size()), {m.texts.at(0)}};
+    });
+    std::unique_ptr<Server> server = Server::open(bus, "lexframe", dir.path);
+    ASSERT_TRUE(server);
+    std::string big(10u << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7919 % 251);
+    std::atomic<bool> done{false};
+    std::optional<Reply> echoed, after;
+    bool too_big_failed = false;
+    std::thread t([&] {
+        if (std::optional<Client> c = Client::connect(server->instance())) {
+            Message m = msg(kInsertText);
+            m.texts = {big};
+            m.out_size = static_cast<std::uint32_t>(big.size());
+            echoed = c->send(m);
+            m.texts = {std::string(wire::kMaxBody, 'x')};
+            too_big_failed = !c->send(m) && c->connected();
+            m.texts = {"small"};
+            after = c->send(m);
+        }
+        done = true;
+    });
+    server->serve_for(30s, [&] { return done.load(); });
+    t.join();
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->value, big.size());
+    ASSERT_EQ(echoed->out.size(), 1u);
+    EXPECT_TRUE(echoed->out[0] == big);
+    EXPECT_TRUE(too_big_failed);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->value, 5u);
+}
+
 TEST(BusSocket, ServersRefuseBadClassNamesAndForeignDirectories) {
     TempDir dir;
     LocalBus bus;
@@ -417,6 +459,57 @@ TEST(BusSocket, ServersRefuseBadClassNamesAndForeignDirectories) {
     std::string deep = dir.path + "/" + std::string(120, 'd');
     ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
     EXPECT_FALSE(Server::open(bus, "lexframe", deep)); // too long for a socket address
+}
+
+struct EnvGuard {
+    std::string name, old;
+    bool had;
+    EnvGuard(const char* n, const std::string& v) : name(n) {
+        const char* o = std::getenv(n);
+        had = o != nullptr;
+        if (o) old = o;
+        ::setenv(n, v.c_str(), 1);
+    }
+    ~EnvGuard() {
+        if (had)
+            ::setenv(name.c_str(), old.c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+TEST(BusSocket, TheBusDirectoryIsPrivateAndALinkIsRefused) {
+    TempDir dir;
+    {
+        EnvGuard runtime("XDG_RUNTIME_DIR", dir.path);
+        std::string bus = bus_dir();
+        EXPECT_EQ(bus, dir.path + "/vorelix/bus");
+        struct stat st {};
+        ASSERT_EQ(::lstat(bus.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(::chmod(bus.c_str(), 0755), 0);
+        EXPECT_EQ(bus_dir(), bus); // put back to 0700
+        ASSERT_EQ(::lstat(bus.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        LocalBus local;
+        local.register_window("lexframe", [](const Message&) { return Reply{}; });
+        std::unique_ptr<Server> server = Server::open(local, "lexframe");
+        ASSERT_TRUE(server);
+        EXPECT_EQ(paths_dir(server->instance().path), bus);
+        ASSERT_EQ(find("lexframe").size(), 1u);
+    }
+    TempDir other;
+    std::string target = other.path + "/elsewhere";
+    ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir.path + "/linked").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir.path + "/linked/vorelix").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(target.c_str(), (dir.path + "/linked/vorelix/bus").c_str()), 0);
+    EnvGuard runtime("XDG_RUNTIME_DIR", dir.path + "/linked");
+    EXPECT_EQ(bus_dir(), "");
+    LocalBus local;
+    local.register_window("lexframe", [](const Message&) { return Reply{}; });
+    EXPECT_FALSE(Server::open(local, "lexframe"));
+    EXPECT_TRUE(find("lexframe").empty());
 }
 
 } // namespace
