@@ -12,7 +12,7 @@
 namespace {
 using namespace vx::compare;
 
-struct Cli : ::testing::Test {
+struct CompareCli : ::testing::Test {
     std::string root;
     std::string out, err;
     CommandIo io{[this](std::string_view s) {
@@ -20,12 +20,12 @@ struct Cli : ::testing::Test {
                      return true;
                  },
                  [this](std::string_view s) { err += s; }};
-    Cli() {
+    CompareCli() {
         std::string t = ::testing::TempDir() + "vx_cli_XXXXXX";
         root = ::mkdtemp(t.data());
         ::setenv("VORELIX_HOME", (root + "/home").c_str(), 1);
     }
-    ~Cli() override {
+    ~CompareCli() override {
         ::unsetenv("VORELIX_HOME");
         std::system(("rm -rf '" + root + "'").c_str());
     }
@@ -43,7 +43,7 @@ struct Cli : ::testing::Test {
     }
 };
 
-TEST_F(Cli, CompositeWithExitStatus) {
+TEST_F(CompareCli, CompositeWithExitStatus) {
     std::string a = put("a", "x\ny z\n"), b = put("b", "x\nyz\n"), c = put("c", "x\nw");
     struct Case { std::vector<std::string> args; int status; std::string out; } cases[] = {
         {{"--composite", a, a}, 0, "    x\n    y z\n"},
@@ -58,7 +58,7 @@ TEST_F(Cli, CompositeWithExitStatus) {
     }
 }
 
-TEST_F(Cli, BlanksDefaultsToTheSetting) {
+TEST_F(CompareCli, BlanksDefaultsToTheSetting) {
     std::string a = put("a", "a b\n"), b = put("b", "ab\n");
     EXPECT_EQ(run({"--composite", a, b}), 0) << "Blanks defaults to 1";
     put("home/VORELIX.INI", "[Bivista]\nBlanks=0\n");
@@ -66,7 +66,7 @@ TEST_F(Cli, BlanksDefaultsToTheSetting) {
     EXPECT_EQ(run({"--composite", "--blanks", "1", a, b}), 0);
 }
 
-TEST_F(Cli, DirsListsTagsAndVerdicts) {
+TEST_F(CompareCli, DirsListsTagsAndVerdicts) {
     put("L/a.c", "1\n");
     put("L/s/b.c", "1\n");
     put("R/s/b.c", "1\n");
@@ -76,7 +76,7 @@ TEST_F(Cli, DirsListsTagsAndVerdicts) {
     EXPECT_EQ(out, "./s/b.c\tidentical\n");
 }
 
-TEST_F(Cli, TroubleIsStatusTwoWithAMessage) {
+TEST_F(CompareCli, TroubleIsStatusTwoWithAMessage) {
     std::string a = put("a", "x\n");
     ::mkdir((root + "/D").c_str(), 0700);
     struct Case { std::vector<std::string> args; std::string message; } cases[] = {
@@ -95,7 +95,7 @@ TEST_F(Cli, TroubleIsStatusTwoWithAMessage) {
     }
 }
 
-TEST_F(Cli, TheProgramExitsWithTheStatus) {
+TEST_F(CompareCli, TheProgramExitsWithTheStatus) {
     std::string a = put("a", "x\n"), b = put("b", "y\n");
     std::string vodiff = std::string(VX_BIN_DIR) + "/vodiff";
     if (::access(vodiff.c_str(), X_OK) != 0) GTEST_SKIP() << "vodiff not built";

@@ -73,7 +73,7 @@ std::string without_blanks(const std::vector<std::string_view>& lines) {
     return out;
 }
 
-TEST(CompositeProperty, GivesBackBothFiles) {
+TEST(CompareProperty, GivesBackBothFiles) {
     std::mt19937 rng(20261222);
     for (int round = 0; round < 3000; ++round) {
         const bool blanks = round % 2;

@@ -13,14 +13,14 @@
 namespace {
 using namespace vx::compare;
 
-struct TempDirs : ::testing::Test {
+struct CompareDirs : ::testing::Test {
     std::string root;
     vx::FakeHost host;
-    TempDirs() {
+    CompareDirs() {
         std::string t = ::testing::TempDir() + "vx_dirs_XXXXXX";
         root = ::mkdtemp(t.data());
     }
-    ~TempDirs() override { std::system(("rm -rf '" + root + "'").c_str()); }
+    ~CompareDirs() override { std::system(("rm -rf '" + root + "'").c_str()); }
     std::string put(const std::string& rel, const std::string& content = "x\n") {
         std::string path = root + "/" + rel;
         for (std::size_t i = root.size() + 1; i < path.size(); ++i)
@@ -44,7 +44,7 @@ struct TempDirs : ::testing::Test {
     }
 };
 
-TEST(NameOrder, FilesBeforeSubdirectoriesAndSignedBytes) {
+TEST(CompareNameOrder, FilesBeforeSubdirectoriesAndSignedBytes) {
     struct Case { const char* a; const char* b; int sign; } cases[] = {
         {"./a.c", "./b.c", -1},
         {"./a.c", "./a.c", 0},
@@ -63,7 +63,7 @@ TEST(NameOrder, FilesBeforeSubdirectoriesAndSignedBytes) {
     }
 }
 
-TEST_F(TempDirs, PairsInNameOrderAndClassifiesBySize) {
+TEST_F(CompareDirs, PairsInNameOrderAndClassifiesBySize) {
     put("L/a.c");
     put("L/b.c", "same\n");
     put("L/d.c", "one\n");
@@ -75,7 +75,7 @@ TEST_F(TempDirs, PairsInNameOrderAndClassifiesBySize) {
                                         "./c.c|only in " + root + "/R", "./d.c|different sizes"}));
 }
 
-TEST_F(TempDirs, CaseFoldedNamesPairAndCaseTwinsAreDeterministic) {
+TEST_F(CompareDirs, CaseFoldedNamesPairAndCaseTwinsAreDeterministic) {
     put("L/B.C");
     put("R/b.c");
     EXPECT_EQ(items(root + "/L", root + "/R", false), (std::vector<std::string>{"./b.c|identical"}));
@@ -91,7 +91,7 @@ TEST_F(TempDirs, CaseFoldedNamesPairAndCaseTwinsAreDeterministic) {
     EXPECT_NE(list->items()[0]->composite(true), nullptr);
 }
 
-TEST_F(TempDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
+TEST_F(CompareDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
     std::string f = put("one/x.c");
     put("top/x.c");
     put("deep/sub/x.c");
@@ -101,7 +101,7 @@ TEST_F(TempDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
     EXPECT_EQ(items(root + "/deep", f, true), (std::vector<std::string>{"./x.c|only in " + f}));
 }
 
-TEST_F(TempDirs, HiddenNamesFifosAndLinkCyclesStayOut) {
+TEST_F(CompareDirs, HiddenNamesFifosAndLinkCyclesStayOut) {
     put("L/.hidden");
     put("L/.dir/x");
     put("L/real");
@@ -115,7 +115,7 @@ TEST_F(TempDirs, HiddenNamesFifosAndLinkCyclesStayOut) {
                                         "./real|only in " + root + "/L"}));
 }
 
-TEST_F(TempDirs, TheWalkStartsBelowAnEmptyTopAndStaysWithoutRecursion) {
+TEST_F(CompareDirs, TheWalkStartsBelowAnEmptyTopAndStaysWithoutRecursion) {
     put("L/s1/a");
     put("L/s1/b");
     put("L/s2/c");
@@ -133,13 +133,13 @@ TEST_F(TempDirs, TheWalkStartsBelowAnEmptyTopAndStaysWithoutRecursion) {
                                         "./s2/c|only in " + root + "/L"}));
 }
 
-TEST_F(TempDirs, DifferingRelativeNamesMakeATwoNameTag) {
+TEST_F(CompareDirs, DifferingRelativeNamesMakeATwoNameTag) {
     std::string a = put("p/one.c", "1\n");
     std::string b = put("q/two.c", "22\n");
     EXPECT_EQ(items(a, b, false), (std::vector<std::string>{"./one.c : ./two.c|different sizes"}));
 }
 
-TEST_F(TempDirs, APathThatNamesNothingIsAnError) {
+TEST_F(CompareDirs, APathThatNamesNothingIsAnError) {
     dir("R");
     struct Case { std::string path; std::string text; } cases[] = {
         {root + "/missing", "Couldn't find " + root + "/missing"},
@@ -158,7 +158,7 @@ TEST_F(TempDirs, APathThatNamesNothingIsAnError) {
     EXPECT_EQ(CompareList::compare_paths(root + "/fifo", root + "/R", false), nullptr);
 }
 
-TEST_F(TempDirs, AnAbortEndsThePairingKeepingTheItemsMade) {
+TEST_F(CompareDirs, AnAbortEndsThePairingKeepingTheItemsMade) {
     put("L/a");
     put("L/b");
     put("L/c");

@@ -14,7 +14,7 @@ std::vector<int> values(const ItemList* list) {
     return out;
 }
 
-TEST(ItemList, KeepsOrderAndStopsAtTheEnds) {
+TEST(CompareItemList, KeepsOrderAndStopsAtTheEnds) {
     ItemList* list = ItemList::create();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->first(), nullptr);
@@ -39,7 +39,7 @@ TEST(ItemList, KeepsOrderAndStopsAtTheEnds) {
     EXPECT_EQ(list, nullptr);
 }
 
-TEST(ItemList, ABlockGoesWhenTheLastListUsingItGoes) {
+TEST(CompareItemList, ABlockGoesWhenTheLastListUsingItGoes) {
     const int before = ItemList::live_blocks();
     ItemList* a = ItemList::create();
     // Fill past one block so that a's first block is no longer current.
@@ -55,7 +55,7 @@ TEST(ItemList, ABlockGoesWhenTheLastListUsingItGoes) {
     EXPECT_EQ(ItemList::live_blocks(), before);
 }
 
-TEST(ItemList, RefusesElementsLargerThanABlock) {
+TEST(CompareItemList, RefusesElementsLargerThanABlock) {
     ItemList* list = ItemList::create();
     EXPECT_EQ(list->add(ItemList::kListBlockBytes + 1), nullptr);
     EXPECT_NE(list->add(20000), nullptr);

@@ -28,7 +28,7 @@ struct CompositeCase {
     std::string composite;
 };
 
-TEST(LineCompare, Composites) {
+TEST(CompareLines, Composites) {
     const CompositeCase cases[] = {
         {"identical files", "a\nb\nc\n", "a\nb\nc\n", false, "    a\n    b\n    c\n"},
         {"CR LF against LF: no line is equal", "a\r\nb\r\n", "a\nb\n", true,
@@ -67,7 +67,7 @@ TEST(LineCompare, Composites) {
     }
 }
 
-TEST(LineCompare, IdenticalFilesGiveOneSameSection) {
+TEST(CompareLines, IdenticalFilesGiveOneSameSection) {
     Compared r("a\nb\n", "a\nb\n", true);
     ASSERT_EQ(r.result.composite.size(), 1u);
     EXPECT_EQ(r.result.composite[0].state, CompareState::Same);
@@ -76,7 +76,7 @@ TEST(LineCompare, IdenticalFilesGiveOneSameSection) {
     EXPECT_TRUE(r.result.all_same());
 }
 
-TEST(LineCompare, ALocallyUniqueLineNeedsAnotherPass) {
+TEST(CompareLines, ALocallyUniqueLineNeedsAnotherPass) {
     // x is twice in each file, so whole-file matching leaves it; pairing the unmatched
     // sections between a, b and c finds it unique there, and the loop runs again.
     Compared r("a\nL1\nx\nL2\nb\nL3\nx\nL4\nc\n", "a\nR1\nx\nR2\nb\nR3\nx\nR4\nc\n", false);
@@ -85,7 +85,7 @@ TEST(LineCompare, ALocallyUniqueLineNeedsAnotherPass) {
                       " <! L3\n !> R3\n    x\n <! L4\n !> R4\n    c\n");
 }
 
-TEST(LineCompare, SectionListsAndNumbers) {
+TEST(CompareLines, SectionListsAndNumbers) {
     Compared r("m1\nm2\na\nb\nc\n", "a\nb\nc\nn\nm1\nm2\n", false);
     ASSERT_TRUE(r.result.left && r.result.right);
     const SectionList& L = *r.result.left;

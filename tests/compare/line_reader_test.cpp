@@ -19,7 +19,7 @@ std::vector<std::size_t> lengths(const std::string& bytes) {
     return out;
 }
 
-TEST(LineReader, CutsAtLineFeedsAndIntoPiecesOf512) {
+TEST(CompareReader, CutsAtLineFeedsAndIntoPiecesOf512) {
     struct Case { const char* name; std::string bytes; std::vector<std::size_t> lengths; } cases[] = {
         {"empty file", "", {}},
         {"one line", "abc\n", {4}},
@@ -35,7 +35,7 @@ TEST(LineReader, CutsAtLineFeedsAndIntoPiecesOf512) {
     for (const Case& c : cases) EXPECT_EQ(lengths(c.bytes), c.lengths) << c.name;
 }
 
-TEST(LineReader, KeepsTheBytesOfEveryLine) {
+TEST(CompareReader, KeepsTheBytesOfEveryLine) {
     std::string bytes = "one\ntwo\r\n" + std::string(700, 'z') + "\nlast";
     FileText f("");
     f.set_content(bytes);
@@ -44,7 +44,7 @@ TEST(LineReader, KeepsTheBytesOfEveryLine) {
     EXPECT_EQ(joined, bytes);
 }
 
-TEST(LineReader, AnUnreadableFileIsRememberedUntilItsLinesAreDropped) {
+TEST(CompareReader, AnUnreadableFileIsRememberedUntilItsLinesAreDropped) {
     std::string path = ::testing::TempDir() + "vx_reader_missing_" + std::to_string(::getpid());
     ::unlink(path.c_str());
     FileText f(path);
@@ -62,7 +62,7 @@ TEST(LineReader, AnUnreadableFileIsRememberedUntilItsLinesAreDropped) {
     EXPECT_EQ(dir.read_error(), EISDIR);
 }
 
-TEST(LineHash, GoldenValues) {
+TEST(CompareHash, GoldenValues) {
     struct Case { std::string text; std::uint32_t plain, blanks; } cases[] = {
         {"a\n", 0x6405c22bu, 0x6405c22bu},
         {"hello world\n", 0x93b5369cu, 0x6bba4ee2u},
@@ -92,7 +92,7 @@ TEST(LineHash, GoldenValues) {
     EXPECT_EQ(line_hash(spaced.data(), spaced.size(), true), 0x6405c22bu);
 }
 
-TEST(LineHash, EqualityAndBlankLines) {
+TEST(CompareHash, EqualityAndBlankLines) {
     struct Case { std::string a, b; bool plain, blanks; } cases[] = {
         {"a b\n", "ab\n", false, true},
         {"a\r\n", "a\n", false, false},

@@ -12,12 +12,12 @@
 namespace {
 using vx::compare::MemoryPool;
 
-struct PoolFixture : ::testing::Test {
+struct ComparePool : ::testing::Test {
     MemoryPool* pool = MemoryPool::create();
-    ~PoolFixture() override { MemoryPool::destroy(pool); }
+    ~ComparePool() override { MemoryPool::destroy(pool); }
 };
 
-TEST_F(PoolFixture, UnitsHoldTheRequestAndItsBackReference) {
+TEST_F(ComparePool, UnitsHoldTheRequestAndItsBackReference) {
     const int start = pool->free_units(0);
     EXPECT_EQ(start, 510);
     struct Case { std::size_t bytes; int units; } cases[] = {
@@ -34,7 +34,7 @@ TEST_F(PoolFixture, UnitsHoldTheRequestAndItsBackReference) {
     EXPECT_EQ(pool->allocate(0), nullptr);
 }
 
-TEST_F(PoolFixture, LargeRequestsGetABlockOfTheirOwn) {
+TEST_F(ComparePool, LargeRequestsGetABlockOfTheirOwn) {
     void* p = pool->allocate(20001);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(pool->chain_position(p), -1);
@@ -45,7 +45,7 @@ TEST_F(PoolFixture, LargeRequestsGetABlockOfTheirOwn) {
     pool->free(p, 20001);
 }
 
-TEST_F(PoolFixture, NewBlocksGoRightAfterTheFirst) {
+TEST_F(ComparePool, NewBlocksGoRightAfterTheFirst) {
     void* a = pool->allocate(20000); // 313 of 510 units: the next one does not fit
     void* b = pool->allocate(20000);
     EXPECT_EQ(pool->block_count(), 2);
@@ -60,7 +60,7 @@ TEST_F(PoolFixture, NewBlocksGoRightAfterTheFirst) {
     EXPECT_TRUE(pool->check());
 }
 
-TEST_F(PoolFixture, FreedUnitsAreReusedFirstFitAndZeroFilled) {
+TEST_F(ComparePool, FreedUnitsAreReusedFirstFitAndZeroFilled) {
     void* a = pool->allocate(200);
     void* b = pool->allocate(200);
     std::memset(a, 0xAB, 200);
@@ -73,7 +73,7 @@ TEST_F(PoolFixture, FreedUnitsAreReusedFirstFitAndZeroFilled) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % alignof(std::max_align_t), 0u);
 }
 
-TEST_F(PoolFixture, RandomAllocationsNeverOverlapAndKeepTheMapTrue) {
+TEST_F(ComparePool, RandomAllocationsNeverOverlapAndKeepTheMapTrue) {
     std::mt19937 rng(42);
     std::map<char*, std::size_t> live;
     for (int step = 0; step < 4000; ++step) {
@@ -113,21 +113,21 @@ void* failing_allocator(std::size_t bytes) {
 }
 bool aborted = false;
 
-struct ShortageFixture : ::testing::Test {
+struct CompareShortage : ::testing::Test {
     vx::FakeHost host;
     vx::compare::RawAllocator old = vx::compare::set_raw_allocator(&failing_allocator);
-    ShortageFixture() {
+    CompareShortage() {
         aborted = false;
         vx::compare::set_abort_handler([] { aborted = true; });
     }
-    ~ShortageFixture() override {
+    ~CompareShortage() override {
         vx::compare::set_raw_allocator(old);
         vx::compare::set_abort_handler(nullptr);
         failures_left = 0;
     }
 };
 
-TEST_F(ShortageFixture, TheBoxOffersAbortRetryIgnore) {
+TEST_F(CompareShortage, TheBoxOffersAbortRetryIgnore) {
     struct Case { vx::BoxResult answer; bool got; bool aborts; } cases[] = {
         {vx::BoxResult::Retry, true, false},
         {vx::BoxResult::Ignore, false, false},
@@ -152,7 +152,7 @@ TEST_F(ShortageFixture, TheBoxOffersAbortRetryIgnore) {
     }
 }
 
-TEST_F(ShortageFixture, APoolWithoutMemoryIsNoneAndAFullPoolGivesNone) {
+TEST_F(CompareShortage, APoolWithoutMemoryIsNoneAndAFullPoolGivesNone) {
     failures_left = 1;
     host.box_answers = {vx::BoxResult::Ignore};
     EXPECT_EQ(MemoryPool::create(), nullptr);
