@@ -1,0 +1,41 @@
+// The search commands' view of a real document window: an Editor and its EditView.
+#pragma once
+
+#include "editor/core/editing.h"
+#include "editor/search/search_window.h"
+
+#include <string>
+
+namespace vx::search {
+
+// Replacements are made with the view's primitive edits and recorded in the document's undo
+// history as a DeleteStream and a joined PasteStream, so Undo takes one replacement back in
+// one step. The cursor line is walked from where it stands to the match, so a replace loop
+// going forward through the document costs time in proportion to the document.
+class EditorWindow final : public SearchWindow {
+public:
+    explicit EditorWindow(core::Editor& editor) : ed_(editor) {}
+
+    core::Document& document() override { return ed_.view().document(); }
+    core::TextPos caret() override;
+    std::string_view caret_line() override;
+    std::uint32_t caret_column() override { return ed_.view().column; }
+    std::optional<Selection> selection() override;
+    void remove_selection() override { ed_.clear_selection(); }
+    void select_match(core::TextPos pos, std::uint32_t length, bool caret_at_start) override;
+    void place_caret(core::TextPos pos) override;
+    std::optional<Selection> replace(core::TextPos pos, std::uint32_t length,
+                                     std::string_view text) override;
+    void repaint_line() override;
+
+private:
+    // Makes the line holding pos the view's current line, walking the cache from the
+    // current line; false when the position is not in the document.
+    bool walk_to(core::TextPos pos);
+    // The line and column of a position (the current line is walked there).
+    std::pair<std::uint32_t, std::uint32_t> line_column(core::TextPos pos);
+
+    core::Editor& ed_;
+};
+
+} // namespace vx::search

@@ -1,0 +1,152 @@
+// The search commands on a real Editor: replacements through the view's edits, one undo step
+// each, and the store kept whole across block ends and line ends.
+#include "editor/core/block_builder.h"
+#include "editor/search/brace_match.h"
+#include "editor/search/editor_window.h"
+#include "editor/search/find_commands.h"
+#include "platform/host/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace vx::core;
+using vx::search::EditorWindow;
+using vx::search::SearchState;
+
+struct Window {
+    vx::FakeHost host;
+    EditOptions options;
+    std::shared_ptr<Document> doc;
+    std::unique_ptr<EditView> view;
+    std::unique_ptr<Editor> ed;
+    std::unique_ptr<EditorWindow> win;
+
+    explicit Window(const std::string& text, LineEndKind kind = LineEndKind::Lf,
+                    std::uint32_t block_text = 24) {
+        doc = Document::create(kind);
+        view = EditView::create(doc, true);
+        BlockBuilder b(doc->line_end(), block_text);
+        b.append(text);
+        b.finish();
+        doc->replace_chain(b.release());
+        view->reset_to_start();
+        doc->count_lines();
+        ed = std::make_unique<Editor>(*view, options);
+        win = std::make_unique<EditorWindow>(*ed);
+    }
+    ::testing::AssertionResult whole() const {
+        std::string why;
+        if (!doc->check(&why) || !view->check(&why))
+            return ::testing::AssertionFailure() << why << "\n" << view->debug_dump();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+SearchState change_all(const char* find, const char* with) {
+    SearchState s;
+    s.find = find;
+    s.replace = with;
+    s.confirm = false;
+    s.change_all = true;
+    return s;
+}
+
+TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
+    struct Case {
+        std::string text;
+        const char* find;
+        const char* with;
+        std::string want;
+        LineEndKind kind;
+        std::uint32_t block_text = 3; // a block per line: every match meets a block end
+    };
+    const Case cases[] = {
+        {"foo bar foo\nfoofoo\nx foo\n", "foo", "quux", "quux bar quux\nquuxquux\nx quux\n", LineEndKind::Lf},
+        {"alpha beta\ngamma\n", "a", "", "lph bet\ngmm\n", LineEndKind::Lf},
+        {"ab\ncd\nef\n", "$", ";", "ab;\ncd;\nef;\n", LineEndKind::Lf},
+        {"ab\ncd\nef\n", "^", "> ", "> ab\n> cd\n> ef\n", LineEndKind::Lf},
+        {"one two\nthree\n", "e t", "e\nt", "one\ntwo\nthree\n", LineEndKind::Lf},
+        {"one two\nthree\n", "e t", "e\r\nt", "one\ntwo\nthree\n", LineEndKind::Lf},
+        {"abcdefgh\nijkl\n", "h\\012i", "-", "abcdefg-jkl\n", LineEndKind::Lf, 64},
+        {"ab\ncd\n", "b\\012c", "-", "ab\ncd\n", LineEndKind::Lf}, // never across blocks
+        {"ab\r\ncd\r\n", "b.", "#", "a#\r\ncd\r\n", LineEndKind::CrLf},
+        {"k=1;\r\nk=2;\r\n", "k", "key", "key=1;\r\nkey=2;\r\n", LineEndKind::CrLf},
+        {"x\ny\n", "[^q]*", "Z", "ZZ\n", LineEndKind::Lf}, // a match ends with its block
+    };
+    for (const auto& c : cases) {
+        Window w(c.text, c.kind, c.block_text);
+        SearchState s = change_all(c.find, c.with);
+        vx::search::replace_loop(w.win.get(), s);
+        EXPECT_EQ(w.doc->text(), c.want) << c.find;
+        EXPECT_TRUE(w.whole()) << c.find;
+        EXPECT_EQ(w.doc->modified(), c.want != c.text) << c.find;
+        int steps = 0;
+        while (w.ed->can_undo() && steps < 100) {
+            ASSERT_TRUE(w.ed->undo()) << c.find << " step " << steps;
+            ++steps;
+        }
+        EXPECT_EQ(w.doc->text(), c.text) << c.find;
+        EXPECT_TRUE(w.whole()) << c.find;
+        while (w.ed->can_redo()) ASSERT_TRUE(w.ed->redo()) << c.find;
+        EXPECT_EQ(w.doc->text(), c.want) << c.find << " redone";
+    }
+}
+
+TEST(EditorWindow, EachReplacementIsOneUndoStep) {
+    Window w("a1 a2 a3\n", LineEndKind::Lf, 100);
+    SearchState s = change_all("a", "bb");
+    vx::search::replace_loop(w.win.get(), s);
+    EXPECT_EQ(w.doc->text(), "bb1 bb2 bb3\n");
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.doc->text(), "bb1 bb2 a3\n");
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.doc->text(), "bb1 a2 a3\n");
+}
+
+TEST(EditorWindow, FindSelectsTheMatchAndTheCaretFollows) {
+    Window w("zero\nthe one\ntwo one\n", LineEndKind::Lf, 10);
+    SearchState s;
+    ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, "one", false));
+    EXPECT_EQ(w.view->current_line_number, 2u);
+    EXPECT_EQ(w.view->column, 8);
+    auto sel = w.win->selection();
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(std::string(sel->start.block->memory + sel->start.offset, 3), "one");
+    ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
+    EXPECT_EQ(w.view->current_line_number, 3u);
+    EXPECT_EQ(w.view->column, 8);
+    s.backwards = true;
+    ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
+    EXPECT_EQ(w.view->current_line_number, 3u);
+    EXPECT_EQ(w.view->column, 5); // at the start of the match
+    ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
+    EXPECT_EQ(w.view->current_line_number, 2u);
+    EXPECT_EQ(w.view->column, 5);
+    EXPECT_TRUE(w.whole());
+}
+
+TEST(EditorWindow, BraceMatchingAcrossBlocks) {
+    Window w("int f() {\n  if (x) {\n    y();\n  }\n}\n", LineEndKind::Lf, 12);
+    w.ed->go_to(1, 9); // on "{"
+    ASSERT_TRUE(vx::search::match_brace(w.win.get()));
+    EXPECT_EQ(w.view->current_line_number, 5u);
+    EXPECT_EQ(w.view->column, 2); // right after the partner
+    ASSERT_TRUE(vx::search::match_brace(w.win.get())); // just after "}": back to the opener
+    EXPECT_EQ(w.view->current_line_number, 1u);
+    EXPECT_EQ(w.view->column, 9);
+}
+
+TEST(EditorWindow, ReadOnlyDocumentIsNotChanged) {
+    Window w("abc\n");
+    w.doc->set_read_only(true);
+    SearchState s = change_all("b", "x");
+    vx::search::replace_loop(w.win.get(), s);
+    EXPECT_EQ(w.doc->text(), "abc\n");
+    EXPECT_EQ(w.host.beeps, 1);
+}
+
+} // namespace
