@@ -59,6 +59,51 @@ TEST(FrameHandOff, ASecondStartWithoutArgumentsOnlyActivatesAndEndsWithZero) {
     EXPECT_EQ(vx::bus::find("lexframe", home.bus_dir()).size(), 1u);
 }
 
+std::uint32_t line_number(const EditorHome& home) {
+    auto r = send(home, message(msg::GetLineNumber));
+    return r ? r->value : 0;
+}
+
+void write_lines(const std::string& path, int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file(path, text);
+}
+
+TEST(FrameHandOff, ASecondStartOpensItsFileAtTheLineBeforeItEnds) {
+    EditorHome home;
+    write_lines(home.work + "/big file.c", 200);
+    EditorProcess first(home, {}, home.root); // started elsewhere: names are the second's
+    ASSERT_TRUE(first.wait_ready()) << first.output();
+    EditorProcess second(home, {"big file.c", "-#:120"}, home.work);
+    EXPECT_EQ(second.wait_exit(), 0) << second.output();
+    // The running copy had opened the file when the second start ended.
+    EXPECT_EQ(window_name(home), home.work + "/big file.c");
+    EXPECT_EQ(line_number(home), 120u);
+
+    // Again for the same file: its window comes to the top, and the line is set again.
+    write_lines(home.work + "/other.c", 3);
+    EditorProcess third(home, {"other.c"}, home.work);
+    EXPECT_EQ(third.wait_exit(), 0);
+    EXPECT_EQ(window_name(home), home.work + "/other.c");
+    EditorProcess fourth(home, {"/#:7", home.work + "/big file.c"}, home.root);
+    EXPECT_EQ(fourth.wait_exit(), 0);
+    EXPECT_EQ(window_name(home), home.work + "/big file.c");
+    EXPECT_EQ(line_number(home), 7u);
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait_exit(), 0);
+}
+
+TEST(FrameHandOff, TheFirstStartOpensItsOwnCommandLine) {
+    EditorHome home;
+    write_lines(home.work + "/a.c", 80000);
+    EditorProcess editor(home, {"a.c", "-#:70000"});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    EXPECT_EQ(window_name(home), home.work + "/a.c");
+    EXPECT_EQ(line_number(home), 70000u); // whole, not its low 16 bits
+}
+
 TEST(FrameHandOff, MultipleInstStartsAFullSecondCopy) {
     EditorHome home;
     ASSERT_TRUE(write_file(home.ini(), "[Vorelix]\nMULTIPLEINST=1\n"));
@@ -117,6 +162,7 @@ TEST(FrameHandOff, AProcessOfAnotherUserIsRefused) {
     ASSERT_TRUE(frame);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::signal(SIGPIPE, SIG_IGN); // a refused write must fail, not end the child
         if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};

@@ -1,30 +1,170 @@
 #include "editor/app/qt/document_host.h"
 
+#include "editor/app/qt/document_pane.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
+#include "editor/resources/commands.h"
+#include "platform/paths/paths.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <unistd.h>
 
 namespace vx::app {
+namespace {
+
+constexpr int kOpenCaption = 2056;  // "File Open"
+constexpr int kMergeCaption = 2029; // "File Merge"
+
+// An MDI child that asks its document before it closes, unless the frame asked already.
+class DocumentSubWindow : public QMdiSubWindow {
+  public:
+    explicit DocumentSubWindow(DocumentHost& host) : host_(host) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("lexchild"));
+    }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (!property("vx_agreed").toBool() && !host_.query_close(this)) {
+            e->ignore();
+            return;
+        }
+        QMdiSubWindow::closeEvent(e);
+    }
+
+  private:
+    DocumentHost& host_;
+};
+
+QString title_of(const core::DocumentWindow& w) {
+    return QString::fromStdString(w.title());
+}
+
+} // namespace
 
 DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings)
     : QObject(&frame), frame_(frame), settings_(settings) {
+    apply_settings();
+    // LASTFILE follows the file most recently opened or saved.
+    list_.on_file_used = [this](const std::string& path) { settings_.last_file = path; };
     frame_.set_window_query([this](QMdiSubWindow* w) { return query_close(w); });
+    connect(frame_.client(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
+        emit activeChanged();
+    });
+    install_file_commands();
 }
 
-DocumentHost::~DocumentHost() = default;
+DocumentHost::~DocumentHost() {
+    // The MDI children show the core's windows: they go first.
+    auto children = windows_;
+    windows_.clear();
+    for (auto& [sub, w] : children)
+        delete sub;
+}
 
-bool DocumentHost::is_open(const std::string&) {
-    return false;
+void DocumentHost::apply_settings() {
+    core::FileOptions& o = list_.options();
+    o.tab_size = settings_.tab_size;
+    o.new_line_end = static_cast<core::LineEndKind>(settings_.line_end & 3);
+    o.lock_files = settings_.lock_files;
+    o.bk_drive = settings_.bk_drive;
+    o.bk_dir = settings_.bk_dir;
+    o.bk_ext = settings_.bk_ext;
+    o.insert_mode = settings_.insert;
+    o.filters.clear();
+    for (const FileFilter& f : settings_.filters)
+        o.filters.emplace_back(f.description, f.pattern);
 }
-void DocumentHost::bring_to_top(const std::string&) {}
-bool DocumentHost::open(const std::string&) {
-    return false;
+
+QMdiSubWindow* DocumentHost::sub_window_of(const core::DocumentWindow* w) const {
+    for (const auto& [sub, doc] : windows_)
+        if (doc == w) return sub;
+    return nullptr;
 }
-void DocumentHost::go_to_line(long) {}
+
+core::DocumentWindow* DocumentHost::window_of(const QMdiSubWindow* sub) const {
+    auto it = windows_.find(const_cast<QMdiSubWindow*>(sub));
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+core::DocumentWindow* DocumentHost::active() const {
+    return window_of(frame_.client()->activeSubWindow());
+}
+
+QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
+    if (QMdiSubWindow* existing = sub_window_of(w)) {
+        if (existing->isMinimized()) existing->showNormal();
+        frame_.client()->setActiveSubWindow(existing);
+        return existing;
+    }
+    QMdiSubWindow* previous = frame_.client()->activeSubWindow();
+    const bool maximized = previous && previous->isMaximized();
+    auto* sub = new DocumentSubWindow(*this);
+    auto* pane = new DocumentPane(w->view());
+    sub->setWidget(pane);
+    sub->setWindowTitle(title_of(*w));
+    windows_[sub] = w;
+    connect(sub, &QObject::destroyed, this, [this, sub] { window_closed(sub); });
+    connect(pane, &DocumentPane::positionChanged, this, &DocumentHost::activeChanged);
+    frame_.client()->addSubWindow(sub);
+    frame_.attach_full_menu();
+    if (maximized)
+        sub->showMaximized();
+    else
+        sub->show();
+    frame_.client()->setActiveSubWindow(sub);
+    return sub;
+}
+
+void DocumentHost::window_closed(QMdiSubWindow* sub) {
+    auto it = windows_.find(sub);
+    if (it == windows_.end()) return;
+    core::DocumentWindow* w = it->second;
+    windows_.erase(it);
+    list_.destroy(*w);
+    // The frame hears of it as the old document window's last message: command 10000.
+    QMetaObject::invokeMethod(
+        &frame_, [this] { frame_.perform(cmd::ChildDestroyed); }, Qt::QueuedConnection);
+    emit activeChanged();
+}
+
+bool DocumentHost::is_open(const std::string& path) {
+    return list_.find_window(path) != nullptr;
+}
+
+void DocumentHost::bring_to_top(const std::string& path) {
+    if (core::DocumentWindow* w = list_.find_window(path)) {
+        list_.bring_to_top(*w);
+        show_window(w);
+    }
+}
+
+bool DocumentHost::open(const std::string& path) {
+    core::DocumentWindow* w = list_.open(path);
+    if (!w) return false;
+    show_window(w);
+    return true;
+}
+
+bool DocumentHost::open_new() {
+    core::DocumentWindow* w = list_.open_new();
+    if (!w) return false;
+    show_window(w);
+    return true;
+}
+
+void DocumentHost::go_to_line(long line) {
+    core::DocumentWindow* w = active();
+    if (!w || line <= 0) return;
+    if (auto* pane = qobject_cast<DocumentPane*>(sub_window_of(w)->widget()))
+        pane->go_to_line(static_cast<std::uint32_t>(std::min<long>(line, UINT32_MAX)));
+    emit activeChanged();
+}
+
 std::string DocumentHost::last_file() {
     return settings_.last_file;
 }
@@ -43,20 +183,103 @@ void DocumentHost::request_close() {
         &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
 }
 
-bool DocumentHost::query_close(QMdiSubWindow*) {
-    return true;
+bool DocumentHost::query_close(QMdiSubWindow* sub) {
+    core::DocumentWindow* w = window_of(sub);
+    return !w || list_.query_close(*w);
 }
 
 std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
-    return std::nullopt;
+    core::DocumentWindow* w = active();
+    if (!w) return std::nullopt;
+    const core::EditView& v = w->view();
+    DocumentSnapshot s;
+    s.modified = w->document().modified();
+    s.line = v.current_line_number;
+    s.column = v.column;
+    s.insert_mode = v.insert_mode();
+    s.title = w->name();
+    if (const core::LineRecord* r = v.current_line) {
+        const std::string_view text = r->visible(v.line_end());
+        if (v.column >= 1 && static_cast<std::size_t>(v.column - 1) < text.size())
+            s.char_at_caret = static_cast<unsigned char>(text[v.column - 1]);
+    }
+    return s;
 }
 
 std::string DocumentHost::active_dir() const {
-    return {};
+    core::DocumentWindow* w = active();
+    return w && !w->untitled() ? paths::dir_of(w->path()) : std::string();
 }
 
 void DocumentHost::maximize_active() {
     if (QMdiSubWindow* w = frame_.client()->activeSubWindow()) w->showMaximized();
+}
+
+void DocumentHost::refresh_titles() {
+    for (auto& [sub, w] : windows_)
+        sub->setWindowTitle(title_of(*w));
+}
+
+std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
+    core::DocumentWindow* w = active();
+    if (!w) return 0;
+    std::optional<std::string> file = name ? name : list_.ask_for_file(kMergeCaption);
+    if (!file) return 0;
+    const bool ok = list_.merge(*w, paths::qualify(*file)) == core::LoadStatus::Ok;
+    refresh_titles();
+    if (QMdiSubWindow* sub = sub_window_of(w)) sub->widget()->update();
+    return ok ? 1 : 0;
+}
+
+std::uint32_t DocumentHost::save_as(const std::optional<std::string>& name) {
+    core::DocumentWindow* w = active();
+    if (!w) return 0;
+    const bool ok = name ? list_.save_under(*w, paths::qualify(*name)) : list_.save_as(*w);
+    refresh_titles();
+    return ok ? 1 : 0;
+}
+
+void DocumentHost::install_file_commands() {
+    CommandRouter& r = frame_.router();
+    auto has_active = [this] { return active() != nullptr; };
+    r.set_handler(cmd::FileNew, [this](std::intptr_t) { open_new(); });
+    r.set_handler(cmd::FileOpen, [this](std::intptr_t) {
+        if (std::optional<std::string> file = list_.ask_for_file(kOpenCaption)) {
+            const std::string path = paths::qualify(*file);
+            if (is_open(path))
+                bring_to_top(path);
+            else
+                open(path);
+        }
+    });
+    r.set_handler(
+        cmd::FileMerge, [this](std::intptr_t) { merge(std::nullopt); }, has_active);
+    r.set_handler(
+        cmd::FileSave,
+        [this](std::intptr_t) {
+            if (core::DocumentWindow* w = active()) {
+                if (w->untitled())
+                    list_.save_as(*w);
+                else
+                    list_.save(*w);
+                refresh_titles();
+            }
+        },
+        has_active);
+    r.set_handler(
+        cmd::FileSaveAs, [this](std::intptr_t) { save_as(std::nullopt); }, has_active);
+    r.set_handler(
+        cmd::FileSaveAll,
+        [this](std::intptr_t) {
+            list_.save_all();
+            refresh_titles();
+        },
+        has_active);
+    r.set_handler(cmd::WindowNew, [this](std::intptr_t) {
+        core::DocumentWindow* w = active();
+        core::DocumentWindow* added = w ? list_.add_view(*w) : list_.open_new();
+        if (added) show_window(added);
+    });
 }
 
 } // namespace vx::app

@@ -1,15 +1,19 @@
-// The document windows inside the frame's client area, and what the frame, the command line
-// and the private requests ask of them.
+// The document windows inside the frame's client area: one MDI child for each window of the
+// core's window list, and what the frame, the command line and the private requests ask
+// of them.
 #pragma once
 
 #include "editor/app/command_line_run.h"
 #include "editor/app/private_messages.h"
+#include "editor/core/document_window.h"
 
 #include <QObject>
+#include <map>
 #include <optional>
 #include <string>
 
 class QMdiSubWindow;
+class QWidget;
 
 namespace vx {
 struct Settings;
@@ -25,6 +29,10 @@ class DocumentHost : public QObject, public CommandLineTarget {
     DocumentHost(FrameWindow& frame, Settings& settings);
     ~DocumentHost() override;
 
+    core::WindowList& windows() { return list_; }
+    // The settings the document files use, taken again from the settings (after Preferences).
+    void apply_settings();
+
     // CommandLineTarget
     bool is_open(const std::string& path) override;
     void bring_to_top(const std::string& path) override;
@@ -35,18 +43,41 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void reopened(const std::string& path) override;
     void request_close() override;
 
+    // A new untitled window; false when none could be made.
+    bool open_new();
     // The save question before a window closes; true when it may close.
     bool query_close(QMdiSubWindow* window);
+    // The active document window of the core's list, or none.
+    core::DocumentWindow* active() const;
     // The active document as the queries see it.
     std::optional<DocumentSnapshot> snapshot() const;
     // The directory of the active document's file; empty when none.
     std::string active_dir() const;
     // Maximises the active document window (ZOOM at start-up).
     void maximize_active();
+    // Shows every window's title again (after a save or a change of the modified flag).
+    void refresh_titles();
+
+    // Merges a file at the active window's cursor (the dialog when none); saves the active
+    // window under a name (the dialog when none). 1 done, 0 not.
+    std::uint32_t merge(const std::optional<std::string>& name);
+    std::uint32_t save_as(const std::optional<std::string>& name);
+
+  signals:
+    // The active window, its position or its insert mode changed: the status panes follow.
+    void activeChanged();
 
   private:
+    QMdiSubWindow* show_window(core::DocumentWindow* w);
+    QMdiSubWindow* sub_window_of(const core::DocumentWindow* w) const;
+    core::DocumentWindow* window_of(const QMdiSubWindow* sub) const;
+    void window_closed(QMdiSubWindow* sub);
+    void install_file_commands();
+
     FrameWindow& frame_;
     Settings& settings_;
+    core::WindowList list_;
+    std::map<QMdiSubWindow*, core::DocumentWindow*> windows_; // every MDI child of ours
 };
 
 } // namespace vx::app

@@ -33,6 +33,9 @@ namespace {
 
 constexpr int kAppNameText = 218;
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
+constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
+constexpr int kInsertText = 2012;        // "INS"
+constexpr int kOvertypeText = 2013;      // "OVR"
 
 // Places the frame from the settings: the saved rectangle, or the top of the screen at its
 // full width when none was saved.
@@ -138,6 +141,20 @@ class Editor {
     }
 
   private:
+    // The line-and-column and insert panes follow the active window.
+    void show_position() {
+        std::optional<DocumentSnapshot> doc = documents_.snapshot();
+        if (!doc) {
+            frame_.set_position_text(QString());
+            frame_.set_insert_text(QString());
+            return;
+        }
+        frame_.set_position_text(
+            QString::fromStdString(vx::format_text(kLineColumnText, doc->line, doc->column)));
+        frame_.set_insert_text(
+            QString::fromStdString(vx::text(doc->insert_mode ? kInsertText : kOvertypeText)));
+    }
+
     void write_exit() { write_exit_settings(ini_, settings_, frame_state(frame_)); }
 
     // A command line from a second start, or one-string text from a script.

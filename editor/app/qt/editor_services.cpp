@@ -46,10 +46,15 @@ bool EditorServices::run_command_line(const CommandLineRequest& request) {
 }
 
 std::uint32_t EditorServices::new_file() {
-    if (!frame_.router().has_handler(cmd::FileNew)) return 0;
-    const int before = static_cast<int>(frame_.document_windows().size());
-    frame_.perform(cmd::FileNew);
-    return frame_.document_windows().size() > before ? 1 : 0;
+    return documents_.open_new() ? 1 : 0;
+}
+
+std::uint32_t EditorServices::merge_file(const std::optional<std::string>& name) {
+    return documents_.merge(name);
+}
+
+std::uint32_t EditorServices::save_as(const std::optional<std::string>& name) {
+    return documents_.save_as(name);
 }
 
 std::optional<std::string> EditorServices::ask_file_name() {

@@ -32,6 +32,8 @@ class EditorServices : public FrameServices {
     std::optional<DocumentSnapshot> active_document() override;
     std::uint32_t open_file(const std::optional<std::string>& name) override;
     std::uint32_t go_to_line(std::int64_t line) override;
+    std::uint32_t merge_file(const std::optional<std::string>& name) override;
+    std::uint32_t save_as(const std::optional<std::string>& name) override;
     bool word_wrap() override { return word_wrap_ && word_wrap_(); }
 
   private:
