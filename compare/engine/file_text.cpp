@@ -2,6 +2,7 @@
 #include "compare/engine/file_text.h"
 
 #include "compare/engine/line_hash.h"
+#include "compare/engine/memory_pool.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,6 +27,8 @@ struct Fd {
 
 } // namespace
 
+void FileText::Release::operator()(char* p) const { release_global_memory(p); }
+
 bool FileText::load() {
     if (loaded_) return true;
     if (read_error_) return false;
@@ -46,7 +49,7 @@ bool FileText::load() {
         return false;
     }
     std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1, size = 0;
-    std::unique_ptr<char[]> data(new (std::nothrow) char[capacity]);
+    Buffer data(static_cast<char*>(get_global_memory(capacity)));
     if (!data) {
         read_error_ = ENOMEM;
         return false;
@@ -54,7 +57,7 @@ bool FileText::load() {
     for (;;) {
         if (size == capacity) { // the file grew while being read
             std::size_t bigger = capacity * 2;
-            std::unique_ptr<char[]> grown(new (std::nothrow) char[bigger]);
+            Buffer grown(static_cast<char*>(get_global_memory(bigger)));
             if (!grown) {
                 read_error_ = ENOMEM;
                 return false;
@@ -80,7 +83,8 @@ bool FileText::load() {
 
 void FileText::set_content(std::string bytes) {
     drop_lines();
-    data_.reset(new char[bytes.size() + 1]);
+    data_.reset(static_cast<char*>(get_global_memory(bytes.size() + 1)));
+    if (!data_) throw std::bad_alloc();
     std::memcpy(data_.get(), bytes.data(), bytes.size());
     cut(bytes.size());
 }

@@ -59,7 +59,8 @@ public:
     // Frees the lines and forgets a read failure; the next load() reads the file again.
     void drop_lines();
 
-    // Replaces the file's content by bytes in memory (tests, fuzzing, editor buffers).
+    // Replaces the file's content by bytes in memory (tests, fuzzing, editor buffers);
+    // std::bad_alloc when memory is refused.
     void set_content(std::string bytes);
 
 private:
@@ -69,7 +70,13 @@ private:
     bool loaded_ = false;
     int read_error_ = 0;
     int hashed_under_ = -1; // -1 no valid hashes, else the ignore-blanks setting used
-    std::unique_ptr<char[]> data_; // the whole file; lines_ point into it
+    struct Release {
+        void operator()(char* p) const;
+    };
+    using Buffer = std::unique_ptr<char, Release>;
+    // The whole file, from system memory (the shortage box asks when it is refused);
+    // lines_ point into it.
+    Buffer data_;
     std::vector<CompareLine> lines_;
 };
 

@@ -1,11 +1,16 @@
 // MemoryPool: unit sizing, block chaining, first fit, zero fill, the shortage box.
 #include "compare/engine/memory_pool.h"
 
+#include "compare/engine/file_text.h"
+
 #include "platform/host/fake_host.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <unistd.h>
 #include <map>
 #include <random>
 
@@ -165,6 +170,23 @@ TEST_F(CompareShortage, APoolWithoutMemoryIsNoneAndAFullPoolGivesNone) {
     EXPECT_EQ(pool->block_count(), 1);
     MemoryPool::destroy(pool);
     EXPECT_EQ(pool, nullptr);
+}
+
+TEST_F(CompareShortage, ReadingAFileAsksAndRetries) {
+    std::string path = ::testing::TempDir() + "vx_shortage_" + std::to_string(::getpid());
+    std::ofstream(path) << "one\ntwo\n";
+    vx::compare::FileText retried(path);
+    failures_left = 1;
+    host.box_answers = {vx::BoxResult::Retry};
+    EXPECT_TRUE(retried.load());
+    EXPECT_EQ(retried.line_count(), 2);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    vx::compare::FileText ignored(path);
+    failures_left = 1;
+    host.box_answers = {vx::BoxResult::Ignore};
+    EXPECT_FALSE(ignored.load());
+    EXPECT_EQ(ignored.read_error(), ENOMEM);
+    ::unlink(path.c_str());
 }
 
 } // namespace
