@@ -60,6 +60,7 @@ BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs)
             }
         }
         std::memcpy(last_->memory + last_->used, s.data(), take);
+        lines_ += tally_lines(std::string_view(last_->memory + last_->used, take), le_).ends;
         last_->used += static_cast<std::uint32_t>(take);
         last_->memory[last_->used] = 0;
         last_tabbed_ |= had_tabs;

@@ -35,6 +35,8 @@ public:
     // The chain (first block; none when no text came); the caller owns it afterwards.
     TextBlock* release();
     TextBlock* first() const { return first_; }
+    // The lines in the chain so far (counted as the text goes in, while it is in the cache).
+    std::uint64_t lines() const { return lines_; }
     TextBlock* last() const { return last_; }
 
 private:
@@ -50,6 +52,7 @@ private:
     bool last_tabbed_ = false;  // the block being filled took expanded text
     std::string carry_;         // a line not yet ended, starting at a line boundary
     bool carry_tabbed_ = false;
+    std::uint64_t lines_ = 0;
 };
 
 } // namespace vx::core

@@ -140,11 +140,14 @@ std::uint64_t Document::text_size() const {
 std::uint32_t Document::count_lines() {
     std::uint64_t total = 0;
     for (TextBlock* b = first_block(); b; b = b->next) total += block_line_count(*b, line_end_);
-    if (total == 0) total = 1;
-    if (total > UINT32_MAX) total = UINT32_MAX;
-    line_count_ = static_cast<std::uint32_t>(total);
-    scroll_scale_ = scroll_scale_for(line_count_);
+    set_line_count(total);
     return line_count_;
+}
+
+void Document::set_line_count(std::uint64_t n) {
+    if (n == 0) n = 1;
+    line_count_ = n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
+    scroll_scale_ = scroll_scale_for(line_count_);
 }
 
 void Document::raise_line_count(std::uint32_t n) {

@@ -81,6 +81,8 @@ public:
     // the count and the vertical scroll scale, and returns the count.
     std::uint32_t count_lines();
     std::uint32_t line_count() const { return line_count_; }
+    // Stores a count made elsewhere (as the text was cut into blocks); at least 1.
+    void set_line_count(std::uint64_t n);
     // Raised when a cursor movement passes the stored count; the scale follows.
     void raise_line_count(std::uint32_t n);
     // 1 up to kScrollLimit lines, else count / kScrollLimit + 1.

@@ -107,7 +107,7 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
     }
     if (options.lock_files) doc.set_lock_fd(fd);
     else ::close(fd);
-    doc.count_lines();
+    doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
     if (!view.reset_to_start()) {
         report(LoadStatus::OutOfMemory, path);

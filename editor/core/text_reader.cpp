@@ -155,6 +155,7 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
     }
     if (!builder) return res; // an empty file
     if (ReadStatus s = from_builder(builder->finish()); s != ReadStatus::Ok) return fail(s);
+    res.lines = builder->lines();
     res.first = builder->release();
     return res;
 }

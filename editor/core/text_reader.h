@@ -39,6 +39,7 @@ struct ReadResult {
     TextBlock* first = nullptr; // the chain (caller owns it); none for an empty file
     LineEndKind kind = LineEndKind::CrLf; // the text's kind (the file's, or convert_to)
     bool empty = true;          // the file held no bytes
+    std::uint64_t lines = 0;    // lines in the chain
     int error = 0;              // errno of a read error
 };
 

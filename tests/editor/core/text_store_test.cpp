@@ -92,6 +92,28 @@ TEST(LineEnds, LastBoundaryWithinALimitMatchesAForwardParse) {
     }
 }
 
+TEST(LineEnds, FastTallyMatchesAForwardParse) {
+    std::mt19937 rng(11);
+    for (int kind = 0; kind < 4; ++kind) {
+        LineEnd le = line_end_of(static_cast<LineEndKind>(kind));
+        for (int round = 0; round < 2000; ++round) {
+            std::string s(rng() % 300, 'x');
+            for (char& ch : s) {
+                unsigned r = rng() % 10;
+                ch = r == 0 ? '\r' : r == 1 ? '\n' : 'x';
+            }
+            std::size_t ends = 0, at = 0;
+            while (at < s.size()) {
+                std::size_t len = line_length_at(s.data(), s.size(), at, le);
+                if (s.find(le.first(), at) < at + len) ++ends;
+                at += len;
+            }
+            LineTally t = tally_lines(s, le);
+            EXPECT_EQ(t.ends, ends) << kind << " " << s;
+        }
+    }
+}
+
 TEST(TextBlocks, SizesRoundAndKeepSpare) {
     EXPECT_EQ(block_size_for(10), 16384u);
     EXPECT_EQ(block_size_for(16384), 16384u);

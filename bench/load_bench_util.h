@@ -1,0 +1,40 @@
+// Shared parts of the load benchmarks: generated source files, timed child processes.
+#pragma once
+
+#include "editor/core/document.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx::bench {
+
+struct RunResult {
+    double seconds = 0;
+    double peak_mb = 0; // the child's peak resident size
+    bool ok = false;
+};
+
+// The scratch directory ($BENCH_DIR, else /tmp).
+std::string bench_dir();
+
+// A generated C-like source file of about `bytes` bytes with the given line end, made once
+// and kept in the scratch directory.
+std::string source_file(std::size_t bytes, const char* eol, const std::string& tag);
+
+// A file of exactly `lines` short lines.
+std::string lines_file(std::size_t lines, const std::string& tag);
+
+// Runs a program (no shell), output discarded; the best of `rounds` runs.
+RunResult run_best(const std::vector<std::string>& argv, int rounds);
+
+// Loads a file into a new document the way the editor does (chunked reader, one view);
+// none on failure.
+std::shared_ptr<core::Document> load_document(const std::string& path);
+
+double now_seconds();
+
+// True when the program can be found on PATH.
+bool have_program(const std::string& name);
+
+} // namespace vx::bench
