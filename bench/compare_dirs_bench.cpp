@@ -15,8 +15,10 @@ int main() {
         {"/usr/lib/x86_64-linux-gnu/perl5/5.36", "/usr/lib/x86_64-linux-gnu/perl/5.36"},
     };
     for (auto [a, b] : candidates) {
-        struct stat sa {}, sb {};
-        if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0 || !S_ISDIR(sa.st_mode) || !S_ISDIR(sb.st_mode))
+        struct stat sa {
+        }, sb{};
+        if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0 || !S_ISDIR(sa.st_mode) ||
+            !S_ISDIR(sb.st_mode))
             continue;
         const std::string vodiff = vx::bench::own_dir() + "/vodiff";
         auto ours = vx::bench::run_child({vodiff, "--dirs", a, b}, 10);

@@ -22,9 +22,10 @@ struct Rng { // a fixed generator, so every run compares the same files
 };
 
 std::string make_line(Rng& rng, long i) {
-    static const char* words[] = {"int", "x", "y", "return", "if", "else", "for", "while",
-                                  "static", "const", "char", "void", "struct", "name", "value",
-                                  "count", "index", "buffer", "size", "line", "next", "prev"};
+    static const char* words[] = {"int",    "x",     "y",      "return", "if",    "else",
+                                  "for",    "while", "static", "const",  "char",  "void",
+                                  "struct", "name",  "value",  "count",  "index", "buffer",
+                                  "size",   "line",  "next",   "prev"};
     std::string s(4 * (rng.next() % 4), ' ');
     int k = static_cast<int>(rng.next() % 9);
     for (int w = 0; w < k; ++w) {
@@ -44,25 +45,32 @@ std::pair<std::string, std::string> make_pair_files(const std::string& dir, long
     Rng rng{static_cast<std::uint64_t>(n)};
     std::vector<std::string> left, right;
     left.reserve(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i) left.push_back(make_line(rng, i));
+    for (long i = 0; i < n; ++i)
+        left.push_back(make_line(rng, i));
     for (long i = 0; i < n;) {
         double u = rng.unit();
-        if (u < 0.004) right.push_back(make_line(rng, i++) + " changed");
-        else if (u < 0.007) right.push_back(make_line(rng, -i));
-        else if (u < 0.010) ++i;
-        else right.push_back(left[static_cast<std::size_t>(i++)]);
+        if (u < 0.004)
+            right.push_back(make_line(rng, i++) + " changed");
+        else if (u < 0.007)
+            right.push_back(make_line(rng, -i));
+        else if (u < 0.010)
+            ++i;
+        else
+            right.push_back(left[static_cast<std::size_t>(i++)]);
     }
     for (int m = 0; m < 5; ++m) { // move blocks of 100 lines
         std::size_t from = rng.next() % (right.size() - 200);
         std::vector<std::string> block(right.begin() + static_cast<long>(from),
                                        right.begin() + static_cast<long>(from + 100));
-        right.erase(right.begin() + static_cast<long>(from), right.begin() + static_cast<long>(from + 100));
+        right.erase(right.begin() + static_cast<long>(from),
+                    right.begin() + static_cast<long>(from + 100));
         std::size_t to = rng.next() % right.size();
         right.insert(right.begin() + static_cast<long>(to), block.begin(), block.end());
     }
     for (auto [path, lines] : {std::pair{l, &left}, std::pair{r, &right}}) {
         std::ofstream out(path, std::ios::binary);
-        for (const std::string& s : *lines) out << s << '\n';
+        for (const std::string& s : *lines)
+            out << s << '\n';
     }
     return {l, r};
 }
@@ -103,6 +111,7 @@ int main() {
     }
     std::printf("BENCH compare-growth-1M-over-250k ours=%.3f peer=%.3f ratio=%.2f\n", ours_at[1],
                 ours_at[0], ours_at[1] / ours_at[0]);
-    std::printf("# growth: 4 lines per line-quarter is linear; a ratio near 4.0 (not 16) is the goal\n");
+    std::printf(
+        "# growth: 4 lines per line-quarter is linear; a ratio near 4.0 (not 16) is the goal\n");
     return 0;
 }

@@ -19,7 +19,8 @@ ChildRun run_child(const std::vector<std::string>& argv, int runs) {
     best.seconds = 1e300;
     for (int r = 0; r < runs; ++r) {
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);

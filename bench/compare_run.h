@@ -7,9 +7,9 @@
 namespace vx::bench {
 
 struct ChildRun {
-    double seconds = 0;  // wall time, best of the runs
-    double peak_mb = 0;  // largest resident size of the child, MiB
-    int status = -1;     // exit status of the last run, -1 when it did not exit
+    double seconds = 0; // wall time, best of the runs
+    double peak_mb = 0; // largest resident size of the child, MiB
+    int status = -1;    // exit status of the last run, -1 when it did not exit
 };
 
 // Runs argv (argv[0] a path) `runs` times with standard output to /dev/null.

@@ -8,6 +8,7 @@
 #include "platform/paths/paths.h"
 #include "platform/profile/profile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -17,7 +18,7 @@ namespace {
 // Shows every box as a line on standard error and answers as a user who cannot wait:
 // Cancel, or Ignore for the shortage box.
 class StderrHost final : public Host {
-public:
+  public:
     explicit StderrHost(const CommandIo& io) : io_(io) {}
     BoxResult message_box(std::string_view text, std::string_view, unsigned style) override {
         io_.err("vodiff: " + std::string(text) + "\n");
@@ -35,7 +36,7 @@ public:
     std::optional<std::string> choose_open_file(const FileChoice&) override { return std::nullopt; }
     std::optional<std::string> choose_save_file(const FileChoice&) override { return std::nullopt; }
 
-private:
+  private:
     const CommandIo& io_;
 };
 
@@ -82,7 +83,9 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& bad) {
     return true;
 }
 
-void say(const CommandIo& io, const std::string& text) { io.err("vodiff: " + text + "\n"); }
+void say(const CommandIo& io, const std::string& text) {
+    io.err("vodiff: " + text + "\n");
+}
 
 int run_dirs(const Options& o, const CommandIo& io) {
     auto list = CompareList::compare_paths(o.paths[0], o.paths[1], true);
@@ -140,7 +143,9 @@ int run_composite(const Options& o, const CommandIo& io, bool blanks) {
 
 } // namespace
 
-std::string usage_text() { return txt::text(txt::Usage) + "\n"; }
+std::string usage_text() {
+    return txt::text(txt::Usage) + "\n";
+}
 
 bool wants_command_line(const std::vector<std::string>& args) {
     for (const std::string& a : args) {

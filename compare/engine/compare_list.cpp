@@ -34,7 +34,7 @@ CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
 
 CompareItem::CompareItem(std::unique_ptr<FileText> left, std::unique_ptr<FileText> right)
     : left_(std::move(left)), right_(std::move(right)) {
-    state_ = !left_ ? CompareState::FileInRightOnly
+    state_ = !left_    ? CompareState::FileInRightOnly
              : !right_ ? CompareState::FileInLeftOnly
                        : CompareState::Same;
 }
@@ -105,8 +105,8 @@ std::unique_ptr<CompareList> CompareList::compare_paths(std::string_view left,
         SideError why = SideError::None;
         auto tree = ScanTree::make(path, &why);
         if (!tree) {
-            int text = why == SideError::NotFileOrDirectory ? txt::NotFileOrDirectory
-                                                            : txt::CouldntFind;
+            int text =
+                why == SideError::NotFileOrDirectory ? txt::NotFileOrDirectory : txt::CouldntFind;
             host().message_box(txt::format(text, {path}), txt::text(txt::ErrorCaption),
                                box::Ok | box::IconError);
             return nullptr;
@@ -154,8 +154,10 @@ void CompareList::pair(bool recursive, const ItemAdded& added) {
                 break;
             }
         }
-        if (L.single_file()) add(f, match, added);
-        else add(match, f, added);
+        if (L.single_file())
+            add(f, match, added);
+        else
+            add(match, f, added);
         return;
     }
     const ScanFile* l = L.first_file();
@@ -168,8 +170,10 @@ void CompareList::pair(bool recursive, const ItemAdded& added) {
             // "A.c a.c" against "a.c" pairs a.c with a.c and lists A.c alone.
             std::string ln = l->relative_name(), rn = r->relative_name();
             if (ln != rn) {
-                if (const ScanFile* t = next_in_dir(l); t && t->relative_name() == rn) c = -1;
-                else if (const ScanFile* u = next_in_dir(r); u && u->relative_name() == ln) c = 1;
+                if (const ScanFile* t = next_in_dir(l); t && t->relative_name() == rn)
+                    c = -1;
+                else if (const ScanFile* u = next_in_dir(r); u && u->relative_name() == ln)
+                    c = 1;
             }
         }
         if (c < 0) {

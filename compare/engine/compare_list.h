@@ -16,7 +16,7 @@
 namespace vx::compare {
 
 class CompareItem {
-public:
+  public:
     // A pair from the two sides' files (either may be none, not both).
     CompareItem(const ScanFile* left, const ScanFile* right);
     // A pair of two files by path, without a scan (tests, fuzzing, the editor).
@@ -43,7 +43,7 @@ public:
     // Discards the results and frees both files' lines; they are read again on next use.
     void drop_lines();
 
-private:
+  private:
     bool compare(bool ignore_blanks);
 
     const ScanFile* left_scan_ = nullptr;
@@ -56,7 +56,7 @@ private:
 };
 
 class CompareList {
-public:
+  public:
     // Called after each new item; returning true (abort) ends the pairing.
     using ItemAdded = std::function<bool(const CompareItem&)>;
 
@@ -73,7 +73,7 @@ public:
     // Pairs the two sides' files in name order (used by compare_paths).
     void pair(bool recursive, const ItemAdded& added);
 
-private:
+  private:
     CompareList() = default;
     bool add(const ScanFile* l, const ScanFile* r, const ItemAdded& added);
 

@@ -7,11 +7,16 @@ namespace vx::compare {
 
 const char* state_marker(CompareState state) {
     switch (state) {
-    case CompareState::LinesInLeftOnly: return " <! ";
-    case CompareState::LinesInRightOnly: return " !> ";
-    case CompareState::MovedLeftSide: return " <- ";
-    case CompareState::MovedRightSide: return " -> ";
-    default: return "    ";
+    case CompareState::LinesInLeftOnly:
+        return " <! ";
+    case CompareState::LinesInRightOnly:
+        return " !> ";
+    case CompareState::MovedLeftSide:
+        return " <- ";
+    case CompareState::MovedRightSide:
+        return " -> ";
+    default:
+        return "    ";
     }
 }
 
@@ -19,28 +24,44 @@ namespace txt {
 
 std::string text(int number) {
     switch (number) {
-    case MemoryAllocationFailed: return "Memory allocation failed";
-    case OutOfMemoryCaption: return "Out Of Memory";
-    case ListBlockNegative: return "Problem in List code.\nList block allocation negative (%d)";
-    case ErrorCaption: return "Error";
-    case CouldntFind: return "Couldn't find %s";
-    case OnlyIn: return "only in %s";
-    case DifferentSizes: return "different sizes";
-    case Identical: return "identical";
-    case TwoNames: return "%s : %s";
+    case MemoryAllocationFailed:
+        return "Memory allocation failed";
+    case OutOfMemoryCaption:
+        return "Out Of Memory";
+    case ListBlockNegative:
+        return "Problem in List code.\nList block allocation negative (%d)";
+    case ErrorCaption:
+        return "Error";
+    case CouldntFind:
+        return "Couldn't find %s";
+    case OnlyIn:
+        return "only in %s";
+    case DifferentSizes:
+        return "different sizes";
+    case Identical:
+        return "identical";
+    case TwoNames:
+        return "%s : %s";
     case Usage:
         return "usage: vodiff --composite [--blanks 0|1] LEFT RIGHT\n"
                "       vodiff --dirs [--blanks 0|1] LEFT RIGHT\n"
                "--composite writes the merged text of two files, each line behind its marker;\n"
                "--dirs lists the files of two directories with their verdicts.\n"
                "Exit status: 0 nothing differs, 1 something differs, 2 trouble.";
-    case CannotRead: return "Cannot read %s: %s";
-    case NotFileOrDirectory: return "%s is neither a regular file nor a directory";
-    case CompositeNeedsFile: return "--composite needs a file on at least one side";
-    case BadOption: return "unknown or incomplete option %s";
-    case WriteFailed: return "write error: %s";
-    case NotComparable: return "the comparison could not be made";
-    default: return {};
+    case CannotRead:
+        return "Cannot read %s: %s";
+    case NotFileOrDirectory:
+        return "%s is neither a regular file nor a directory";
+    case CompositeNeedsFile:
+        return "--composite needs a file on at least one side";
+    case BadOption:
+        return "unknown or incomplete option %s";
+    case WriteFailed:
+        return "write error: %s";
+    case NotComparable:
+        return "the comparison could not be made";
+    default:
+        return {};
     }
 }
 

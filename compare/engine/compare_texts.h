@@ -19,11 +19,11 @@ inline constexpr int Identical = 9008;              // "identical"
 inline constexpr int TwoNames = 9009;               // "%s : %s"
 inline constexpr int Usage = 9010;                  // the command line's usage
 inline constexpr int CannotRead = 9011;             // "Cannot read %s: %s"
-inline constexpr int NotFileOrDirectory = 9012;     // "%s is neither a regular file nor a directory"
-inline constexpr int CompositeNeedsFile = 9013;     // "--composite needs a file on at least one side"
-inline constexpr int BadOption = 9014;              // "unknown option %s"
-inline constexpr int WriteFailed = 9015;            // "write error: %s"
-inline constexpr int NotComparable = 9016;          // "the comparison could not be made"
+inline constexpr int NotFileOrDirectory = 9012; // "%s is neither a regular file nor a directory"
+inline constexpr int CompositeNeedsFile = 9013; // "--composite needs a file on at least one side"
+inline constexpr int BadOption = 9014;          // "unknown option %s"
+inline constexpr int WriteFailed = 9015;        // "write error: %s"
+inline constexpr int NotComparable = 9016;      // "the comparison could not be made"
 
 // The built-in text of a number; empty for an unknown number.
 std::string text(int number);

@@ -14,8 +14,8 @@ SectionList build_composite(SectionList& left, SectionList& right) {
         c.state = state;
         c.left_number = li == kNoLine ? 0 : L(li).first + 1;
         c.right_number = ri == kNoLine ? 0 : R(ri).first + 1;
-        const bool use_left = state == CompareState::LinesInLeftOnly ||
-                              state == CompareState::MovedLeftSide;
+        const bool use_left =
+            state == CompareState::LinesInLeftOnly || state == CompareState::MovedLeftSide;
         const bool use_right = !use_left;
         if (use_left) {
             c.side = Side::Left;
@@ -38,15 +38,19 @@ SectionList build_composite(SectionList& left, SectionList& right) {
         if (!have_l && !have_r) break; // 1
         if (!have_l) {                 // 2
             int p = R(ri).partner;
-            if (p != kNoLine) emit(p, ri, CompareState::MovedRightSide);
-            else emit(kNoLine, ri, CompareState::LinesInRightOnly);
+            if (p != kNoLine)
+                emit(p, ri, CompareState::MovedRightSide);
+            else
+                emit(kNoLine, ri, CompareState::LinesInRightOnly);
             ++r;
             continue;
         }
         if (!have_r) { // 3
             int p = L(li).partner;
-            if (p != kNoLine) emit(li, p, CompareState::MovedLeftSide);
-            else emit(li, kNoLine, CompareState::LinesInLeftOnly);
+            if (p != kNoLine)
+                emit(li, p, CompareState::MovedLeftSide);
+            else
+                emit(li, kNoLine, CompareState::LinesInLeftOnly);
             ++l;
             continue;
         }

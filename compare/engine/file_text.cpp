@@ -27,7 +27,9 @@ struct Fd {
 
 } // namespace
 
-void FileText::Release::operator()(char* p) const { release_global_memory(p); }
+void FileText::Release::operator()(char* p) const {
+    release_global_memory(p);
+}
 
 bool FileText::load() {
     if (loaded_) return true;
@@ -121,10 +123,12 @@ bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& o
         start = end;
     };
     find_line_feeds(data, 0, size, [&](std::size_t feed) {
-        while (feed - start >= kReadPiece) emit(start + kReadPiece); // no feed in the piece
+        while (feed - start >= kReadPiece)
+            emit(start + kReadPiece); // no feed in the piece
         emit(feed + 1);
     });
-    while (start < size) emit(size - start > kReadPiece ? start + kReadPiece : size);
+    while (start < size)
+        emit(size - start > kReadPiece ? start + kReadPiece : size);
     if (out.size() > static_cast<std::size_t>(INT32_MAX - 1)) { // line numbers are 32-bit
         out.clear();
         return false;
@@ -146,12 +150,14 @@ void FileText::cut(std::size_t size) {
 void FileText::ensure_hashes(bool ignore_blanks) {
     const int mode = ignore_blanks ? 1 : 0;
     if (hashed_under_ == mode) return;
-    for (CompareLine& l : lines_) l.hash = line_hash(l.text, l.length, ignore_blanks);
+    for (CompareLine& l : lines_)
+        l.hash = line_hash(l.text, l.length, ignore_blanks);
     hashed_under_ = mode;
 }
 
 void FileText::reset_links() {
-    for (CompareLine& l : lines_) l.link = kNoLine;
+    for (CompareLine& l : lines_)
+        l.link = kNoLine;
     hashed_under_ = -1;
 }
 

@@ -30,7 +30,7 @@ inline constexpr std::size_t kReadPiece = 512;
 bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& out);
 
 class FileText {
-public:
+  public:
     // A file by its full path, opened by exactly this name.
     explicit FileText(std::string path) : path_(std::move(path)) {}
 
@@ -63,7 +63,7 @@ public:
     // std::bad_alloc when memory is refused.
     void set_content(std::string bytes);
 
-private:
+  private:
     void cut(std::size_t size);
 
     std::string path_;

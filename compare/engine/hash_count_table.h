@@ -9,7 +9,7 @@
 namespace vx::compare {
 
 class HashCountTable {
-public:
+  public:
     struct Entry {
         std::uint32_t hash;
         std::uint32_t count[2]; // per side; both 0: the slot is empty
@@ -19,10 +19,12 @@ public:
     // Makes room for `lines` insertions in all (drops earlier contents).
     void reserve(std::size_t lines) {
         std::size_t capacity = 16;
-        while (capacity < lines * 2) capacity *= 2;
+        while (capacity < lines * 2)
+            capacity *= 2;
         slots_.assign(capacity, Entry{0, {0, 0}, {0, 0}});
         shift_ = 32;
-        for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
+        for (std::size_t c = capacity; c > 1; c >>= 1)
+            --shift_;
     }
 
     // Counts `line` of `side` (0 or 1) under `hash`. At most the reserved number of lines.
@@ -44,7 +46,7 @@ public:
         if (!slots_.empty()) __builtin_prefetch(&slots_[index(hash)]);
     }
 
-private:
+  private:
     std::size_t index(std::uint32_t hash) const { return (hash * 0x9E3779B1u) >> shift_; }
 
     // The slot holding `hash`, or the empty slot where it would go. The table is never more

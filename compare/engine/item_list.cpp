@@ -33,9 +33,12 @@ constexpr std::size_t kHeader = (sizeof(Element) + kAlign - 1) / kAlign * kAlign
 ListBlock* current = nullptr; // the block new elements are carved from; program-wide
 int live = 0;
 
-unsigned char* data_of(Element* e) { return reinterpret_cast<unsigned char*>(e) + kHeader; }
+unsigned char* data_of(Element* e) {
+    return reinterpret_cast<unsigned char*>(e) + kHeader;
+}
 Element* element_of(const void* data) {
-    return reinterpret_cast<Element*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(data)) - kHeader);
+    return reinterpret_cast<Element*>(
+        const_cast<unsigned char*>(static_cast<const unsigned char*>(data)) - kHeader);
 }
 
 Element* carve(std::size_t s) {
@@ -96,7 +99,9 @@ void ItemList::destroy(ItemList*& list) {
     list = nullptr;
 }
 
-void* ItemList::add(std::size_t size) { return insert_before(nullptr, size); }
+void* ItemList::add(std::size_t size) {
+    return insert_before(nullptr, size);
+}
 
 void* ItemList::insert_before(void* element, std::size_t size) {
     if (size > 0xFFFF) return nullptr;
@@ -131,8 +136,12 @@ void* ItemList::previous(const void* element) const {
     return p->anchor ? nullptr : data_of(p);
 }
 
-std::size_t ItemList::size_of(const void* element) { return element_of(element)->size; }
+std::size_t ItemList::size_of(const void* element) {
+    return element_of(element)->size;
+}
 
-int ItemList::live_blocks() { return live; }
+int ItemList::live_blocks() {
+    return live;
+}
 
 } // namespace vx::compare

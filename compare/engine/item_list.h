@@ -7,7 +7,7 @@
 namespace vx::compare {
 
 class ItemList {
-public:
+  public:
     // Usable bytes of one list block; an element that does not fit starts a new block.
     static constexpr std::size_t kListBlockBytes = 25000;
 

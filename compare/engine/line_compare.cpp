@@ -52,8 +52,10 @@ CompareResult one_sided_result(const FileText& file, Side side) {
         list.push_back(s);
     }
     r.composite = list;
-    if (side == Side::Left) r.left = std::move(list);
-    else r.right = std::move(list);
+    if (side == Side::Left)
+        r.left = std::move(list);
+    else
+        r.right = std::move(list);
     return r;
 }
 

@@ -9,12 +9,15 @@
 
 namespace vx::compare {
 namespace {
-inline bool blank_char(char c) { return c == ' ' || c == '\t'; }
+inline bool blank_char(char c) {
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 bool is_blank(const char* text, std::size_t length) {
     std::size_t i = 0;
-    while (i < length && blank_char(text[i])) ++i;
+    while (i < length && blank_char(text[i]))
+        ++i;
     return i == length || text[i] == '\r' || text[i] == '\n';
 }
 
@@ -49,9 +52,10 @@ const Powers powers;
 
 // The same sum with eight lanes in one vector register, for processors that have AVX2.
 __attribute__((target("avx2"))) void hash_bytes_avx2(HashState& h, const unsigned char* p,
-                                                      std::size_t& i, std::size_t n) {
-    __m256i vm = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(h.multiplier)),
-                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(powers.lane)));
+                                                     std::size_t& i, std::size_t n) {
+    __m256i vm =
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(h.multiplier)),
+                           _mm256_load_si256(reinterpret_cast<const __m256i*>(powers.lane)));
     __m256i vq = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(h.position)),
                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i step_m = _mm256_set1_epi32(static_cast<int>(powers.step));
@@ -140,8 +144,10 @@ bool texts_equal(const char* a, std::size_t la, const char* b, std::size_t lb, b
     if (!ignore_blanks) return false;
     std::size_t i = 0, j = 0;
     for (;;) {
-        while (i < la && blank_char(a[i])) ++i;
-        while (j < lb && blank_char(b[j])) ++j;
+        while (i < la && blank_char(a[i]))
+            ++i;
+        while (j < lb && blank_char(b[j]))
+            ++j;
         if (i == la || j == lb) return i == la && j == lb;
         if (a[i] != b[j]) return false;
         ++i;

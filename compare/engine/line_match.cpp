@@ -63,7 +63,8 @@ bool match_and_expand(MatchContext& m, int a, LineRange A, int b, LineRange B) {
     if (m.left[static_cast<std::size_t>(a)].link == kNoLine) return changed;
     int pa = MatchContext::previous(a), pb = MatchContext::previous(b);
     if (pa == kNoLine || pb == kNoLine) return changed;
-    changed |= expand(m, pa, MatchContext::previous(A.first), pb, MatchContext::previous(B.first), -1);
+    changed |=
+        expand(m, pa, MatchContext::previous(A.first), pb, MatchContext::previous(B.first), -1);
     return changed;
 }
 
@@ -76,12 +77,15 @@ bool match_unique_lines(MatchContext& m, LineRange A, LineRange B) {
     constexpr int kAhead = 16; // lines between a prefetch and its use
     HashCountTable counts;
     int unlinked = 0;
-    for (int i = A.first; i <= A.last; ++i) unlinked += m.left[static_cast<std::size_t>(i)].link == kNoLine;
-    for (int i = B.first; i <= B.last; ++i) unlinked += m.right[static_cast<std::size_t>(i)].link == kNoLine;
+    for (int i = A.first; i <= A.last; ++i)
+        unlinked += m.left[static_cast<std::size_t>(i)].link == kNoLine;
+    for (int i = B.first; i <= B.last; ++i)
+        unlinked += m.right[static_cast<std::size_t>(i)].link == kNoLine;
     counts.reserve(static_cast<std::size_t>(unlinked));
     auto fill = [&](int side, const std::vector<CompareLine>& lines, LineRange r) {
         for (int i = r.first; i <= r.last; ++i) {
-            if (i + kAhead <= r.last) counts.prefetch(lines[static_cast<std::size_t>(i + kAhead)].hash);
+            if (i + kAhead <= r.last)
+                counts.prefetch(lines[static_cast<std::size_t>(i + kAhead)].hash);
             const CompareLine& l = lines[static_cast<std::size_t>(i)];
             if (l.link == kNoLine) counts.insert(side, l.hash, i);
         }
@@ -89,7 +93,8 @@ bool match_unique_lines(MatchContext& m, LineRange A, LineRange B) {
     fill(0, m.left, A);
     fill(1, m.right, B);
     for (int i = A.first; i <= A.last; ++i) {
-        if (i + kAhead <= A.last) counts.prefetch(m.left[static_cast<std::size_t>(i + kAhead)].hash);
+        if (i + kAhead <= A.last)
+            counts.prefetch(m.left[static_cast<std::size_t>(i + kAhead)].hash);
         const CompareLine& l = m.left[static_cast<std::size_t>(i)];
         if (l.link != kNoLine) continue;
         const HashCountTable::Entry* e = counts.find(l.hash);

@@ -11,7 +11,9 @@
 namespace vx::compare {
 namespace {
 
-void* system_calloc(std::size_t bytes) { return std::calloc(1, bytes); }
+void* system_calloc(std::size_t bytes) {
+    return std::calloc(1, bytes);
+}
 
 RawAllocator raw_allocator = &system_calloc;
 AbortHandler abort_handler = nullptr;
@@ -24,12 +26,14 @@ RawAllocator set_raw_allocator(RawAllocator allocator) {
     return old;
 }
 
-void set_abort_handler(AbortHandler handler) { abort_handler = handler; }
+void set_abort_handler(AbortHandler handler) {
+    abort_handler = handler;
+}
 
 bool ask_retry_after_shortage() {
-    BoxResult answer =
-        host().message_box(txt::text(txt::MemoryAllocationFailed),
-                           txt::text(txt::OutOfMemoryCaption), box::AbortRetryIgnore | box::IconError);
+    BoxResult answer = host().message_box(txt::text(txt::MemoryAllocationFailed),
+                                          txt::text(txt::OutOfMemoryCaption),
+                                          box::AbortRetryIgnore | box::IconError);
     if (answer == BoxResult::Retry) return true;
     if (answer == BoxResult::Abort && abort_handler) abort_handler();
     return false;
@@ -46,14 +50,17 @@ void* get_global_memory(std::size_t bytes) {
     }
 }
 
-void release_global_memory(void* block) { std::free(block); }
+void release_global_memory(void* block) {
+    std::free(block);
+}
 
 // Block layout: this header, then the unit map, inside units 1 and 2.
 struct MemoryPool::Block {
-    Block* next;        // next block of the chain; none for the last
-    int number;         // index in the pool's blocks_, written into each allocation
-    int free_units;     // equals the number of set bits in `map`
-    std::uint32_t map[kUnitsPerBlock / 32]; // bit set = unit free; unit k is bit k % 32 of word k / 32
+    Block* next;    // next block of the chain; none for the last
+    int number;     // index in the pool's blocks_, written into each allocation
+    int free_units; // equals the number of set bits in `map`
+    std::uint32_t
+        map[kUnitsPerBlock / 32]; // bit set = unit free; unit k is bit k % 32 of word k / 32
 };
 
 MemoryPool* MemoryPool::create() {
@@ -113,7 +120,8 @@ void* MemoryPool::take_from(Block* block, int number, int units, std::size_t n) 
         if (block->map[k / 32] >> (k % 32) & 1u) {
             if (++run == units) {
                 int start = k - units + 1;
-                for (int j = start; j <= k; ++j) block->map[j / 32] &= ~(1u << (j % 32));
+                for (int j = start; j <= k; ++j)
+                    block->map[j / 32] &= ~(1u << (j % 32));
                 block->free_units -= units;
                 auto* base = reinterpret_cast<unsigned char*>(block) + start * kUnitBytes;
                 std::uint16_t ref = static_cast<std::uint16_t>(number);
@@ -159,7 +167,9 @@ void MemoryPool::free(void* address, std::size_t n) {
     b->free_units += units;
 }
 
-int MemoryPool::block_count() const { return static_cast<int>(blocks_.size()); }
+int MemoryPool::block_count() const {
+    return static_cast<int>(blocks_.size());
+}
 
 int MemoryPool::chain_position(const void* address) const {
     auto* p = static_cast<const unsigned char*>(address);
@@ -181,7 +191,8 @@ int MemoryPool::free_units(int chain_position) const {
 bool MemoryPool::check() const {
     for (const Block* b = first_; b; b = b->next) {
         int set = 0;
-        for (std::uint32_t w : b->map) set += __builtin_popcount(w);
+        for (std::uint32_t w : b->map)
+            set += __builtin_popcount(w);
         if (set != b->free_units || (b->map[0] & 3u) != 0) return false;
     }
     return true;

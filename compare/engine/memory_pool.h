@@ -28,7 +28,7 @@ using RawAllocator = void* (*)(std::size_t bytes);
 RawAllocator set_raw_allocator(RawAllocator allocator);
 
 class MemoryPool {
-public:
+  public:
     static constexpr std::size_t kBlockBytes = 32768;
     static constexpr std::size_t kUnitBytes = 64;
     static constexpr int kUnitsPerBlock = 512;
@@ -65,7 +65,7 @@ public:
     MemoryPool(const MemoryPool&) = delete;
     MemoryPool& operator=(const MemoryPool&) = delete;
 
-private:
+  private:
     struct Block;
     MemoryPool() = default;
     ~MemoryPool();

@@ -21,14 +21,18 @@ std::string fold_case(std::string_view s) {
 
 int name_order(std::string_view a, std::string_view b) {
     std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
     if (i == a.size() && i == b.size()) return 0;
     if (i == a.size()) return -1;
     if (i == b.size()) return 1;
     int decision;
-    if (a[i] == '/') decision = -1;
-    else if (b[i] == '/') decision = 1;
-    else decision = static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
+    if (a[i] == '/')
+        decision = -1;
+    else if (b[i] == '/')
+        decision = 1;
+    else
+        decision = static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
     const bool a_deeper = a.find('/', i) != std::string_view::npos;
     const bool b_deeper = b.find('/', i) != std::string_view::npos;
     if (a_deeper && !b_deeper) return 1;
@@ -48,9 +52,15 @@ bool name_less(std::string_view folded_a, std::string_view a, std::string_view f
 
 } // namespace
 
-std::string ScanFile::relative_name() const { return dir->relative + name; }
-std::string ScanFile::folded_relative_name() const { return dir->folded_relative + folded; }
-const ScanTree& ScanFile::tree() const { return *dir->tree; }
+std::string ScanFile::relative_name() const {
+    return dir->relative + name;
+}
+std::string ScanFile::folded_relative_name() const {
+    return dir->folded_relative + folded;
+}
+const ScanTree& ScanFile::tree() const {
+    return *dir->tree;
+}
 
 std::string ScanFile::full_path() const {
     const ScanTree& t = tree();
@@ -99,7 +109,8 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
 std::uint64_t ScanFile::size() const {
     if (known_size < 0) {
         struct stat st {};
-        known_size = ::stat(full_path().c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+        known_size =
+            ::stat(full_path().c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
     }
     return static_cast<std::uint64_t>(known_size);
 }
@@ -169,7 +180,8 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
         });
     }
     if (recursive)
-        for (auto& sub : dir.subdirs) scan(*sub, true);
+        for (auto& sub : dir.subdirs)
+            scan(*sub, true);
 }
 
 const ScanFile* ScanTree::walk_step(ScanDir* d) {

@@ -41,22 +41,22 @@ struct ScanDir {
     std::string folded_name;
     ScanTree* tree = nullptr;
     ScanDir* parent = nullptr;
-    dev_t device = 0; // identity, known once scanned; a directory that is one of its own
-    ino_t inode = 0;  // ancestors (a link cycle) is left empty
+    dev_t device = 0;      // identity, known once scanned; a directory that is one of its own
+    ino_t inode = 0;       // ancestors (a link cycle) is left empty
     bool via_link = false; // entered through a symbolic link here or above: only such a
                            // directory can repeat an ancestor
     bool scanned = false;
     std::vector<ScanFile> files;                   // in name order
     std::vector<std::unique_ptr<ScanDir>> subdirs; // in name order
-    int walk_state = 1;  // 1 listing files, 2 listing subdirectories
-    int walk_cursor = -1; // index of the subdirectory last entered, or -1
+    int walk_state = 1;                            // 1 listing files, 2 listing subdirectories
+    int walk_cursor = -1;                          // index of the subdirectory last entered, or -1
 };
 
 // Why a side could not be made.
 enum class SideError { None, NotFound, NotFileOrDirectory };
 
 class ScanTree {
-public:
+  public:
     // Makes a side from a path: a directory (scanned at once, not recursively) or a regular
     // file (a single-file side). None when the path names neither; `error` says why.
     static std::unique_ptr<ScanTree> make(std::string_view path, SideError* error = nullptr);
@@ -76,7 +76,7 @@ public:
     // too.
     void scan(ScanDir& dir, bool recursive);
 
-private:
+  private:
     ScanTree() = default;
     const ScanFile* walk_step(ScanDir* d);
 

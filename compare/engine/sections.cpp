@@ -9,7 +9,9 @@ namespace {
 const CompareLine& line_at(const std::vector<CompareLine>& side, int i) {
     return side[static_cast<std::size_t>(i)];
 }
-bool linked(const std::vector<CompareLine>& side, int i) { return line_at(side, i).link != kNoLine; }
+bool linked(const std::vector<CompareLine>& side, int i) {
+    return line_at(side, i).link != kNoLine;
+}
 
 // The last line of the matched run starting at s.
 int matched_run_end(const MatchContext& m, const std::vector<CompareLine>& side,
@@ -68,10 +70,11 @@ SectionList build_sections(const MatchContext& m, Side side) {
             sec.state = CompareState::Same;
         } else {
             int e = s;
-            while (e + 1 < n && !linked(lines, e + 1)) ++e;
+            while (e + 1 < n && !linked(lines, e + 1))
+                ++e;
             sec.last = e;
-            sec.state = side == Side::Left ? CompareState::LinesInLeftOnly
-                                           : CompareState::LinesInRightOnly;
+            sec.state =
+                side == Side::Left ? CompareState::LinesInLeftOnly : CompareState::LinesInRightOnly;
         }
         sec.side = side;
         out.push_back(sec);
@@ -92,8 +95,9 @@ bool pair_sections(MatchContext& m, SectionList& left, SectionList& right) {
         int g = anchor(m.left, P);
         int target = line_at(m.left, g).link;
         if (target == kNoLine) continue;
-        auto it = std::upper_bound(right.begin(), right.end(), target,
-                                   [](int line, const CompareSection& s) { return line < s.first; });
+        auto it =
+            std::upper_bound(right.begin(), right.end(), target,
+                             [](int line, const CompareSection& s) { return line < s.first; });
         if (it == right.begin()) continue;
         std::size_t q = static_cast<std::size_t>(it - right.begin()) - 1;
         if (right_anchor[q] != target) continue;
@@ -104,7 +108,9 @@ bool pair_sections(MatchContext& m, SectionList& left, SectionList& right) {
     // Correspondents.
     bool changed = false;
     const int nl = static_cast<int>(left.size()), nr = static_cast<int>(right.size());
-    auto same = [&](int i) { return left[static_cast<std::size_t>(i)].state == CompareState::Same; };
+    auto same = [&](int i) {
+        return left[static_cast<std::size_t>(i)].state == CompareState::Same;
+    };
     for (int p = 0; p < nl; ++p) {
         CompareSection& P = left[static_cast<std::size_t>(p)];
         if (P.state == CompareState::Same) continue;

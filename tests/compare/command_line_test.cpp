@@ -45,7 +45,11 @@ struct CompareCli : ::testing::Test {
 
 TEST_F(CompareCli, CompositeWithExitStatus) {
     std::string a = put("a", "x\ny z\n"), b = put("b", "x\nyz\n"), c = put("c", "x\nw");
-    struct Case { std::vector<std::string> args; int status; std::string out; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
         {{"--composite", a, a}, 0, "    x\n    y z\n"},
         {{"--composite", "--blanks", "1", a, b}, 0, "    x\n    yz\n"},
         {{"--blanks", "0", "--composite", a, b}, 1, "    x\n <! y z\n !> yz\n"},
@@ -79,7 +83,10 @@ TEST_F(CompareCli, DirsListsTagsAndVerdicts) {
 TEST_F(CompareCli, TroubleIsStatusTwoWithAMessage) {
     std::string a = put("a", "x\n");
     ::mkdir((root + "/D").c_str(), 0700);
-    struct Case { std::vector<std::string> args; std::string message; } cases[] = {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
         {{"--composite", a, root + "/none"}, "vodiff: Couldn't find " + root + "/none\n"},
         {{"--dirs", root + "/nodir/", root + "/D"}, "vodiff: Couldn't find " + root + "/nodir/\n"},
         {{"--composite", root + "/D", root + "/D"},

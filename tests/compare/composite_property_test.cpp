@@ -15,29 +15,38 @@ using namespace vx::compare;
 // A file of lines drawn from a small vocabulary (so lines repeat), sometimes without a
 // final line feed, sometimes with a line longer than the reader's piece.
 std::string random_file(std::mt19937& rng, const std::vector<std::string>& base) {
-    static const char* vocabulary[] = {"a", "b", "c", "d", "e", "f", "g", "a b", " a", "\t",
-                                       "", "  ", "x\ty", "}", "{", "return 0;", "z z"};
+    static const char* vocabulary[] = {"a",  "b", "c",  "d",    "e", "f", "g",         "a b", " a",
+                                       "\t", "",  "  ", "x\ty", "}", "{", "return 0;", "z z"};
     std::string out;
     std::vector<std::string> lines = base;
     if (lines.empty() || rng() % 4 == 0) {
         lines.clear();
         int n = static_cast<int>(rng() % 30);
-        for (int i = 0; i < n; ++i) lines.push_back(vocabulary[rng() % std::size(vocabulary)]);
+        for (int i = 0; i < n; ++i)
+            lines.push_back(vocabulary[rng() % std::size(vocabulary)]);
     } else {
         // Edit the base: changes, insertions, deletions and a moved block.
         for (int k = static_cast<int>(rng() % 5); k > 0 && !lines.empty(); --k) {
             std::size_t at = rng() % lines.size();
             switch (rng() % 3) {
-            case 0: lines[at] = vocabulary[rng() % std::size(vocabulary)]; break;
-            case 1: lines.insert(lines.begin() + static_cast<long>(at), "new" + std::to_string(rng() % 5)); break;
-            default: lines.erase(lines.begin() + static_cast<long>(at)); break;
+            case 0:
+                lines[at] = vocabulary[rng() % std::size(vocabulary)];
+                break;
+            case 1:
+                lines.insert(lines.begin() + static_cast<long>(at),
+                             "new" + std::to_string(rng() % 5));
+                break;
+            default:
+                lines.erase(lines.begin() + static_cast<long>(at));
+                break;
             }
         }
         if (lines.size() > 6 && rng() % 2) {
             std::size_t from = rng() % (lines.size() - 3), len = 1 + rng() % 3;
             std::vector<std::string> block(lines.begin() + static_cast<long>(from),
                                            lines.begin() + static_cast<long>(from + len));
-            lines.erase(lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(from + len));
+            lines.erase(lines.begin() + static_cast<long>(from),
+                        lines.begin() + static_cast<long>(from + len));
             std::size_t to = rng() % (lines.size() + 1);
             lines.insert(lines.begin() + static_cast<long>(to), block.begin(), block.end());
         }
@@ -80,7 +89,8 @@ TEST(CompareProperty, GivesBackBothFiles) {
         std::string ltext = random_file(rng, {});
         std::vector<std::string> base = lines_of(ltext);
         for (auto& b : base) // the base without its line ends; random_file adds its own
-            while (!b.empty() && (b.back() == '\n' || b.back() == '\r')) b.pop_back();
+            while (!b.empty() && (b.back() == '\n' || b.back() == '\r'))
+                b.pop_back();
         std::string rtext = random_file(rng, base);
 
         FileText left(""), right("");
@@ -101,25 +111,37 @@ TEST(CompareProperty, GivesBackBothFiles) {
                     got_right.push_back(f.text(i));
                     break;
                 case CompareState::LinesInLeftOnly:
-                case CompareState::MovedLeftSide: got_left.push_back(f.text(i)); break;
+                case CompareState::MovedLeftSide:
+                    got_left.push_back(f.text(i));
+                    break;
                 case CompareState::LinesInRightOnly:
-                case CompareState::MovedRightSide: got_right.push_back(f.text(i)); break;
-                default: FAIL() << "state " << static_cast<int>(s.state);
+                case CompareState::MovedRightSide:
+                    got_right.push_back(f.text(i));
+                    break;
+                default:
+                    FAIL() << "state " << static_cast<int>(s.state);
                 }
             }
         }
         std::vector<std::string_view> all_left, all_right;
-        for (int i = 0; i < left.line_count(); ++i) all_left.push_back(left.text(i));
-        for (int i = 0; i < right.line_count(); ++i) all_right.push_back(right.text(i));
+        for (int i = 0; i < left.line_count(); ++i)
+            all_left.push_back(left.text(i));
+        for (int i = 0; i < right.line_count(); ++i)
+            all_right.push_back(right.text(i));
         if (blanks) {
             ASSERT_EQ(without_blanks(got_left), without_blanks(all_left)) << ltext << "|" << rtext;
-            ASSERT_EQ(without_blanks(got_right), without_blanks(all_right)) << ltext << "|" << rtext;
+            ASSERT_EQ(without_blanks(got_right), without_blanks(all_right))
+                << ltext << "|" << rtext;
         } else {
             std::string a, b, c, d;
-            for (auto v : got_left) a += v;
-            for (auto v : all_left) b += v;
-            for (auto v : got_right) c += v;
-            for (auto v : all_right) d += v;
+            for (auto v : got_left)
+                a += v;
+            for (auto v : all_left)
+                b += v;
+            for (auto v : got_right)
+                c += v;
+            for (auto v : all_right)
+                d += v;
             ASSERT_EQ(a, b) << "left\n" << ltext << "|\nright\n" << rtext;
             ASSERT_EQ(c, d) << "left\n" << ltext << "|\nright\n" << rtext;
         }

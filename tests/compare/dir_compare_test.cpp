@@ -39,21 +39,22 @@ struct CompareDirs : ::testing::Test {
         auto list = CompareList::compare_paths(l, r, recursive);
         std::vector<std::string> out;
         if (!list) return {"none"};
-        for (auto& i : list->items()) out.push_back(i->tag() + "|" + i->result());
+        for (auto& i : list->items())
+            out.push_back(i->tag() + "|" + i->result());
         return out;
     }
 };
 
 TEST(CompareNameOrder, FilesBeforeSubdirectoriesAndSignedBytes) {
-    struct Case { const char* a; const char* b; int sign; } cases[] = {
-        {"./a.c", "./b.c", -1},
-        {"./a.c", "./a.c", 0},
-        {"./a", "./a.c", -1},
-        {"./sub/x.c", "./z.c", 1},  // a directory's own files come first
-        {"./ab/x", "./abc", 1},
-        {"./a/x", "./a.b/y", -1},  // directory a before directory a.b
-        {"./a/z", "./b/a", -1},
-        {"./\xe9.c", "./a.c", -1}, // bytes compare as signed values
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"./a.c", "./b.c", -1}, {"./a.c", "./a.c", 0},
+        {"./a", "./a.c", -1},   {"./sub/x.c", "./z.c", 1}, // a directory's own files come first
+        {"./ab/x", "./abc", 1}, {"./a/x", "./a.b/y", -1},  // directory a before directory a.b
+        {"./a/z", "./b/a", -1}, {"./\xe9.c", "./a.c", -1}, // bytes compare as signed values
     };
     for (const Case& c : cases) {
         int got = name_order(c.a, c.b);
@@ -78,7 +79,8 @@ TEST_F(CompareDirs, PairsInNameOrderAndClassifiesBySize) {
 TEST_F(CompareDirs, CaseFoldedNamesPairAndCaseTwinsAreDeterministic) {
     put("L/B.C");
     put("R/b.c");
-    EXPECT_EQ(items(root + "/L", root + "/R", false), (std::vector<std::string>{"./b.c|identical"}));
+    EXPECT_EQ(items(root + "/L", root + "/R", false),
+              (std::vector<std::string>{"./b.c|identical"}));
     put("L2/A.c");
     put("L2/a.c");
     put("R2/a.c");
@@ -96,8 +98,7 @@ TEST_F(CompareDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
     put("top/x.c");
     put("deep/sub/x.c");
     EXPECT_EQ(items(f, root + "/top", true), (std::vector<std::string>{"./x.c|identical"}));
-    EXPECT_EQ(items(f, root + "/deep", true),
-              (std::vector<std::string>{"./x.c|only in " + f}));
+    EXPECT_EQ(items(f, root + "/deep", true), (std::vector<std::string>{"./x.c|only in " + f}));
     EXPECT_EQ(items(root + "/deep", f, true), (std::vector<std::string>{"./x.c|only in " + f}));
 }
 
@@ -106,8 +107,8 @@ TEST_F(CompareDirs, HiddenNamesFifosAndLinkCyclesStayOut) {
     put("L/.dir/x");
     put("L/real");
     ASSERT_EQ(::mkfifo((root + "/L/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("..", (root + "/L/sub").c_str()), 0);       // a cycle
-    ASSERT_EQ(::symlink("real", (root + "/L/alias").c_str()), 0);   // a link to a file counts
+    ASSERT_EQ(::symlink("..", (root + "/L/sub").c_str()), 0);     // a cycle
+    ASSERT_EQ(::symlink("real", (root + "/L/alias").c_str()), 0); // a link to a file counts
     ASSERT_EQ(::symlink("missing", (root + "/L/dangling").c_str()), 0);
     dir("R");
     EXPECT_EQ(items(root + "/L", root + "/R", true),
@@ -126,11 +127,10 @@ TEST_F(CompareDirs, TheWalkStartsBelowAnEmptyTopAndStaysWithoutRecursion) {
     put("L/top");
     put("L/s1/deep/d");
     EXPECT_EQ(items(root + "/L", root + "/R", true),
-              (std::vector<std::string>{"./top|only in " + root + "/L",
-                                        "./s1/a|only in " + root + "/L",
-                                        "./s1/b|only in " + root + "/L",
-                                        "./s1/deep/d|only in " + root + "/L",
-                                        "./s2/c|only in " + root + "/L"}));
+              (std::vector<std::string>{
+                  "./top|only in " + root + "/L", "./s1/a|only in " + root + "/L",
+                  "./s1/b|only in " + root + "/L", "./s1/deep/d|only in " + root + "/L",
+                  "./s2/c|only in " + root + "/L"}));
 }
 
 TEST_F(CompareDirs, DifferingRelativeNamesMakeATwoNameTag) {
@@ -141,7 +141,10 @@ TEST_F(CompareDirs, DifferingRelativeNamesMakeATwoNameTag) {
 
 TEST_F(CompareDirs, APathThatNamesNothingIsAnError) {
     dir("R");
-    struct Case { std::string path; std::string text; } cases[] = {
+    struct Case {
+        std::string path;
+        std::string text;
+    } cases[] = {
         {root + "/missing", "Couldn't find " + root + "/missing"},
         {root + "/missing/", "Couldn't find " + root + "/missing/"},
         {put("file") + "/", "Couldn't find " + root + "/file/"},

@@ -10,7 +10,8 @@ using vx::compare::ItemList;
 
 std::vector<int> values(const ItemList* list) {
     std::vector<int> out;
-    for (void* e = list->first(); e; e = list->next(e)) out.push_back(*static_cast<int*>(e));
+    for (void* e = list->first(); e; e = list->next(e))
+        out.push_back(*static_cast<int*>(e));
     return out;
 }
 
@@ -43,7 +44,8 @@ TEST(CompareItemList, ABlockGoesWhenTheLastListUsingItGoes) {
     const int before = ItemList::live_blocks();
     ItemList* a = ItemList::create();
     // Fill past one block so that a's first block is no longer current.
-    for (int i = 0; i < 400; ++i) ASSERT_NE(a->add(100), nullptr);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_NE(a->add(100), nullptr);
     EXPECT_GE(ItemList::live_blocks(), before + 2);
     ItemList* b = ItemList::create(); // shares the current block with a
     b->add(10);

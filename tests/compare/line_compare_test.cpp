@@ -55,8 +55,7 @@ TEST(CompareLines, Composites) {
         {"both empty", "", "", true, ""},
         {"the last line without a feed gets one", "a\nb", "a\nc", false, "    a\n <! b\n !> c\n"},
         {"NUL bytes neither truncate nor equate", std::string("k\na\0x\n", 6),
-         std::string("k\na\0y\n", 6), false,
-         std::string("    k\n <! a\0x\n !> a\0y\n", 22)},
+         std::string("k\na\0y\n", 6), false, std::string("    k\n <! a\0x\n !> a\0y\n", 22)},
         {"a change between unique lines", "a\nb\nc\nd\ne\n", "a\nb\nC\nd\ne\n", false,
          "    a\n    b\n <! c\n !> C\n    d\n    e\n"},
         {"insertion and deletion", "a\nb\nc\n", "a\nn\nb\n", false, "    a\n !> n\n    b\n <! c\n"},
@@ -97,7 +96,10 @@ TEST(CompareLines, SectionListsAndNumbers) {
     EXPECT_EQ(R[1].partner, kNoLine);
     EXPECT_EQ(R[1].size(), 1);
     // Composite: m moved-left (1, 5), a..c Same (3, 1), n right-only (0, 4), m moved-right.
-    struct Expect { CompareState state; int left, right; } want[] = {
+    struct Expect {
+        CompareState state;
+        int left, right;
+    } want[] = {
         {CompareState::MovedLeftSide, 1, 5},
         {CompareState::Same, 3, 1},
         {CompareState::LinesInRightOnly, 0, 4},
@@ -125,7 +127,8 @@ TEST(CompareItemLife, ChangingBlanksRecomparesAndDiscardKeepsLines) {
     EXPECT_EQ(off->size(), 3u);
     item.discard_results();
     EXPECT_TRUE(item.left_file()->loaded());
-    for (const CompareLine& line : item.left_file()->lines()) EXPECT_EQ(line.link, kNoLine);
+    for (const CompareLine& line : item.left_file()->lines())
+        EXPECT_EQ(line.link, kNoLine);
     EXPECT_EQ(item.composite(true)->size(), 1u);
 }
 

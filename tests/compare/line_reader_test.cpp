@@ -15,12 +15,17 @@ std::vector<std::size_t> lengths(const std::string& bytes) {
     FileText f("");
     f.set_content(bytes);
     std::vector<std::size_t> out;
-    for (int i = 0; i < f.line_count(); ++i) out.push_back(f.text(i).size());
+    for (int i = 0; i < f.line_count(); ++i)
+        out.push_back(f.text(i).size());
     return out;
 }
 
 TEST(CompareReader, CutsAtLineFeedsAndIntoPiecesOf512) {
-    struct Case { const char* name; std::string bytes; std::vector<std::size_t> lengths; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> lengths;
+    } cases[] = {
         {"empty file", "", {}},
         {"one line", "abc\n", {4}},
         {"last line without a feed", "a\nbc", {2, 2}},
@@ -30,9 +35,12 @@ TEST(CompareReader, CutsAtLineFeedsAndIntoPiecesOf512) {
         {"512 without a feed, then one", std::string(512, 'x') + "\n", {512, 1}},
         {"long unterminated tail", std::string(1030, 'x'), {512, 512, 6}},
         {"NUL bytes stay in the line", std::string("a\0b\n\0\n", 6), {4, 2}},
-        {"feeds on 16-byte boundaries", std::string(15, 'a') + "\n" + std::string(15, 'b') + "\n", {16, 16}},
+        {"feeds on 16-byte boundaries",
+         std::string(15, 'a') + "\n" + std::string(15, 'b') + "\n",
+         {16, 16}},
     };
-    for (const Case& c : cases) EXPECT_EQ(lengths(c.bytes), c.lengths) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(lengths(c.bytes), c.lengths) << c.name;
 }
 
 TEST(CompareReader, KeepsTheBytesOfEveryLine) {
@@ -40,7 +48,8 @@ TEST(CompareReader, KeepsTheBytesOfEveryLine) {
     FileText f("");
     f.set_content(bytes);
     std::string joined;
-    for (int i = 0; i < f.line_count(); ++i) joined += f.text(i);
+    for (int i = 0; i < f.line_count(); ++i)
+        joined += f.text(i);
     EXPECT_EQ(joined, bytes);
 }
 
@@ -63,7 +72,10 @@ TEST(CompareReader, AnUnreadableFileIsRememberedUntilItsLinesAreDropped) {
 }
 
 TEST(CompareHash, GoldenValues) {
-    struct Case { std::string text; std::uint32_t plain, blanks; } cases[] = {
+    struct Case {
+        std::string text;
+        std::uint32_t plain, blanks;
+    } cases[] = {
         {"a\n", 0x6405c22bu, 0x6405c22bu},
         {"hello world\n", 0x93b5369cu, 0x6bba4ee2u},
         {" \t a b\r\n", 0x838684afu, 0x10cbaa34u},
@@ -80,7 +92,8 @@ TEST(CompareHash, GoldenValues) {
     }
     std::string all_bytes;
     for (int round = 0; round < 2; ++round)
-        for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+        for (int b = 0; b < 256; ++b)
+            all_bytes += static_cast<char>(b);
     EXPECT_EQ(line_hash(all_bytes.data(), all_bytes.size(), false), 0x1c03800u);
     EXPECT_EQ(line_hash(all_bytes.data(), all_bytes.size(), true), 0xc511ccb8u);
     std::string code = "    return value;  // a comment with\ttabs and spaces\n";
@@ -93,7 +106,10 @@ TEST(CompareHash, GoldenValues) {
 }
 
 TEST(CompareHash, EqualityAndBlankLines) {
-    struct Case { std::string a, b; bool plain, blanks; } cases[] = {
+    struct Case {
+        std::string a, b;
+        bool plain, blanks;
+    } cases[] = {
         {"a b\n", "ab\n", false, true},
         {"a\r\n", "a\n", false, false},
         {std::string("a\0x\n", 4), std::string("a\0y\n", 4), false, false},
@@ -102,13 +118,23 @@ TEST(CompareHash, EqualityAndBlankLines) {
         {"same\n", "same\n", true, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(texts_equal(c.a.data(), c.a.size(), c.b.data(), c.b.size(), false), c.plain) << c.a;
-        EXPECT_EQ(texts_equal(c.a.data(), c.a.size(), c.b.data(), c.b.size(), true), c.blanks) << c.a;
+        EXPECT_EQ(texts_equal(c.a.data(), c.a.size(), c.b.data(), c.b.size(), false), c.plain)
+            << c.a;
+        EXPECT_EQ(texts_equal(c.a.data(), c.a.size(), c.b.data(), c.b.size(), true), c.blanks)
+            << c.a;
     }
-    struct Blank { std::string text; bool blank; } blanks[] = {
-        {"\n", true}, {"  \t\r\n", true}, {"   ", true}, {" x\n", false}, {std::string("\0\n", 2), false},
+    struct Blank {
+        std::string text;
+        bool blank;
+    } blanks[] = {
+        {"\n", true},
+        {"  \t\r\n", true},
+        {"   ", true},
+        {" x\n", false},
+        {std::string("\0\n", 2), false},
     };
-    for (const Blank& b : blanks) EXPECT_EQ(is_blank(b.text.data(), b.text.size()), b.blank) << b.text;
+    for (const Blank& b : blanks)
+        EXPECT_EQ(is_blank(b.text.data(), b.text.size()), b.blank) << b.text;
 }
 
 } // namespace

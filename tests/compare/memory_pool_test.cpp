@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 #include <map>
 #include <random>
+#include <unistd.h>
 
 namespace {
 using vx::compare::MemoryPool;
@@ -25,8 +25,10 @@ struct ComparePool : ::testing::Test {
 TEST_F(ComparePool, UnitsHoldTheRequestAndItsBackReference) {
     const int start = pool->free_units(0);
     EXPECT_EQ(start, 510);
-    struct Case { std::size_t bytes; int units; } cases[] = {
-        {1, 1}, {48, 1}, {49, 2}, {112, 2}, {113, 3}, {20000, 313}};
+    struct Case {
+        std::size_t bytes;
+        int units;
+    } cases[] = {{1, 1}, {48, 1}, {49, 2}, {112, 2}, {113, 3}, {20000, 313}};
     for (const Case& c : cases) {
         EXPECT_EQ(MemoryPool::units_for(c.bytes), c.units) << c.bytes;
         void* p = pool->allocate(c.bytes);
@@ -72,7 +74,8 @@ TEST_F(ComparePool, FreedUnitsAreReusedFirstFitAndZeroFilled) {
     pool->free(a, 200);
     void* again = pool->allocate(200);
     EXPECT_EQ(again, a);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(static_cast<unsigned char*>(again)[i], 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(static_cast<unsigned char*>(again)[i], 0);
     EXPECT_LT(static_cast<char*>(a), static_cast<char*>(b));
     // Alignment for any object.
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % alignof(std::max_align_t), 0u);
@@ -86,7 +89,8 @@ TEST_F(ComparePool, RandomAllocationsNeverOverlapAndKeepTheMapTrue) {
             std::size_t n = 1 + rng() % (rng() % 8 == 0 ? 25000 : 600);
             char* p = static_cast<char*>(pool->allocate(n));
             ASSERT_NE(p, nullptr);
-            for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(p[i], 0);
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(p[i], 0);
             auto next = live.lower_bound(p);
             if (next != live.end()) {
                 ASSERT_LE(p + n, next->first);
@@ -105,7 +109,8 @@ TEST_F(ComparePool, RandomAllocationsNeverOverlapAndKeepTheMapTrue) {
         }
         ASSERT_TRUE(pool->check());
     }
-    for (auto& [p, n] : live) pool->free(p, n);
+    for (auto& [p, n] : live)
+        pool->free(p, n);
 }
 
 int failures_left = 0;
@@ -133,7 +138,11 @@ struct CompareShortage : ::testing::Test {
 };
 
 TEST_F(CompareShortage, TheBoxOffersAbortRetryIgnore) {
-    struct Case { vx::BoxResult answer; bool got; bool aborts; } cases[] = {
+    struct Case {
+        vx::BoxResult answer;
+        bool got;
+        bool aborts;
+    } cases[] = {
         {vx::BoxResult::Retry, true, false},
         {vx::BoxResult::Ignore, false, false},
         {vx::BoxResult::Abort, false, true},

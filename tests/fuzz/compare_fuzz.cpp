@@ -29,12 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ++rows;
             std::string_view t = f.text(i);
             switch (s.state) {
-            case CompareState::Same: got_left += t, got_right += t; break;
+            case CompareState::Same:
+                got_left += t, got_right += t;
+                break;
             case CompareState::LinesInLeftOnly:
-            case CompareState::MovedLeftSide: got_left += t; break;
+            case CompareState::MovedLeftSide:
+                got_left += t;
+                break;
             case CompareState::LinesInRightOnly:
-            case CompareState::MovedRightSide: got_right += t; break;
-            default: std::abort();
+            case CompareState::MovedRightSide:
+                got_right += t;
+                break;
+            default:
+                std::abort();
             }
         }
     }
@@ -44,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string file;
     append_composite_text(r.composite, left, right, file);
     std::size_t feeds = 0;
-    for (char c : file) feeds += c == '\n';
+    for (char c : file)
+        feeds += c == '\n';
     if (feeds != rows) std::abort();
     return 0;
 }
