@@ -119,11 +119,11 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
         return buffer_reply(1, w.value_or(std::string()), m.out_size);
     }
     case msg::Find:
-        return word(s.find(m.record, false));
+        return word(s.find(m, false));
     case msg::RepeatFind:
-        return word(s.find(m.record, true));
+        return word(s.find(m, true));
     case msg::Change:
-        return word(s.change(m.record));
+        return word(s.change(m));
     case msg::SetRunWait:
         s.set_run_wait(m.wparam);
         return word(1);

@@ -72,11 +72,10 @@ class FrameServices {
     virtual std::uint32_t go_to_column(std::uint32_t /*column*/) { return 0; }
     virtual std::uint32_t clear_selection() { return 0; }
     virtual std::optional<std::string> current_word() { return std::nullopt; }
-    // `request` is the request record as sent; none asks for the dialog.
-    virtual std::uint32_t find(const std::optional<std::string>& /*request*/, bool /*repeat*/) {
-        return 0;
-    }
-    virtual std::uint32_t change(const std::optional<std::string>& /*request*/) { return 0; }
+    // 1204-1206 as sent: the request record (its flags) in `record`, the find text and the
+    // replacement in `texts`; no record asks for the dialog.
+    virtual std::uint32_t find(const bus::Message& /*request*/, bool /*repeat*/) { return 0; }
+    virtual std::uint32_t change(const bus::Message& /*request*/) { return 0; }
     virtual void set_run_wait(std::uint32_t /*option*/) {}
     virtual void set_run_capture(std::uint32_t /*option*/) {}
     virtual void run_command(std::string_view /*command_line*/) {}

@@ -87,6 +87,8 @@ class Editor {
         frame_.set_drop_handler([this](const QStringList& files) { open_dropped(files); });
         frame_.set_minute_tick(
             [this] { clock_.tick(settings_.autosave, settings_.autotime, autosave_); });
+        QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
+                         [this] { show_position(); });
 
         place_frame(frame_, settings_);
         frame_.setUpdatesEnabled(true);
