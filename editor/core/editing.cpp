@@ -112,6 +112,8 @@ bool Editor::insert_char(unsigned char c, bool redraw) {
         sel_.cut_mode = false;
         clear_selection();
     }
+    // The store holds no tabs (columns are bytes): a tab typed as a byte is the Tab key.
+    if (c == '\t') return tab();
     if (!type_byte(c)) return false;
     if (opt_.word_wrap) word_wrap_check();
     if (redraw || replaying_) host().repaint(&view_);
@@ -326,6 +328,8 @@ bool Editor::insert_string(std::string_view s) {
             ok = backspace();
         } else if (c == 27) {
             continue;
+        } else if (c == '\t') {
+            ok = tab();
         } else if (std::size_t n = outside_line_end_at(s, i, lf_cr)) {
             ok = new_line();
             i += n - 1;

@@ -157,10 +157,10 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
                 if (n) {
                     m.new_line();
                     i += n - 1;
-                } else if (s[i] != '\t') {
-                    m.type(s[i]);
+                } else if (s[i] == '\t') {
+                    m.tab_key();
                 } else {
-                    m.type('\t');
+                    m.type(s[i]);
                 }
             }
             break;

@@ -55,6 +55,7 @@ TEST(Editing, KeysAtTheCursor) {
         {"typed line ends make new lines", "ab\n", 1, 2, true, {Key::Type, "\r\n"}, "a\n\nb\n", 3, 1},
         {"string: CR LF is one new line", "\n", 1, 1, true, {Key::String, "x\r\ny\rz\n"}, "x\ny\nz\n\n", 4, 1},
         {"string: backspace and escape", "\n", 1, 1, true, {Key::String, "ab\bc\x1b"}, "ac\n", 1, 3},
+        {"string: a tab is the Tab key", "\n", 1, 1, true, {Key::String, "a\tb"}, "a       b\n", 1, 10},
         {"empty document: typing makes the text", "", 1, 1, true, {Key::Type, "a"}, "a\n", 1, 2},
         {"empty document: Enter", "", 1, 1, true, {Key::Enter}, "\n\n", 2, 1},
     };
@@ -153,6 +154,24 @@ TEST(Editing, JoiningIntoAVeryShortBlockLosesNoLine) {
     EXPECT_EQ(w.view->current_line_number, 1u);
     EXPECT_EQ(w.view->column, 2);
     EXPECT_TRUE(w.consistent());
+}
+
+TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
+    EditWindow w("\n");
+    w.host.clipboard = std::string(32000, 'x');
+    ASSERT_TRUE(w.ed->paste());
+    ASSERT_TRUE(w.ed->paste());
+    std::size_t records = w.ed->history().count();
+    std::string before = w.text();
+    int typed = 0;
+    while (w.ed->insert_char('y') && typed < 2000) ++typed;
+    EXPECT_LT(typed, 2000);
+    EXPECT_EQ(w.ed->history().count(), records + static_cast<std::size_t>(typed));
+    EXPECT_EQ(w.text().size(), before.size() + static_cast<std::size_t>(typed));
+    EXPECT_TRUE(w.consistent());
+    while (w.ed->undo()) {
+    }
+    EXPECT_EQ(w.text(), "\n");
 }
 
 TEST(Editing, TypingAtTheEndOfAFullBlockSplitsItInTime) {
