@@ -82,8 +82,12 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
         return nullptr;
     }
     auto root = std::make_unique<ScanDir>();
-    root->relative = root->folded_relative = "./";
-    root->name = root->folded_name = ".";
+    // Copies of constant strings: GCC 12 at -O3 misreads literal assignments here (-Wrestrict).
+    static const std::string kRootRelative = "./", kRootName = ".";
+    root->relative = kRootRelative;
+    root->folded_relative = kRootRelative;
+    root->name = kRootName;
+    root->folded_name = kRootName;
     root->tree = t.get();
     root->device = st.st_dev;
     root->inode = st.st_ino;
