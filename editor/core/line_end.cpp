@@ -9,6 +9,7 @@
 namespace vx::core {
 namespace {
 
+#if !defined(__SSE2__)
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
 
@@ -24,6 +25,7 @@ inline std::uint64_t load_word(const char* p) {
     std::memcpy(&w, p, sizeof w);
     return w;
 }
+#endif
 
 // The bytes equal to c, and whether two of them stand side by side (a 16-byte vector at a
 // time where the machine has one, else eight bytes in a word).
