@@ -12,13 +12,15 @@ void EditCommands::end_sel_if_making() {
 }
 
 bool EditCommands::undo() {
-    report(rec_, rec::Undo);
-    return ed_.undo();
+    bool ok = ed_.undo();
+    if (ok) report(rec_, rec::Undo);
+    return ok;
 }
 
 bool EditCommands::redo() {
-    report(rec_, rec::Redo);
-    return ed_.redo();
+    bool ok = ed_.redo();
+    if (ok) report(rec_, rec::Redo);
+    return ok;
 }
 
 bool EditCommands::cut() {
@@ -35,7 +37,10 @@ bool EditCommands::copy() {
         if (ok) report(rec_, rec::CopyLine);
         return ok;
     }
-    end_sel_if_making();
+    if (ed_.selection().keyboard) {
+        ed_.update_selection();
+        ed_.selection().keyboard = false;
+    }
     report(rec_, rec::EndSel);
     bool ok = ed_.copy();
     if (ok) report(rec_, rec::Copy);

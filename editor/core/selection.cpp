@@ -145,7 +145,7 @@ bool Editor::copy() {
 }
 
 bool Editor::cut() {
-    if (!start_edit()) return false;
+    // A read-only document's selection still reaches the clipboard; the delete refuses.
     sel_.cut_mode = true;
     bool ok = copy() && delete_selection();
     sel_.cut_mode = false;

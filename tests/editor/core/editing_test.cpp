@@ -94,11 +94,17 @@ TEST(Editing, ReadOnlyDocumentRefusesEveryEdit) {
     EXPECT_FALSE(w.ed->delete_char());
     w.host.clipboard = "p";
     EXPECT_FALSE(w.ed->paste());
+    // Cut still copies; only the delete is refused, and the selection goes.
+    w.select(1, 1, 1, 3);
+    EXPECT_FALSE(w.ed->cut());
+    EXPECT_EQ(w.host.clipboard, "ab");
+    EXPECT_FALSE(w.ed->selection().exists);
     EXPECT_EQ(w.text(), "abc\n");
     EXPECT_FALSE(w.doc->modified());
+    EXPECT_FALSE(w.ed->can_undo());
     ASSERT_FALSE(w.host.statuses.empty());
     EXPECT_EQ(w.host.statuses.back(), "Cannot edit a readonly file");
-    EXPECT_EQ(w.host.beeps, 4);
+    EXPECT_EQ(w.host.beeps, 5);
 }
 
 TEST(Editing, AChangeSetsModifiedAndMarksTheOtherViewStale) {
