@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QImage>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -57,6 +58,7 @@ EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOpt
     setHorizontalScrollBarPolicy(hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     style_.background = palette().color(QPalette::Base);
     style_.text = palette().color(QPalette::Text);
+    atlas_.reset(style_.background);
 
     model_ = std::make_unique<ViewModel>(view_, options_, *static_cast<ViewSurface*>(this));
     model_->set_cell(ScreenFont::instance().cell());
@@ -120,10 +122,12 @@ void EditWidget::set_colour_source(ColourSource* source) {
 
 void EditWidget::set_paint_style(const PaintStyle& style) {
     style_ = style;
+    atlas_.reset(style_.background);
     viewport()->update();
 }
 
 void EditWidget::font_changed() {
+    atlas_.reset(style_.background);
     model_->set_cell(ScreenFont::instance().cell());
     model_->resize(viewport()->width(), viewport()->height());
     update_scroll_bars();
@@ -143,16 +147,21 @@ void EditWidget::refresh() {
 // --- painting
 
 void EditWidget::paintEvent(QPaintEvent* e) {
-    QPainter p(viewport());
-    paint_rows(p, *model_, &editor_.selection(), e->rect(), style_, colours_);
+    const QSize size = viewport()->size();
+    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    if (back_.isNull()) return;
+    const QRect area = e->rect().intersected(back_.rect());
+    paint_rows(back_, atlas_, *model_, &editor_.selection(), area, style_, colours_);
     painted_caret_ = QRect();
     if (hasFocus() && caret_on_) {
         const QRect caret = caret_rect();
-        if (caret.intersects(e->rect())) {
-            paint_caret(p, *model_);
+        if (caret.intersects(area)) {
+            invert(back_, caret);
             painted_caret_ = caret;
         }
     }
+    QPainter p(viewport());
+    p.drawImage(area.topLeft(), back_, area);
 }
 
 QRect EditWidget::caret_rect() const {

@@ -121,6 +121,8 @@ private:
     bool hscroll_ = true;
     bool updating_bars_ = false;
     QRect painted_caret_;
+    QImage back_;     // the rows as last painted; each paint renders the rows it shows
+    CellAtlas atlas_; // the screen font's cells in each colour
     QPoint last_mouse_;
 };
 
