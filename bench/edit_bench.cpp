@@ -41,7 +41,8 @@ std::shared_ptr<Document> make_document(std::size_t bytes, std::mt19937& rng) {
         chunk.clear();
         while (chunk.size() < (1u << 20)) {
             int n = len(rng);
-            for (int i = 0; i < n; ++i) chunk += static_cast<char>(i % 7 == 6 ? ' ' : ch(rng));
+            for (int i = 0; i < n; ++i)
+                chunk += static_cast<char>(i % 7 == 6 ? ' ' : ch(rng));
             chunk += '\n';
         }
         b.append(chunk);
@@ -106,8 +107,8 @@ std::pair<double, double> undo_redo(unsigned seed) {
     EditOptions options;
     Editor ed(*view, options);
     std::string paste;
-    while (paste.size() < (8u << 20)) paste += "pasted text of the large paste, line " +
-                                               std::to_string(paste.size()) + "\n";
+    while (paste.size() < (8u << 20))
+        paste += "pasted text of the large paste, line " + std::to_string(paste.size()) + "\n";
     vx::FakeHost host; // the clipboard holds the paste
     host.clipboard = paste;
     auto t = Clock::now();
@@ -130,7 +131,8 @@ std::pair<double, double> undo_redo(unsigned seed) {
     }
     std::size_t redone = ed.history().position();
     double replay = seconds_since(t);
-    if (records != UndoHistory::kCapacity || undone != records || redone != records || doc->text() != done) {
+    if (records != UndoHistory::kCapacity || undone != records || redone != records ||
+        doc->text() != done) {
         std::printf("# undo and redo did not restore the text (%zu undone, %zu redone)\n", undone,
                     redone);
         return {-1, -1};

@@ -43,8 +43,8 @@ std::string expand_tabs(std::string_view text, int tab_size) {
     std::size_t column = 0;
     for (char c : text) {
         if (c == '\t') {
-            std::size_t n = static_cast<std::size_t>(tab_size) -
-                             column % static_cast<std::size_t>(tab_size);
+            std::size_t n =
+                static_cast<std::size_t>(tab_size) - column % static_cast<std::size_t>(tab_size);
             out.append(n, ' ');
             column += n;
         } else {

@@ -5,7 +5,8 @@ namespace vx::core {
 
 std::string make_column_block(const std::vector<std::string>& rows, std::string_view line_end) {
     std::size_t size = kColumnBlockMarker.size() + line_end.size();
-    for (const auto& r : rows) size += r.size() + line_end.size();
+    for (const auto& r : rows)
+        size += r.size() + line_end.size();
     std::string out;
     out.reserve(size);
     out.append(kColumnBlockMarker);

@@ -130,14 +130,14 @@ bool Editor::split_at_cursor(bool indent, bool record_it) {
     std::uint32_t spaces = 0;
     if (indent && !was_empty) {
         std::string_view t = r->visible(view_.line_end());
-        while (spaces < t.size() && t[spaces] == ' ') ++spaces;
+        while (spaces < t.size() && t[spaces] == ' ')
+            ++spaces;
         spaces = std::min(spaces, c - 1);
     }
     LineRecord* nr = view_.split_line(r, c - 1);
     if (!nr) return false;
     view_.move_current(1);
-    if (spaces && !view_.insert_text(view_.current_line, 0, std::string(spaces, ' ')))
-        spaces = 0;
+    if (spaces && !view_.insert_text(view_.current_line, 0, std::string(spaces, ' '))) spaces = 0;
     view_.column = static_cast<std::uint16_t>(spaces + 1);
     if (record_it) {
         UndoRecord rec;
@@ -243,7 +243,8 @@ bool Editor::tab() {
     bool was = view_.insert_mode();
     view_.set_insert_mode(true);
     bool ok = true;
-    for (std::uint32_t i = 0; i < n && ok; ++i) ok = type_byte(' ');
+    for (std::uint32_t i = 0; i < n && ok; ++i)
+        ok = type_byte(' ');
     view_.set_insert_mode(was);
     host().repaint(&view_);
     return ok;
@@ -266,8 +267,8 @@ bool Editor::block_indent(bool outdent) {
     auto range = stream_range();
     if (!range) return false;
     auto [s, e] = *range;
-    bool anchor_first = sel_.anchor_line < sel_.end_line ||
-                        (sel_.anchor_line == sel_.end_line && sel_.anchor_column <= sel_.end_column);
+    bool anchor_first = sel_.anchor_line < sel_.end_line || (sel_.anchor_line == sel_.end_line &&
+                                                             sel_.anchor_column <= sel_.end_column);
     std::uint32_t last = (e.column == 1 && e.line > s.line) ? e.line - 1 : e.line;
     std::uint32_t cur_line = view_.current_line_number, cur_col = view_.column;
     auto t = static_cast<std::uint32_t>(opt_.tab());
@@ -289,7 +290,8 @@ bool Editor::block_indent(bool outdent) {
             } else {
                 std::string_view txt = r->visible(view_.line_end());
                 std::uint32_t k = 0;
-                while (k < t && k < txt.size() && txt[k] == ' ') ++k;
+                while (k < t && k < txt.size() && txt[k] == ' ')
+                    ++k;
                 if (k == 0) continue;
                 ok = view_.remove_text(r, 0, k);
                 rec.kind = UndoKind::DeleteStream;
@@ -350,9 +352,11 @@ void Editor::word_wrap_check() {
     std::string_view t = view_.current_line->visible(view_.line_end());
     long i = static_cast<long>(c) - 2;
     if (i >= static_cast<long>(t.size())) i = static_cast<long>(t.size()) - 1;
-    while (i >= 0 && (t[static_cast<std::size_t>(i)] == ' ' || t[static_cast<std::size_t>(i)] == '\t'))
+    while (i >= 0 &&
+           (t[static_cast<std::size_t>(i)] == ' ' || t[static_cast<std::size_t>(i)] == '\t'))
         --i;
-    while (i >= 0 && t[static_cast<std::size_t>(i)] != ' ') --i;
+    while (i >= 0 && t[static_cast<std::size_t>(i)] != ' ')
+        --i;
     auto start = static_cast<std::uint32_t>(i + 2);
     if (start <= 1) return; // one word from column 1: the line is not broken
     view_.column = static_cast<std::uint16_t>(start);
@@ -360,8 +364,8 @@ void Editor::word_wrap_check() {
         view_.column = static_cast<std::uint16_t>(c);
         return;
     }
-    view_.column = static_cast<std::uint16_t>(
-        std::min<std::uint32_t>(view_.column + (c - start), kMaxColumn));
+    view_.column =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(view_.column + (c - start), kMaxColumn));
     host().repaint(&view_);
 }
 

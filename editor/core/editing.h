@@ -24,7 +24,7 @@ namespace vx::core {
 // The operations here record undo but report nothing to the macro recorder: the commands
 // below them (editing_commands.h) report the script names.
 class Editor {
-public:
+  public:
     Editor(EditView& view, const EditOptions& options);
 
     EditView& view() const { return view_; }
@@ -55,7 +55,7 @@ public:
     void go_to(std::uint32_t line, std::uint32_t column);
 
     // --- selection
-    void begin_selection(); // at the cursor
+    void begin_selection();  // at the cursor
     void update_selection(); // the moving end becomes the cursor
     void clear_selection();
     void select_all();
@@ -93,7 +93,7 @@ public:
     // block by counting lines block by block; the cache is not touched.
     LinePos locate(std::uint32_t line, std::uint32_t column);
 
-private:
+  private:
     // Groups the records made while it lives into one undo step.
     struct Step {
         explicit Step(Editor& e) : ed(e) { ++ed.step_depth_; }
@@ -123,9 +123,8 @@ private:
     bool insert_raw(const LinePos& p, std::string_view text);
     void place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint32_t line,
                              std::uint32_t column, std::uint32_t row);
-    std::pair<std::uint32_t, std::uint32_t> end_of_insert(std::uint32_t line,
-                                                           std::uint32_t column,
-                                                           std::string_view text) const;
+    std::pair<std::uint32_t, std::uint32_t> end_of_insert(std::uint32_t line, std::uint32_t column,
+                                                          std::string_view text) const;
     std::string lines_text(std::uint32_t first, std::uint32_t last);
     bool replace_lines(std::uint32_t first, std::uint32_t last, std::string_view text);
     void empty_if_bare_line_end();
@@ -150,7 +149,7 @@ private:
     UndoHeap* heap_;
     Selection sel_;
     bool replaying_ = false;
-    int step_depth_ = 0;        // open Steps
+    int step_depth_ = 0;         // open Steps
     bool step_recorded_ = false; // the open step holds a record: the next ones join it
 };
 

@@ -10,7 +10,7 @@
 namespace vx::core {
 
 class EditCommands {
-public:
+  public:
     EditCommands(Editor& editor, EditOptions& options, RecorderSink& recorder = null_recorder())
         : ed_(editor), opt_(options), rec_(recorder) {}
 
@@ -23,18 +23,18 @@ public:
     bool tab();        // 5033 vOrTab
     bool back_tab();   // 5034 vOrBackTab
     void select_all(); // 5035 vOrSelectAll
-    void toggle_insert(); // 5051 vOrToggleIns; the new mode is also what new views take
-    bool backspace();  // 5053 vOrEndSel and vOrBackspace, or vOrBackspace
+    void toggle_insert();   // 5051 vOrToggleIns; the new mode is also what new views take
+    bool backspace();       // 5053 vOrEndSel and vOrBackspace, or vOrBackspace
     void start_selection(); // 5036 vOrEndSel when one was cleared, vOrStartSel
     void end_selection();   // 5037 vOrEndSel
     void clear_selection(); // vOrClearSel
     // A character typed in the window: Enter is vOrNewLine, others vOrInsString with the
     // character; typing over a selection first reports vOrEndSel and vOrCut.
     bool character(unsigned char c);
-    bool new_line();                         // vOrNewLine
+    bool new_line();                        // vOrNewLine
     bool insert_string(std::string_view s); // vOrInsString with the text
 
-private:
+  private:
     void end_sel_if_making();
 
     Editor& ed_;

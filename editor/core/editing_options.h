@@ -19,18 +19,27 @@ struct EditOptions {
 
     // Marks each byte of an INWORD value.
     void set_inword(std::string_view value) {
-        for (unsigned char c : value) extra_word_chars[c] = true;
+        for (unsigned char c : value)
+            extra_word_chars[c] = true;
     }
     int tab() const { return tab_size < 1 ? 1 : tab_size; }
 
     // Letters and digits of the ANSI character set (Windows-1252), plus INWORD's marks.
     bool is_word_char(unsigned char c) const {
         if (extra_word_chars[c]) return true;
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return true;
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
         switch (c) {
-        case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E:
-        case 0x9F: case 0xAA: case 0xB5: case 0xBA:
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8E:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+        case 0x9F:
+        case 0xAA:
+        case 0xB5:
+        case 0xBA:
             return true;
         default:
             return c >= 0xC0 && c != 0xD7 && c != 0xF7;

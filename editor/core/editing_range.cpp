@@ -56,8 +56,7 @@ Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
         ++l;
     }
     std::uint32_t len = line_len(b, off, le);
-    auto v = static_cast<std::uint32_t>(
-        visible_length(std::string_view(b->memory + off, len), le));
+    auto v = static_cast<std::uint32_t>(visible_length(std::string_view(b->memory + off, len), le));
     p.line = l;
     p.column = std::min(column, v + 1);
     p.line_offset = off;
@@ -72,10 +71,12 @@ std::string Editor::range_text(const LinePos& s, const LinePos& e) const {
         return out;
     }
     std::size_t size = s.block->used - s.offset + e.offset;
-    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next) size += b->used;
+    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next)
+        size += b->used;
     out.reserve(size);
     out.append(s.block->memory + s.offset, s.block->used - s.offset);
-    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next) out.append(b->text());
+    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next)
+        out.append(b->text());
     out.append(e.block->memory, e.offset);
     return out;
 }
@@ -168,12 +169,15 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
         all.reserve(b->used - p.line_offset + text.size() + le.length);
         all.append(b->memory + p.line_offset, p.offset - p.line_offset);
         all.append(text);
-        if (bare) all.append(le.view());
-        else all.append(b->memory + p.offset, b->used - p.offset);
+        if (bare)
+            all.append(le.view());
+        else
+            all.append(b->memory + p.offset, b->used - p.offset);
         // Cut into blocks of whole lines as loading does; a longer line gets its own block.
         std::vector<TextBlock*> made;
         auto give_up = [&] {
-            for (TextBlock* m : made) free_block(m);
+            for (TextBlock* m : made)
+                free_block(m);
             return false;
         };
         std::size_t at = 0;

@@ -5,7 +5,7 @@ namespace vx::core {
 namespace {
 
 class NullRecorder final : public RecorderSink {
-public:
+  public:
     bool recording() const override { return false; }
     void record(std::string_view, const std::vector<std::string>&) override {}
 };

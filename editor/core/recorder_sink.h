@@ -11,7 +11,7 @@ namespace vx::core {
 // The macro recorder implements this; until one is installed, nothing is recorded.
 // Names are the script names in their recorded spelling ("vOrInsString").
 class RecorderSink {
-public:
+  public:
     virtual ~RecorderSink() = default;
     // True while a recording runs: callers skip building arguments otherwise.
     virtual bool recording() const = 0;
@@ -27,7 +27,8 @@ inline void report(RecorderSink& sink, std::string_view name,
     if (!sink.recording()) return;
     std::vector<std::string> copied;
     copied.reserve(args.size());
-    for (std::string_view a : args) copied.emplace_back(a);
+    for (std::string_view a : args)
+        copied.emplace_back(a);
     sink.record(name, copied);
 }
 

@@ -60,8 +60,10 @@ bool Editor::select_word() {
     std::size_t at = view_.column - 1u;
     if (at >= t.size() || !word(at)) return false;
     std::size_t from = at, to = at;
-    while (from > 0 && word(from - 1)) --from;
-    while (to < t.size() && word(to)) ++to;
+    while (from > 0 && word(from - 1))
+        --from;
+    while (to < t.size() && word(to))
+        ++to;
     view_.column = static_cast<std::uint16_t>(std::min<std::size_t>(from + 1, kMaxColumn));
     begin_selection();
     view_.column = static_cast<std::uint16_t>(std::min<std::size_t>(to + 1, kMaxColumn));

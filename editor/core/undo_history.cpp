@@ -25,7 +25,8 @@ bool UndoHistory::append(UndoRecord r) {
 void UndoHistory::shed() {
     std::size_t n = kShed;
     // A step is never cut in two: its joined records go with its head.
-    while (n < records_.size() && records_[n].joined) ++n;
+    while (n < records_.size() && records_[n].joined)
+        ++n;
     records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(n));
     position_ = position_ > n ? position_ - n : 0;
 }

@@ -44,7 +44,7 @@ struct UndoRecord {
 };
 
 class UndoHistory {
-public:
+  public:
     static constexpr std::size_t kCapacity = 2048;
     static constexpr std::size_t kShed = 512; // dropped from the old end when full
 
@@ -60,12 +60,8 @@ public:
     bool can_redo() const { return records_.size() > position_; }
 
     // The record the next undo replays (below the position) or the next redo replays.
-    const UndoRecord* next_undo() const {
-        return can_undo() ? &records_[position_ - 1] : nullptr;
-    }
-    const UndoRecord* next_redo() const {
-        return can_redo() ? &records_[position_] : nullptr;
-    }
+    const UndoRecord* next_undo() const { return can_undo() ? &records_[position_ - 1] : nullptr; }
+    const UndoRecord* next_redo() const { return can_redo() ? &records_[position_] : nullptr; }
     void step_back() {
         if (position_ > 0) --position_;
     }
@@ -77,7 +73,7 @@ public:
     // The invariants: position <= count <= capacity; the first record starts a step.
     bool check() const;
 
-private:
+  private:
     void shed();
 
     std::vector<UndoRecord> records_; // size() is the count; invariant: <= kCapacity

@@ -38,24 +38,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned op = data[at++];
         unsigned arg = at < size ? data[at++] : 0;
         switch (op % 10) {
-        case 0: ed.go_to(1 + arg % 8, 1 + (arg >> 3) % 20); break;
-        case 1: ed.insert_char(static_cast<unsigned char>(arg)); break;
-        case 2: host.clipboard = take(arg % 64); ed.paste(); break;
-        case 3: ed.insert_string(take(arg % 32)); break;
-        case 4: ed.new_line(); break;
-        case 5: ed.delete_char(); break;
-        case 6: ed.backspace(); break;
+        case 0:
+            ed.go_to(1 + arg % 8, 1 + (arg >> 3) % 20);
+            break;
+        case 1:
+            ed.insert_char(static_cast<unsigned char>(arg));
+            break;
+        case 2:
+            host.clipboard = take(arg % 64);
+            ed.paste();
+            break;
+        case 3:
+            ed.insert_string(take(arg % 32));
+            break;
+        case 4:
+            ed.new_line();
+            break;
+        case 5:
+            ed.delete_char();
+            break;
+        case 6:
+            ed.backspace();
+            break;
         case 7:
             ed.begin_selection();
             ed.selection().column = arg & 1;
             ed.go_to(1 + (arg >> 1) % 8, 1 + (arg >> 4) % 16);
             ed.update_selection();
-            if (arg & 2) ed.cut();
-            else ed.tab();
+            if (arg & 2)
+                ed.cut();
+            else
+                ed.tab();
             ed.clear_selection();
             break;
-        case 8: ed.undo(); break;
-        case 9: view->set_insert_mode(!view->insert_mode()); break;
+        case 8:
+            ed.undo();
+            break;
+        case 9:
+            view->set_insert_mode(!view->insert_mode());
+            break;
         }
         if (!view->check()) std::abort();
     }

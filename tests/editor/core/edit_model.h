@@ -47,7 +47,8 @@ struct EditModel {
     std::string text() const {
         if (empty) return {};
         std::string t;
-        for (const auto& l : lines) t += l + le;
+        for (const auto& l : lines)
+            t += l + le;
         return t;
     }
     std::string& cur() { return lines[line - 1]; }
@@ -59,7 +60,8 @@ struct EditModel {
     // Byte offset in text() of a line and a column clamped to the line's text.
     std::size_t offset(std::uint32_t l, std::uint32_t c) const {
         std::size_t o = 0;
-        for (std::uint32_t i = 1; i < l; ++i) o += lines[i - 1].size() + le.size();
+        for (std::uint32_t i = 1; i < l; ++i)
+            o += lines[i - 1].size() + le.size();
         return o + std::min<std::size_t>(c - 1, len(l));
     }
     void set_text_keep_cursor(const std::string& t) {
@@ -100,7 +102,8 @@ struct EditModel {
         col = std::min<std::uint32_t>(col, static_cast<std::uint32_t>(len(line) + 1));
         std::size_t indent = 0;
         if (auto_indent) {
-            while (indent < cur().size() && cur()[indent] == ' ') ++indent;
+            while (indent < cur().size() && cur()[indent] == ' ')
+                ++indent;
             indent = std::min<std::size_t>(indent, col - 1);
         }
         std::string rest = std::string(indent, ' ') + cur().substr(col - 1);
@@ -142,7 +145,8 @@ struct EditModel {
         int n = tab - static_cast<int>((col - 1) % static_cast<std::uint32_t>(tab));
         bool was = insert;
         insert = true;
-        for (int i = 0; i < n; ++i) type(' ');
+        for (int i = 0; i < n; ++i)
+            type(' ');
         insert = was;
     }
     void back_tab() {
@@ -193,8 +197,8 @@ struct EditModel {
             for (auto l = r.top; l <= r.bottom; ++l) {
                 auto& s = lines[l - 1];
                 if (r.left - 1 < s.size())
-                    s.erase(r.left - 1, std::min<std::size_t>(r.right - 1, s.size()) -
-                                            (r.left - 1));
+                    s.erase(r.left - 1,
+                            std::min<std::size_t>(r.right - 1, s.size()) - (r.left - 1));
             }
             line = r.top;
             col = r.left;
@@ -240,8 +244,10 @@ struct EditModel {
     // Tab or Back tab with a stream selection: every selected line, but not a last line
     // the selection only touches at column 1.
     void block_indent(bool outdent) {
-        auto l1 = aline, c1 = std::min<std::uint32_t>(acol, static_cast<std::uint32_t>(len(aline) + 1));
-        auto l2 = line, c2 = std::min<std::uint32_t>(col, static_cast<std::uint32_t>(len(line) + 1));
+        auto l1 = aline,
+             c1 = std::min<std::uint32_t>(acol, static_cast<std::uint32_t>(len(aline) + 1));
+        auto l2 = line,
+             c2 = std::min<std::uint32_t>(col, static_cast<std::uint32_t>(len(line) + 1));
         if (l2 < l1 || (l2 == l1 && c2 < c1)) {
             std::swap(l1, l2);
             std::swap(c1, c2);
@@ -254,7 +260,8 @@ struct EditModel {
                 s.insert(0, static_cast<std::size_t>(tab), ' ');
             } else {
                 std::size_t k = 0;
-                while (k < static_cast<std::size_t>(tab) && k < s.size() && s[k] == ' ') ++k;
+                while (k < static_cast<std::size_t>(tab) && k < s.size() && s[k] == ' ')
+                    ++k;
                 s.erase(0, k);
             }
         }

@@ -22,7 +22,8 @@ std::string random_text(std::mt19937& rng, const std::string& le, int lines) {
     const char* alphabet = "ab  cd";
     for (int i = 0; i < lines; ++i) {
         int n = len(rng);
-        for (int k = 0; k < n; ++k) t += alphabet[ch(rng)];
+        for (int k = 0; k < n; ++k)
+            t += alphabet[ch(rng)];
         t += le;
     }
     return t;
@@ -34,7 +35,8 @@ std::string outside_text(std::mt19937& rng) {
     std::uniform_int_distribution<int> n(1, 12), p(0, 8);
     std::string t;
     if (rng() % 5 == 0) t = "*Vorelix Column Block*\r\nab\r\ncd\r\n";
-    for (int i = n(rng); i > 0; --i) t += pieces[p(rng)];
+    for (int i = n(rng); i > 0; --i)
+        t += pieces[p(rng)];
     return t;
 }
 
@@ -58,7 +60,10 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
         int op = pick(23);
         std::string what;
         switch (op) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             char c = "abc XYZ"[pick(7)];
             what = std::string("type ") + c;
             bool has = m.sel;
@@ -67,9 +72,21 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             m.type(c);
             break;
         }
-        case 4: what = "enter"; w.ed->new_line(); m.new_line(); break;
-        case 5: what = "delete"; w.ed->delete_char(); m.del(); break;
-        case 6: what = "backspace"; w.ed->backspace(); m.backspace(); break;
+        case 4:
+            what = "enter";
+            w.ed->new_line();
+            m.new_line();
+            break;
+        case 5:
+            what = "delete";
+            w.ed->delete_char();
+            m.del();
+            break;
+        case 6:
+            what = "backspace";
+            w.ed->backspace();
+            m.backspace();
+            break;
         case 7:
             what = "tab";
             if (!m.sel) {
@@ -84,7 +101,8 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
                 m.back_tab();
             }
             break;
-        case 9: case 10: {
+        case 9:
+        case 10: {
             auto l = static_cast<std::uint32_t>(1 + pick(static_cast<int>(m.lines.size())));
             auto c = static_cast<std::uint32_t>(1 + pick(static_cast<int>(m.len(l)) + 6));
             what = "move " + std::to_string(l) + "," + std::to_string(c);
@@ -101,14 +119,16 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             m.insert = !m.insert;
             break;
         }
-        case 12: case 13: {
+        case 12:
+        case 13: {
             // Select from the cursor to a nearby place, stream or column.
             bool column = pick(3) == 0;
-            auto l = static_cast<std::uint32_t>(std::max<int>(
-                1, std::min<int>(static_cast<int>(m.lines.size()), static_cast<int>(m.line) + pick(9) - 4)));
+            auto l = static_cast<std::uint32_t>(
+                std::max<int>(1, std::min<int>(static_cast<int>(m.lines.size()),
+                                               static_cast<int>(m.line) + pick(9) - 4)));
             auto c = static_cast<std::uint32_t>(1 + pick(static_cast<int>(m.len(l)) + 3));
-            what = std::string(column ? "column " : "stream ") + "select to " + std::to_string(l) + "," +
-                   std::to_string(c);
+            what = std::string(column ? "column " : "stream ") + "select to " + std::to_string(l) +
+                   "," + std::to_string(c);
             w.ed->begin_selection();
             w.ed->selection().column = column;
             w.at(l, c);
@@ -131,14 +151,17 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             } else {
                 what += ", delete";
                 w.ed->delete_char();
-                if (m.selected()) m.delete_selection();
-                else m.clear_selection();
+                if (m.selected())
+                    m.delete_selection();
+                else
+                    m.clear_selection();
             }
             w.ed->clear_selection();
             m.clear_selection();
             break;
         }
-        case 14: case 15: {
+        case 14:
+        case 15: {
             std::string clip = pick(2) && m.clipboard ? *m.clipboard : outside_text(rng);
             what = "paste";
             w.host.clipboard = clip;
@@ -165,13 +188,15 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             }
             break;
         }
-        case 17: case 18:
+        case 17:
+        case 18:
             what = "undo";
             history_move = true;
             if (done.size() > 1) {
                 Checkpoint top = done.back();
                 done.pop_back();
-                while (w.ed->history().position() > done.back().position) ASSERT_TRUE(w.ed->undo());
+                while (w.ed->history().position() > done.back().position)
+                    ASSERT_TRUE(w.ed->undo());
                 undone.push_back(top);
                 m.set_text_keep_cursor(done.back().text);
             }
@@ -182,16 +207,19 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             if (!undone.empty()) {
                 Checkpoint c = undone.back();
                 undone.pop_back();
-                while (w.ed->history().position() < c.position) ASSERT_TRUE(w.ed->redo());
+                while (w.ed->history().position() < c.position)
+                    ASSERT_TRUE(w.ed->redo());
                 done.push_back(c);
                 m.set_text_keep_cursor(c.text);
             }
             break;
-        case 20: case 21: {
+        case 20:
+        case 21: {
             // Block indent or outdent of a stream selection.
             bool outdent = pick(2);
-            auto l = static_cast<std::uint32_t>(std::max<int>(
-                1, std::min<int>(static_cast<int>(m.lines.size()), static_cast<int>(m.line) + pick(7) - 3)));
+            auto l = static_cast<std::uint32_t>(
+                std::max<int>(1, std::min<int>(static_cast<int>(m.lines.size()),
+                                               static_cast<int>(m.line) + pick(7) - 3)));
             auto c = static_cast<std::uint32_t>(1 + pick(static_cast<int>(m.len(l)) + 3));
             what = std::string(outdent ? "outdent" : "indent") + " to " + std::to_string(l) + "," +
                    std::to_string(c);
@@ -203,8 +231,10 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             m.acol = m.col;
             m.line = l;
             m.col = c;
-            if (outdent) w.ed->back_tab();
-            else w.ed->tab();
+            if (outdent)
+                w.ed->back_tab();
+            else
+                w.ed->tab();
             m.block_indent(outdent);
             w.ed->clear_selection();
             m.clear_selection();
@@ -223,7 +253,8 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             break;
         }
         }
-        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + what);
+        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " +
+                     what);
         ASSERT_EQ(w.text(), m.text());
         ASSERT_TRUE(w.consistent());
         if (history_move) {
@@ -240,7 +271,8 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             undone.clear();
         }
     }
-    while (w.ed->can_undo()) ASSERT_TRUE(w.ed->undo());
+    while (w.ed->can_undo())
+        ASSERT_TRUE(w.ed->undo());
     EXPECT_EQ(w.text(), original) << "seed " << seed;
     EXPECT_TRUE(w.consistent());
 }

@@ -16,13 +16,28 @@ struct Key {
 
 void press(Editor& ed, const Key& k) {
     switch (k.kind) {
-    case Key::Type: for (char c : k.text) ed.insert_char(static_cast<unsigned char>(c)); break;
-    case Key::Enter: ed.new_line(); break;
-    case Key::Del: ed.delete_char(); break;
-    case Key::Back: ed.backspace(); break;
-    case Key::Tab: ed.tab(); break;
-    case Key::BackTab: ed.back_tab(); break;
-    case Key::String: ed.insert_string(k.text); break;
+    case Key::Type:
+        for (char c : k.text)
+            ed.insert_char(static_cast<unsigned char>(c));
+        break;
+    case Key::Enter:
+        ed.new_line();
+        break;
+    case Key::Del:
+        ed.delete_char();
+        break;
+    case Key::Back:
+        ed.backspace();
+        break;
+    case Key::Tab:
+        ed.tab();
+        break;
+    case Key::BackTab:
+        ed.back_tab();
+        break;
+    case Key::String:
+        ed.insert_string(k.text);
+        break;
     }
 }
 
@@ -39,9 +54,33 @@ TEST(Editing, KeysAtTheCursor) {
         {"overtype at the end appends", "abc\n", 1, 4, false, {Key::Type, "x"}, "abcx\n", 1, 5},
         {"overtype inside replaces", "abc\n", 1, 2, false, {Key::Type, "x"}, "axc\n", 1, 3},
         {"typing past the end pads", "abc\n", 1, 10, true, {Key::Type, "x"}, "abc      x\n", 1, 11},
-        {"Enter past the end does not pad", "abc\ndef\n", 1, 9, true, {Key::Enter}, "abc\n\ndef\n", 2, 1},
-        {"Enter indents at most to the cursor", "      ab\n", 1, 3, true, {Key::Enter}, "  \n      ab\n", 2, 3},
-        {"Enter in the middle of the only line", "abcd\n", 1, 3, true, {Key::Enter}, "ab\ncd\n", 2, 1},
+        {"Enter past the end does not pad",
+         "abc\ndef\n",
+         1,
+         9,
+         true,
+         {Key::Enter},
+         "abc\n\ndef\n",
+         2,
+         1},
+        {"Enter indents at most to the cursor",
+         "      ab\n",
+         1,
+         3,
+         true,
+         {Key::Enter},
+         "  \n      ab\n",
+         2,
+         3},
+        {"Enter in the middle of the only line",
+         "abcd\n",
+         1,
+         3,
+         true,
+         {Key::Enter},
+         "ab\ncd\n",
+         2,
+         1},
         {"Delete at the end of the last line", "ab\n", 1, 3, true, {Key::Del}, "ab\n", 1, 3},
         {"Backspace at the start does nothing", "ab\n", 1, 1, true, {Key::Back}, "ab\n", 1, 1},
         {"Delete past the end pads", "abc\nd\n", 1, 10, true, {Key::Del}, "abc      \nd\n", 1, 10},
@@ -52,10 +91,42 @@ TEST(Editing, KeysAtTheCursor) {
         {"Tab at column 3 inserts 6", "ab\n", 1, 3, true, {Key::Tab}, "ab      \n", 1, 9},
         {"Back tab at 9 goes to 1", "ab\n", 1, 9, true, {Key::BackTab}, "ab\n", 1, 1},
         {"Back tab at 10 goes to 9", "ab\n", 1, 10, true, {Key::BackTab}, "ab\n", 1, 9},
-        {"typed line ends make new lines", "ab\n", 1, 2, true, {Key::Type, "\r\n"}, "a\n\nb\n", 3, 1},
-        {"string: CR LF is one new line", "\n", 1, 1, true, {Key::String, "x\r\ny\rz\n"}, "x\ny\nz\n\n", 4, 1},
-        {"string: backspace and escape", "\n", 1, 1, true, {Key::String, "ab\bc\x1b"}, "ac\n", 1, 3},
-        {"string: a tab is the Tab key", "\n", 1, 1, true, {Key::String, "a\tb"}, "a       b\n", 1, 10},
+        {"typed line ends make new lines",
+         "ab\n",
+         1,
+         2,
+         true,
+         {Key::Type, "\r\n"},
+         "a\n\nb\n",
+         3,
+         1},
+        {"string: CR LF is one new line",
+         "\n",
+         1,
+         1,
+         true,
+         {Key::String, "x\r\ny\rz\n"},
+         "x\ny\nz\n\n",
+         4,
+         1},
+        {"string: backspace and escape",
+         "\n",
+         1,
+         1,
+         true,
+         {Key::String, "ab\bc\x1b"},
+         "ac\n",
+         1,
+         3},
+        {"string: a tab is the Tab key",
+         "\n",
+         1,
+         1,
+         true,
+         {Key::String, "a\tb"},
+         "a       b\n",
+         1,
+         10},
         {"empty document: typing makes the text", "", 1, 1, true, {Key::Type, "a"}, "a\n", 1, 2},
         {"empty document: Enter", "", 1, 1, true, {Key::Enter}, "\n\n", 2, 1},
     };
@@ -170,7 +241,8 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
     std::size_t records = w.ed->history().count();
     std::string before = w.text();
     int typed = 0;
-    while (w.ed->insert_char('y') && typed < 2000) ++typed;
+    while (w.ed->insert_char('y') && typed < 2000)
+        ++typed;
     EXPECT_LT(typed, 2000);
     EXPECT_EQ(w.ed->history().count(), records + static_cast<std::size_t>(typed));
     EXPECT_EQ(w.text().size(), before.size() + static_cast<std::size_t>(typed));
@@ -183,11 +255,13 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
 TEST(Editing, TypingAtTheEndOfAFullBlockSplitsItInTime) {
     std::string line(199, 'a');
     std::string text;
-    for (int i = 0; i < 300; ++i) text += line + "\n"; // 60000 bytes in one block
+    for (int i = 0; i < 300; ++i)
+        text += line + "\n"; // 60000 bytes in one block
     EditWindow w(text, LineEndKind::Lf, 65000);
     ASSERT_EQ(w.doc->block_count(), 1u);
     w.at(300, 200);
-    for (int i = 0; i < 6000; ++i) ASSERT_TRUE(w.ed->insert_char('b'));
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE(w.ed->insert_char('b'));
     EXPECT_GT(w.doc->block_count(), 1u);
     EXPECT_EQ(w.text().size(), text.size() + 6000);
     EXPECT_TRUE(w.consistent());
@@ -200,7 +274,8 @@ struct Lines final : RecorderSink {
     void record(std::string_view name, const std::vector<std::string>& args) override {
         std::string s(name);
         s += "(";
-        for (std::size_t i = 0; i < args.size(); ++i) s += (i ? ",\"" : "\"") + args[i] + "\"";
+        for (std::size_t i = 0; i < args.size(); ++i)
+            s += (i ? ",\"" : "\"") + args[i] + "\"";
         got.push_back(s + ")");
     }
 };
@@ -217,10 +292,10 @@ TEST(EditCommands, ReportTheirScriptNames) {
     cmd.copy();         // nothing selected: copy line
     cmd.undo();
     cmd.toggle_insert();
-    EXPECT_EQ(rec.got, (std::vector<std::string>{
-                           "vOrInsString(\"a\")", "vOrInsString(\"b\")", "vOrNewLine()",
-                           "vOrEndSel()", "vOrCut()", "vOrInsString(\"z\")", "vOrCopyLine()",
-                           "vOrUndo()", "vOrToggleIns()"}));
+    EXPECT_EQ(rec.got, (std::vector<std::string>{"vOrInsString(\"a\")", "vOrInsString(\"b\")",
+                                                 "vOrNewLine()", "vOrEndSel()", "vOrCut()",
+                                                 "vOrInsString(\"z\")", "vOrCopyLine()",
+                                                 "vOrUndo()", "vOrToggleIns()"}));
     EXPECT_FALSE(w.options.insert);
 }
 

@@ -17,12 +17,13 @@ TEST(Selection, CopyTakesExactlyTheSelectedBytes) {
         bool column;
         std::string want;
     } cases[] = {
-        {"stream with its line ends", LineEndKind::CrLf, "line1\r\nline2\r\nline3\r\nline4\r\n", 2, 3, 4, 2, false,
-         "ne2\r\nline3\r\nl"},
+        {"stream with its line ends", LineEndKind::CrLf, "line1\r\nline2\r\nline3\r\nline4\r\n", 2,
+         3, 4, 2, false, "ne2\r\nline3\r\nl"},
         {"backwards selection", LineEndKind::Lf, "abc\ndef\n", 2, 2, 1, 2, false, "bc\nd"},
-        {"ends past the text stop at it", LineEndKind::Lf, "abc\ndef\n", 1, 9, 2, 9, false, "\ndef"},
-        {"column block pads short lines", LineEndKind::Lf, "abcdefgh\nab\nabcdefgh\n", 1, 3, 3, 8, true,
-         "*Vorelix Column Block*\ncdefg\n     \ncdefg\n"},
+        {"ends past the text stop at it", LineEndKind::Lf, "abc\ndef\n", 1, 9, 2, 9, false,
+         "\ndef"},
+        {"column block pads short lines", LineEndKind::Lf, "abcdefgh\nab\nabcdefgh\n", 1, 3, 3, 8,
+         true, "*Vorelix Column Block*\ncdefg\n     \ncdefg\n"},
         {"column block in CR LF", LineEndKind::CrLf, "abc\r\nabc\r\n", 1, 2, 2, 3, true,
          "*Vorelix Column Block*\r\nb\r\nb\r\n"},
     };
@@ -57,12 +58,14 @@ TEST(Selection, CutDeletesAndPasteConvertsLineEnds) {
         std::string clip_in; // pasted at the cut's start afterwards
         std::string after_cut, after_paste;
     } cases[] = {
-        {"mixed line ends and a final lone CR", LineEndKind::Lf, "abc\ndef\n", 1, 2, 2, 2, "1\r\n2\n3\r4\r",
-         "aef\n", "a1\n2\n3\n4\nef\n"},
+        {"mixed line ends and a final lone CR", LineEndKind::Lf, "abc\ndef\n", 1, 2, 2, 2,
+         "1\r\n2\n3\r4\r", "aef\n", "a1\n2\n3\n4\nef\n"},
         {"LF CR text into CR", LineEndKind::Cr, "ab\rcd\r", 1, 2, 1, 2, "x\n\ry\n\r", "ab\rcd\r",
          "ax\ry\rb\rcd\r"},
-        {"tabs are expanded", LineEndKind::CrLf, "ab\r\n", 1, 1, 1, 1, "\tx", "ab\r\n", "        xab\r\n"},
-        {"select all leaves one empty line", LineEndKind::Lf, "abc\ndef\n", 1, 1, 2, 4, "", "\n", "\n"},
+        {"tabs are expanded", LineEndKind::CrLf, "ab\r\n", 1, 1, 1, 1, "\tx", "ab\r\n",
+         "        xab\r\n"},
+        {"select all leaves one empty line", LineEndKind::Lf, "abc\ndef\n", 1, 1, 2, 4, "", "\n",
+         "\n"},
     };
     for (const auto& c : cases) {
         EditWindow w(c.text, c.kind);
@@ -109,7 +112,8 @@ TEST(Selection, ColumnBlockFromCrLfPastesIntoLfAndExtendsTheDocument) {
 
 TEST(Selection, LargePastesGoIntoNewBlocksAndReadTheSame) {
     std::string big;
-    for (int i = 0; big.size() < 200000; ++i) big += "pasted line " + std::to_string(i) + "\n";
+    for (int i = 0; big.size() < 200000; ++i)
+        big += "pasted line " + std::to_string(i) + "\n";
     EditWindow empty("");
     empty.host.clipboard = big;
     ASSERT_TRUE(empty.ed->paste());

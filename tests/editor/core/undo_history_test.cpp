@@ -21,7 +21,8 @@ UndoRecord typed(std::uint32_t line, unsigned char c, bool joined = false) {
 
 TEST(UndoHistory, ShedsTheOldest512WhenFull) {
     UndoHistory h;
-    for (std::uint32_t i = 1; i <= 2100; ++i) ASSERT_TRUE(h.append(typed(i, 'x')));
+    for (std::uint32_t i = 1; i <= 2100; ++i)
+        ASSERT_TRUE(h.append(typed(i, 'x')));
     // The 2049th record shed records 1..512; 2049..2100 came after.
     EXPECT_EQ(h.count(), 2100u - 512u);
     EXPECT_EQ(h.position(), h.count());
@@ -39,7 +40,8 @@ TEST(UndoHistory, ShedsTheOldest512WhenFull) {
 
 TEST(UndoHistory, NewRecordDropsTheRedoableOnes) {
     UndoHistory h;
-    for (std::uint32_t i = 1; i <= 5; ++i) h.append(typed(i, 'a'));
+    for (std::uint32_t i = 1; i <= 5; ++i)
+        h.append(typed(i, 'a'));
     h.step_back();
     h.step_back();
     EXPECT_TRUE(h.can_redo());
@@ -56,8 +58,10 @@ TEST(UndoHistory, NewRecordDropsTheRedoableOnes) {
 
 TEST(UndoHistory, FullHistoryWithManyRedoableRecordsDropsThoseFirst) {
     UndoHistory h;
-    for (std::uint32_t i = 1; i <= 2048; ++i) h.append(typed(i, 'a'));
-    for (int i = 0; i < 1800; ++i) h.step_back();
+    for (std::uint32_t i = 1; i <= 2048; ++i)
+        h.append(typed(i, 'a'));
+    for (int i = 0; i < 1800; ++i)
+        h.step_back();
     ASSERT_TRUE(h.append(typed(9999, 'b')));
     EXPECT_EQ(h.count(), 249u);
     EXPECT_EQ(h.position(), 249u);
@@ -66,11 +70,14 @@ TEST(UndoHistory, FullHistoryWithManyRedoableRecordsDropsThoseFirst) {
 
 TEST(UndoHistory, SheddingNeverSplitsAJoinedStep) {
     UndoHistory h;
-    for (std::uint32_t i = 1; i <= 510; ++i) h.append(typed(i, 'a'));
+    for (std::uint32_t i = 1; i <= 510; ++i)
+        h.append(typed(i, 'a'));
     // Records 511..515 are one step.
     h.append(typed(511, 'p'));
-    for (std::uint32_t i = 512; i <= 515; ++i) h.append(typed(i, 'q', true));
-    while (h.count() < UndoHistory::kCapacity) h.append(typed(7, 'z'));
+    for (std::uint32_t i = 512; i <= 515; ++i)
+        h.append(typed(i, 'q', true));
+    while (h.count() < UndoHistory::kCapacity)
+        h.append(typed(7, 'z'));
     h.append(typed(8, 'n'));
     EXPECT_TRUE(h.check());
     EXPECT_EQ(h.count(), 2048u - 515u + 1u);

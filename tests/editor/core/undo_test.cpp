@@ -15,7 +15,8 @@ TEST(Undo, TypingPastTheHistoryShedsTheOldestKeystrokes) {
         typed += c;
     }
     int undos = 0;
-    while (w.ed->undo()) ++undos;
+    while (w.ed->undo())
+        ++undos;
     EXPECT_EQ(undos, 1588);
     EXPECT_EQ(w.text(), typed.substr(0, 512) + "\n");
 }
@@ -44,18 +45,18 @@ TEST(Undo, EachOperationIsUndoneAndRedoneExactly) {
         void (*act)(EditWindow&);
         std::string want;
     } cases[] = {
-        {"Delete that joined", "abc\n  def\n", 1, 4, true, true, [](EditWindow& w) { w.ed->delete_char(); },
-         "abc  def\n"},
-        {"New line with indentation", "    abcd\n", 1, 7, true, true, [](EditWindow& w) { w.ed->new_line(); },
-         "    ab\n    cd\n"},
+        {"Delete that joined", "abc\n  def\n", 1, 4, true, true,
+         [](EditWindow& w) { w.ed->delete_char(); }, "abc  def\n"},
+        {"New line with indentation", "    abcd\n", 1, 7, true, true,
+         [](EditWindow& w) { w.ed->new_line(); }, "    ab\n    cd\n"},
         {"overtype at the end of a line", "abc\n", 1, 4, false, true,
          [](EditWindow& w) { w.ed->insert_char('x'); }, "abcx\n"},
-        {"overtype inside a line", "abc\n", 1, 2, false, true, [](EditWindow& w) { w.ed->insert_char('x'); },
-         "axc\n"},
-        {"typing past the end", "abc\n", 1, 8, true, true, [](EditWindow& w) { w.ed->insert_char('x'); },
-         "abc    x\n"},
-        {"Delete past the end", "abc\nd\n", 1, 6, true, true, [](EditWindow& w) { w.ed->delete_char(); },
-         "abc  \nd\n"},
+        {"overtype inside a line", "abc\n", 1, 2, false, true,
+         [](EditWindow& w) { w.ed->insert_char('x'); }, "axc\n"},
+        {"typing past the end", "abc\n", 1, 8, true, true,
+         [](EditWindow& w) { w.ed->insert_char('x'); }, "abc    x\n"},
+        {"Delete past the end", "abc\nd\n", 1, 6, true, true,
+         [](EditWindow& w) { w.ed->delete_char(); }, "abc  \nd\n"},
         {"cut across lines", "abc\ndef\nghi\n", 1, 2, true, true,
          [](EditWindow& w) {
              w.select(1, 2, 3, 2);
@@ -75,9 +76,10 @@ TEST(Undo, EachOperationIsUndoneAndRedoneExactly) {
              w.ed->paste();
          },
          "abcdXY\nab  ZW\n    QR\n"},
-        {"typing into the empty document", "", 1, 1, true, true, [](EditWindow& w) { w.ed->insert_char('a'); },
-         "a\n"},
-        {"Tab past the end", "ab\n", 1, 5, true, true, [](EditWindow& w) { w.ed->tab(); }, "ab      \n"},
+        {"typing into the empty document", "", 1, 1, true, true,
+         [](EditWindow& w) { w.ed->insert_char('a'); }, "a\n"},
+        {"Tab past the end", "ab\n", 1, 5, true, true, [](EditWindow& w) { w.ed->tab(); },
+         "ab      \n"},
         {"block indent", "a\nb\n", 1, 1, true, true,
          [](EditWindow& w) {
              w.select(1, 1, 2, 2);
