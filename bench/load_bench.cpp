@@ -87,17 +87,20 @@ int main(int argc, char** argv) {
                 if (w.status != vx::core::WriteStatus::Ok) status = 1;
                 best = std::min(best, t);
             }
-            // cp does not sync; our save does, so cp is followed by sync of its file.
-            double cp_best = 1e9;
+            // cp does not sync and our save does: the second line adds a sync to cp.
+            double cp_best = 1e9, cp_sync_best = 1e9;
             for (int r = 0; r < 3; ++r) {
                 ::unlink(cp_out.c_str());
                 double t0 = now_seconds();
                 RunResult c = run_best({"cp", path, cp_out}, 1);
+                double t1 = now_seconds();
                 RunResult s = run_best({"sync", cp_out}, 1);
-                double t = now_seconds() - t0;
-                if (c.ok && s.ok) cp_best = std::min(cp_best, t);
+                double t2 = now_seconds();
+                if (c.ok) cp_best = std::min(cp_best, t1 - t0);
+                if (c.ok && s.ok) cp_sync_best = std::min(cp_sync_best, t2 - t0);
             }
-            line("save-200MB-vs-cp+sync", best, cp_best);
+            line("save-200MB-vs-cp", best, cp_best);
+            line("save-200MB-vs-cp+sync", best, cp_sync_best);
             ::unlink(out.c_str());
             ::unlink(cp_out.c_str());
         }

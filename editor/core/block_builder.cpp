@@ -1,6 +1,8 @@
 // Cutting text into blocks of whole lines.
 #include "editor/core/block_builder.h"
 
+#include "editor/core/block_memory.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +27,9 @@ void BlockBuilder::close_block() {
     // A block that held tabs keeps only its text rounded up to 16, plus 32 bytes.
     std::uint32_t want = (last_->used + kBlockRounding - 1) / kBlockRounding * kBlockRounding + kTabSlack;
     if (want < last_->size) {
-        if (char* m = static_cast<char*>(std::realloc(last_->memory, want))) {
+        if (char* m = alloc_block_memory(want)) {
+            std::memcpy(m, last_->memory, last_->used + 1);
+            free_block_memory(last_->memory, last_->size);
             last_->memory = m;
             last_->size = want;
         }

@@ -1,6 +1,8 @@
 // Allocation, growth and byte moves of TextBlocks.
 #include "editor/core/text_block.h"
 
+#include "editor/core/block_memory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,7 @@ TextBlock* new_block(std::uint32_t need) {
     auto* b = new (std::nothrow) TextBlock;
     if (!b) return nullptr;
     std::uint32_t size = block_size_for(need);
-    b->memory = static_cast<char*>(std::malloc(size));
+    b->memory = alloc_block_memory(size);
     if (!b->memory) {
         delete b;
         return nullptr;
@@ -36,7 +38,7 @@ TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint) {
     if (size_hint > len) {
         b = new (std::nothrow) TextBlock;
         if (!b) return nullptr;
-        b->memory = static_cast<char*>(std::malloc(size_hint));
+        b->memory = alloc_block_memory(size_hint);
         if (!b->memory) {
             delete b;
             return nullptr;
@@ -55,7 +57,7 @@ TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint) {
 
 void free_block(TextBlock* b) {
     if (!b) return;
-    std::free(b->memory);
+    free_block_memory(b->memory, b->size);
     delete b;
 }
 
@@ -63,10 +65,10 @@ bool grow_block(TextBlock& b, std::uint32_t need) {
     if (need >= kMaxBlockText) return false;
     if (b.size >= need + kBlockSpare) return true;
     std::uint32_t size = block_size_for(std::max(need, b.used + kGrowSlack) + kBlockSpare);
-    char* m = static_cast<char*>(std::malloc(size));
+    char* m = alloc_block_memory(size);
     if (!m) return false;
     std::memcpy(m, b.memory, b.used + 1);
-    std::free(b.memory);
+    free_block_memory(b.memory, b.size);
     b.memory = m;
     b.size = size;
     return true;

@@ -1,8 +1,10 @@
 // The block chain, the line cache and the primitive edits, checked after every step.
+#include "editor/core/block_memory.h"
 #include "editor/core/edit_view.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +134,24 @@ TEST(TextBlocks, SizesRoundAndKeepSpare) {
     EXPECT_EQ(b->memory[b->used], 0);
     EXPECT_FALSE(grow_block(*b, kMaxBlockText));
     free_block(b);
+}
+
+TEST(TextBlocks, SlotRegionsAreReusedAndGoBackWhenEmpty) {
+    std::size_t before = block_memory_regions();
+    std::vector<TextBlock*> blocks;
+    for (int i = 0; i < 1500; ++i) { // about three regions of slots
+        TextBlock* b = new_block(100);
+        ASSERT_NE(b, nullptr);
+        std::memset(b->memory, 'a' + i % 26, b->size); // every byte of every slot is ours
+        blocks.push_back(b);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (std::uint32_t k = 0; k < blocks[i]->size; k += 4096)
+            ASSERT_EQ(blocks[i]->memory[k], 'a' + static_cast<int>(i % 26));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) free_block(blocks[i]);
+    for (std::size_t i = 0; i < blocks.size(); i += 2) blocks[i] = new_block(100); // reused slots
+    for (TextBlock* b : blocks) free_block(b);
+    EXPECT_EQ(block_memory_regions(), before);
 }
 
 TEST(Document, ANewDocumentIsOneEmptyBlockAndOneEmptyLine) {
