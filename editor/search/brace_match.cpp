@@ -8,8 +8,12 @@
 namespace vx::search {
 namespace {
 
-bool is_brace(char c) { return c == '{' || c == '}' || c == '(' || c == ')'; }
-bool is_closer(char c) { return c == '}' || c == ')'; }
+bool is_brace(char c) {
+    return c == '{' || c == '}' || c == '(' || c == ')';
+}
+bool is_closer(char c) {
+    return c == '}' || c == ')';
+}
 
 void tell(int text) {
     host().message_box(search_text(text), search_text(txt::BraceCaption), box::IconInformation);

@@ -4,6 +4,7 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vx::search {
 
@@ -56,7 +57,9 @@ std::vector<std::string> pieces_of(std::string_view text, const core::LineEnd& l
 
 } // namespace
 
-TextPos EditorWindow::caret() { return ed_.view().cursor_pos(); }
+TextPos EditorWindow::caret() {
+    return ed_.view().cursor_pos();
+}
 
 std::string_view EditorWindow::caret_line() {
     core::EditView& v = ed_.view();
@@ -83,11 +86,13 @@ bool EditorWindow::walk_to(TextPos pos) {
     if (!r) return false;
     v.current_line = r;
     v.current_line_number = n;
-    if (n < v.top_line_number) {
-        // Up to 6 lines above the match stay in view.
+    if (n < v.top_line_number || n >= v.top_line_number + rows_shown_) {
+        // Not among the lines shown: up to 6 lines above it come into view. (This also lets
+        // the cache drop the lines a long replace loop has left behind.)
         LineRecord* t = r;
         std::uint32_t tn = n;
-        for (int k = 0; k < 6 && t->prev; ++k, --tn) t = t->prev;
+        for (int k = 0; k < 6 && t->prev; ++k, --tn)
+            t = t->prev;
         v.top_line = t;
         v.top_line_number = tn;
     }
@@ -105,8 +110,10 @@ std::optional<Selection> EditorWindow::selection() {
     if (!s.exists || s.column || !ed_.has_selected_text()) return std::nullopt;
     bool forward = s.anchor_line < s.end_line ||
                    (s.anchor_line == s.end_line && s.anchor_column <= s.end_column);
-    std::uint32_t l1 = forward ? s.anchor_line : s.end_line, c1 = forward ? s.anchor_column : s.end_column;
-    std::uint32_t l2 = forward ? s.end_line : s.anchor_line, c2 = forward ? s.end_column : s.anchor_column;
+    std::uint32_t l1 = forward ? s.anchor_line : s.end_line,
+                  c1 = forward ? s.anchor_column : s.end_column;
+    std::uint32_t l2 = forward ? s.end_line : s.anchor_line,
+                  c2 = forward ? s.end_column : s.anchor_column;
     auto a = ed_.locate(l1, c1), b = ed_.locate(l2, c2);
     return Selection{{a.block, a.offset}, {b.block, b.offset}};
 }
@@ -131,7 +138,43 @@ void EditorWindow::place_caret(TextPos pos) {
     host().repaint(&ed_.view());
 }
 
-void EditorWindow::repaint_line() { host().repaint(&ed_.view()); }
+void EditorWindow::repaint_line() {
+    host().repaint(&ed_.view());
+}
+
+void EditorWindow::record_replacement(std::uint32_t line, std::uint32_t at,
+                                      const std::string& removed, std::uint32_t joins,
+                                      const std::string& inserted, std::uint32_t end_line,
+                                      std::uint32_t end_at) {
+    // One undo step: the removal, and the insertion joined to it.
+    const core::LineEnd& le = ed_.view().line_end();
+    core::UndoHistory& h = ed_.history();
+    bool joined = false;
+    if (!removed.empty()) {
+        core::UndoRecord d;
+        d.kind = core::UndoKind::DeleteStream;
+        d.first_line = line;
+        d.first_column = static_cast<std::uint16_t>(at + 1);
+        d.second_line = line + joins;
+        std::size_t tail =
+            joins ? removed.size() - (removed.rfind(le.first()) + le.length) : at + removed.size();
+        d.second_column = static_cast<std::uint16_t>(tail + 1);
+        d.text = removed;
+        h.append(std::move(d));
+        joined = true;
+    }
+    if (!inserted.empty()) {
+        core::UndoRecord p;
+        p.kind = core::UndoKind::PasteStream;
+        p.first_line = line;
+        p.first_column = static_cast<std::uint16_t>(at + 1);
+        p.second_line = end_line;
+        p.second_column = static_cast<std::uint16_t>(end_at + 1);
+        p.text = inserted;
+        p.joined = joined;
+        h.append(std::move(p));
+    }
+}
 
 std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length,
                                                std::string_view text) {
@@ -160,6 +203,17 @@ std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length
         inserted += parts[k];
     }
 
+    if (joins == 0 && parts.size() == 1 && parts[0].size() == length && length > 0 && r->text) {
+        // As long as what it replaces: written over in the block and in the line's copy.
+        std::memcpy(pos.block->memory + pos.offset, parts[0].data(), length);
+        std::memcpy(r->text + at, parts[0].data(), length);
+        doc.note_change(&v);
+        record_replacement(line, at, removed, joins, inserted, line, at + length);
+        v.column =
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(at + length + 1, core::kMaxColumn));
+        return Selection{pos, {pos.block, pos.offset + length}};
+    }
+
     // Remove: join the covered line ends, then take out the bytes left in the line.
     for (std::uint32_t k = 0; k < joins; ++k)
         if (!v.join_lines(r)) return std::nullopt; // memory: the loop stops with text 211
@@ -185,7 +239,8 @@ std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length
             v.remove_text(last, 0, end_at);
             v.join_lines(up);
             last = up;
-            end_at = up == r ? at + static_cast<std::uint32_t>(parts[0].size()) : up->visible_length(le);
+            end_at =
+                up == r ? at + static_cast<std::uint32_t>(parts[0].size()) : up->visible_length(le);
         }
         v.remove_text(r, at, end_at - at);
         std::vector<std::string> old = pieces_of(removed, le);
@@ -203,32 +258,7 @@ std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length
         return std::nullopt;
     }
 
-    // One undo step: the removal, and the insertion joined to it.
-    core::UndoHistory& h = ed_.history();
-    bool joined = false;
-    if (length) {
-        core::UndoRecord d;
-        d.kind = core::UndoKind::DeleteStream;
-        d.first_line = line;
-        d.first_column = static_cast<std::uint16_t>(at + 1);
-        d.second_line = line + joins;
-        d.second_column = static_cast<std::uint16_t>(
-            joins ? removed.size() - (removed.rfind(le.first()) + le.length) + 1 : at + 1 + plain);
-        d.text = removed;
-        h.append(std::move(d));
-        joined = true;
-    }
-    if (!inserted.empty()) {
-        core::UndoRecord p;
-        p.kind = core::UndoKind::PasteStream;
-        p.first_line = line;
-        p.first_column = static_cast<std::uint16_t>(at + 1);
-        p.second_line = last_line;
-        p.second_column = static_cast<std::uint16_t>(end_at + 1);
-        p.text = inserted;
-        p.joined = joined;
-        h.append(std::move(p));
-    }
+    record_replacement(line, at, removed, joins, inserted, last_line, end_at);
     v.current_line = last;
     v.current_line_number = last_line;
     v.column = static_cast<std::uint16_t>(std::min<std::uint32_t>(end_at + 1, core::kMaxColumn));

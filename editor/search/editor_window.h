@@ -13,8 +13,13 @@ namespace vx::search {
 // one step. The cursor line is walked from where it stands to the match, so a replace loop
 // going forward through the document costs time in proportion to the document.
 class EditorWindow final : public SearchWindow {
-public:
-    explicit EditorWindow(core::Editor& editor) : ed_(editor) {}
+  public:
+    // rows_shown: how many lines the window shows (the view knows; a match outside them is
+    // scrolled into view).
+    explicit EditorWindow(core::Editor& editor, std::uint32_t rows_shown = kDefaultRows)
+        : ed_(editor), rows_shown_(rows_shown ? rows_shown : 1) {}
+    static constexpr std::uint32_t kDefaultRows = 25;
+    void set_rows_shown(std::uint32_t rows) { rows_shown_ = rows ? rows : 1; }
 
     core::Document& document() override { return ed_.view().document(); }
     core::TextPos caret() override;
@@ -28,14 +33,19 @@ public:
                                      std::string_view text) override;
     void repaint_line() override;
 
-private:
+  private:
     // Makes the line holding pos the view's current line, walking the cache from the
     // current line; false when the position is not in the document.
     bool walk_to(core::TextPos pos);
     // The line and column of a position (the current line is walked there).
     std::pair<std::uint32_t, std::uint32_t> line_column(core::TextPos pos);
+    // Appends the DeleteStream and the joined PasteStream of one replacement.
+    void record_replacement(std::uint32_t line, std::uint32_t at, const std::string& removed,
+                            std::uint32_t joins, const std::string& inserted,
+                            std::uint32_t end_line, std::uint32_t end_at);
 
     core::Editor& ed_;
+    std::uint32_t rows_shown_;
 };
 
 } // namespace vx::search

@@ -11,22 +11,25 @@ namespace vx::search {
 namespace {
 
 class HostConfirmer final : public ReplaceConfirmer {
-public:
+  public:
     ConfirmAnswer confirm() override {
         BoxResult r = host().message_box(search_text(2582), search_text(2581),
                                          box::YesNoCancel | box::IconQuestion);
-        return r == BoxResult::Yes ? ConfirmAnswer::Yes
+        return r == BoxResult::Yes  ? ConfirmAnswer::Yes
                : r == BoxResult::No ? ConfirmAnswer::No
                                     : ConfirmAnswer::Cancel;
     }
 };
 
-std::string cut(std::string_view text) { return std::string(text.substr(0, kMaxFindText)); }
+std::string cut(std::string_view text) {
+    return std::string(text.substr(0, kMaxFindText));
+}
 
 // One byte on, or none at the end of the document.
 std::optional<core::TextPos> step_forward(core::TextPos p) {
     if (p.offset < p.block->used) return core::TextPos{p.block, p.offset + 1};
-    if (p.block->next) return core::TextPos{p.block->next, std::min<std::uint32_t>(1, p.block->next->used)};
+    if (p.block->next)
+        return core::TextPos{p.block->next, std::min<std::uint32_t>(1, p.block->next->used)};
     return std::nullopt;
 }
 
@@ -38,7 +41,9 @@ std::optional<core::TextPos> step_back(core::TextPos p) {
     return std::nullopt;
 }
 
-core::TextPos after(const Found& f) { return {f.pos.block, f.pos.offset + f.length}; }
+core::TextPos after(const Found& f) {
+    return {f.pos.block, f.pos.offset + f.length};
+}
 
 // The part of a match that a replacement may remove without breaking the text store: no end
 // inside a line end (a match may take a line end's first byte alone, as "." takes a CR), and
@@ -48,14 +53,19 @@ Found replaceable(const Found& f, const core::LineEnd& le) {
     const core::TextBlock* b = f.pos.block;
     std::uint32_t start = f.pos.offset, end = f.pos.offset + f.length;
     if (f.length == 0 || b->used == 0) return f;
+    // A match holding no line-end byte can neither end inside a line end nor take one.
+    std::string_view bytes(b->memory + start, f.length);
+    if (bytes.find(le.bytes[0]) == std::string_view::npos &&
+        (le.length < 2 || bytes.find(le.bytes[1]) == std::string_view::npos))
+        return f;
     // Walk the block's lines to the ones holding the two ends.
     std::uint32_t line = 0;
     auto adjust = [&](std::uint32_t at, bool is_end) {
         while (line < b->used) {
             std::size_t len = core::line_length_at(b->memory, b->used, line, le);
             std::uint32_t next = line + static_cast<std::uint32_t>(len);
-            std::uint32_t eol = next - std::min<std::uint32_t>(
-                                           le.length, static_cast<std::uint32_t>(len));
+            std::uint32_t eol =
+                next - std::min<std::uint32_t>(le.length, static_cast<std::uint32_t>(len));
             if (b->memory[eol] != le.first()) eol = next; // a last piece without a line end
             if (at < next || (is_end && at == next)) {
                 if (at > eol && at < next) return is_end ? eol : next;
@@ -70,7 +80,8 @@ Found replaceable(const Found& f, const core::LineEnd& le) {
     if (!b->next && end == b->used) {
         // Keep the document's final line end.
         std::uint32_t keep_from = b->used >= le.length ? b->used - le.length : 0;
-        if (b->used >= le.length && b->memory[keep_from] == le.first()) end = std::min(end, keep_from);
+        if (b->used >= le.length && b->memory[keep_from] == le.first())
+            end = std::min(end, keep_from);
     }
     if (end < start) end = start;
     return Found{{f.pos.block, start}, end - start};
@@ -142,8 +153,7 @@ std::vector<std::string> combo_entries(std::string_view current, History& list) 
     return out;
 }
 
-bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text,
-                      bool backward) {
+bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text, bool backward) {
     std::string find = cut(text);
     if (find.empty()) return false;
     state.find = find;

@@ -16,7 +16,7 @@ enum class ConfirmAnswer { Yes, No, Cancel };
 // Asks "Replace this occurrence?" while a match is selected. The Confirm Replace dialog
 // implements it; host_confirm() is a question box through the host with Yes, No, Cancel.
 class ReplaceConfirmer {
-public:
+  public:
     virtual ~ReplaceConfirmer() = default;
     virtual ConfirmAnswer confirm() = 0;
 };
@@ -37,8 +37,7 @@ std::vector<std::string> combo_entries(std::string_view current, History& list);
 // empty one closes the dialog without searching (false). Otherwise the direction is set, the
 // search runs from the caret (caption "Find" when nothing is found) and the text enters the
 // history whether it was found or not. True when a match was selected.
-bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text,
-                      bool backward);
+bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text, bool backward);
 
 // Repeat Last Find (command 5060): nothing without a window or with an empty find text;
 // otherwise removes the selection and searches from the caret with the current options.
@@ -52,8 +51,7 @@ void open_replace_dialog(SearchWindow* win, SearchState& state);
 
 struct ReplaceFields {
     std::string find, replace;
-    bool match_case = true, backwards = false, confirm = true, change_all = false,
-         regular = true;
+    bool match_case = true, backwards = false, confirm = true, change_all = false, regular = true;
 };
 // OK: takes the five check boxes and both texts (cut to kMaxFindText). False (the dialog
 // counts as cancelled) for an empty find text, or an empty replacement that the user does

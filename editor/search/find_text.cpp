@@ -25,8 +25,11 @@ FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
     } else {
         if (pattern.empty()) return;
         needle_.assign(pattern);
-        if (fold_)
-            for (char& c : needle_) c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+        if (fold_) {
+            for (char& c : needle_)
+                c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+            direct_blind_ = true;
+        }
     }
     ok_ = true;
 }
@@ -36,9 +39,11 @@ const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {
     if (!fold_) return text + from;
     std::size_t n = b->used - from;
     if (scratch_.size() < n + 1)
-        scratch_.resize(std::max(scratch_.empty() ? kScratchStart : std::size_t{0}, n + kScratchSlack));
+        scratch_.resize(
+            std::max(scratch_.empty() ? kScratchStart : std::size_t{0}, n + kScratchSlack));
     unsigned char* out = scratch_.data();
-    for (std::size_t i = 0; i < n; ++i) out[i] = fold_byte(text[from + i]);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = fold_byte(text[from + i]);
     out[n] = 0;
     return out;
 }
@@ -49,6 +54,13 @@ std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from
     // document is searched there (where "^" and "$" match).
     if (from == b->used && (b->used > 0 || b->next || b->prev)) return std::nullopt;
     std::uint32_t n = b->used - from;
+    if (direct_blind_) {
+        auto at = find_folded_forward(reinterpret_cast<const unsigned char*>(b->memory), b->used,
+                                      from, needle_);
+        if (!at) return std::nullopt;
+        return Found{{b, static_cast<std::uint32_t>(*at)},
+                     static_cast<std::uint32_t>(needle_.size())};
+    }
     const unsigned char* text = text_of(b, from);
     std::optional<std::size_t> at;
     std::size_t length = needle_.size();
@@ -67,6 +79,13 @@ std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from
 
 std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end) {
     if (end == 0) return std::nullopt; // an empty stretch
+    if (direct_blind_) {
+        auto at =
+            find_folded_backward(reinterpret_cast<const unsigned char*>(b->memory), end, needle_);
+        if (!at) return std::nullopt;
+        return Found{{b, static_cast<std::uint32_t>(*at)},
+                     static_cast<std::uint32_t>(needle_.size())};
+    }
     const unsigned char* text = text_of(b, 0);
     if (!regular_) {
         auto at = find_plain_backward(text, end, needle_);
@@ -83,7 +102,8 @@ std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end
         if (next->end() > end) break;
         best = *next;
     }
-    return Found{{b, static_cast<std::uint32_t>(best.pos)}, static_cast<std::uint32_t>(best.length)};
+    return Found{{b, static_cast<std::uint32_t>(best.pos)},
+                 static_cast<std::uint32_t>(best.length)};
 }
 
 std::optional<Found> FindText::search(core::TextPos caret, bool backward, const core::LineEnd& eol,
@@ -105,9 +125,9 @@ std::optional<Found> FindText::search(core::TextPos caret, bool backward, const 
     return std::nullopt;
 }
 
-std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
-                               bool regular_on, SearchOptions options, core::TextPos caret,
-                               bool* was_regular, bool caret_starts_line) {
+std::optional<Found> find_text(const core::Document& doc, std::string_view pattern, bool regular_on,
+                               SearchOptions options, core::TextPos caret, bool* was_regular,
+                               bool caret_starts_line) {
     (void)doc;
     FindText finder(pattern, regular_on, options.match_case);
     if (was_regular) *was_regular = finder.regular();

@@ -24,7 +24,7 @@ struct SearchOptions {
 };
 
 struct Found {
-    core::TextPos pos;       // the match's first byte
+    core::TextPos pos;        // the match's first byte
     std::uint32_t length = 0; // bytes; 0 for an empty match ("^", "$", "a*")
 };
 
@@ -40,7 +40,7 @@ struct Found {
 // the start of the stretch to the end of the block's text, so "$" and the comparisons see the
 // bytes after the stretch, but a match counts only when it ends within the stretch.
 class FindText {
-public:
+  public:
     FindText(std::string_view pattern, bool regular_on, bool match_case);
     FindText(const FindText&) = delete;
     FindText& operator=(const FindText&) = delete;
@@ -58,7 +58,7 @@ public:
     std::optional<Found> search(core::TextPos caret, bool backward, const core::LineEnd& eol,
                                 bool caret_starts_line = true);
 
-private:
+  private:
     std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
     std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
     // The text to examine in b from `from` on: the block itself, or its folded copy.
@@ -67,7 +67,8 @@ private:
     bool ok_ = false;
     bool regular_ = false;
     bool fold_ = false;
-    std::string needle_; // plain text, folded for a case-blind search
+    bool direct_blind_ = false; // a case-blind plain needle searched without a folded copy
+    std::string needle_;        // plain text, folded for a case-blind search
     std::optional<CompiledPattern> compiled_;
     std::unique_ptr<Matcher> matcher_;
     LineEndBytes eol_;
@@ -76,8 +77,8 @@ private:
 
 // FindText on a document with the caret as the range's one end, reporting a pattern that
 // cannot be compiled with text 2055 (information box). The one call the commands use.
-std::optional<Found> find_text(const core::Document& doc, std::string_view pattern,
-                               bool regular_on, SearchOptions options, core::TextPos caret,
+std::optional<Found> find_text(const core::Document& doc, std::string_view pattern, bool regular_on,
+                               SearchOptions options, core::TextPos caret,
                                bool* was_regular = nullptr, bool caret_starts_line = true);
 
 } // namespace vx::search

@@ -44,7 +44,8 @@ void Matcher::begin(const unsigned char* text, std::size_t length, LineEndBytes 
     length_ = length;
     eol_ = eol;
     line_cursor_ = 0;
-    for (Row& r : rows_) r.reset(length);
+    for (Row& r : rows_)
+        r.reset(length);
 }
 
 std::size_t Matcher::match_from(std::size_t i, std::size_t p) {
@@ -66,7 +67,8 @@ std::size_t Matcher::match_from(std::size_t i, std::size_t p) {
         case Repeat::ZeroOrOne:
             if (p < length_ && accepts(t, text_[p])) ++p;
             continue;
-        default: return match_repeat(i, p);
+        default:
+            return match_repeat(i, p);
         }
     }
     return p;

@@ -34,7 +34,7 @@ struct Match {
 // search takes time linear in the text for any pattern (for example "a*a*a*a*b" over a
 // long run of "a").
 class Matcher {
-public:
+  public:
     explicit Matcher(const CompiledPattern& pattern);
 
     // Takes the text to search; position 0 is the start of the stretch, where "^" holds
@@ -48,7 +48,7 @@ public:
     // "^$".
     std::optional<Match> first_match(std::size_t from);
 
-private:
+  private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // Memory of one repeated token: where match_from() is known to fail, and the last run
@@ -64,10 +64,14 @@ private:
 
     bool accepts(const Token& t, unsigned char c) const {
         switch (t.kind) {
-        case TokenKind::Literal: return c == t.byte;
-        case TokenKind::Any: return c != '\n';
-        case TokenKind::Class: return pattern_.classes[t.class_index].has(c);
-        default: return false;
+        case TokenKind::Literal:
+            return c == t.byte;
+        case TokenKind::Any:
+            return c != '\n';
+        case TokenKind::Class:
+            return pattern_.classes[t.class_index].has(c);
+        default:
+            return false;
         }
     }
     std::size_t match_from(std::size_t i, std::size_t p);

@@ -87,7 +87,7 @@ std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case)
                 prev.kind == TokenKind::EndAnchor || out.token_bytes + 1 > kMaxTokenBytes)
                 return std::nullopt;
             out.token_bytes += 1;
-            prev.repeat = c == '*' ? Repeat::ZeroOrMore
+            prev.repeat = c == '*'   ? Repeat::ZeroOrMore
                           : c == '+' ? Repeat::OneOrMore
                                      : Repeat::ZeroOrOne;
             if (prev.repeat != Repeat::ZeroOrOne) ++out.repetitions;
@@ -114,7 +114,8 @@ std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case)
                     ++i;
                     unsigned char y = fold(read_member(p, i));
                     unsigned lo = x < y ? x : y, hi = x < y ? y : x;
-                    for (unsigned m = lo + 1; m <= hi; ++m) cls.add(static_cast<unsigned char>(m));
+                    for (unsigned m = lo + 1; m <= hi; ++m)
+                        cls.add(static_cast<unsigned char>(m));
                 }
             }
             if (i < p.size()) ++i; // the closing "]"; an open class runs to the end

@@ -31,7 +31,8 @@ struct ByteClass {
     bool has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1u; }
     void add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
     void invert() {
-        for (auto& w : bits) w = ~w;
+        for (auto& w : bits)
+            w = ~w;
     }
 };
 
@@ -40,15 +41,15 @@ struct ByteClass {
 struct Token {
     TokenKind kind = TokenKind::Literal;
     Repeat repeat = Repeat::Once;
-    unsigned char byte = 0;        // Literal: the byte
-    std::uint8_t class_index = 0;  // Class: index into CompiledPattern::classes
+    unsigned char byte = 0;       // Literal: the byte
+    std::uint8_t class_index = 0; // Class: index into CompiledPattern::classes
 };
 
 struct CompiledPattern {
-    std::vector<Token> tokens;     // StartAnchor only first, EndAnchor only last
+    std::vector<Token> tokens; // StartAnchor only first, EndAnchor only last
     std::vector<ByteClass> classes;
-    int token_bytes = 0;           // size in the classic accounting; at most kMaxTokenBytes
-    int repetitions = 0;           // tokens repeated with "*" or "+"
+    int token_bytes = 0; // size in the classic accounting; at most kMaxTokenBytes
+    int repetitions = 0; // tokens repeated with "*" or "+"
 
     bool anchored_start() const {
         return !tokens.empty() && tokens.front().kind == TokenKind::StartAnchor;

@@ -17,4 +17,11 @@ std::optional<std::size_t> find_plain_forward(const unsigned char* text, std::si
 std::optional<std::size_t> find_plain_backward(const unsigned char* text, std::size_t end,
                                                std::string_view needle);
 
+// Case-blind forms for a folded needle: its rarest byte (a letter in either case) is looked
+// for in the unfolded text and the rest compared folded, so no folded copy is made.
+std::optional<std::size_t> find_folded_forward(const unsigned char* text, std::size_t length,
+                                               std::size_t from, std::string_view folded_needle);
+std::optional<std::size_t> find_folded_backward(const unsigned char* text, std::size_t end,
+                                                std::string_view folded_needle);
+
 } // namespace vx::search

@@ -6,7 +6,7 @@ namespace {
 
 // Sets report-not-found from the request for the length of one call, and back to 1.
 class ReportScope {
-public:
+  public:
     ReportScope(SearchState& state, std::uint16_t flags) : state_(state) {
         state_.report_not_found = flags & request_flag::ReportNotFound;
     }
@@ -14,11 +14,13 @@ public:
     ReportScope(const ReportScope&) = delete;
     ReportScope& operator=(const ReportScope&) = delete;
 
-private:
+  private:
     SearchState& state_;
 };
 
-int selected(SearchWindow* win) { return win && win->selection() ? 1 : 0; }
+int selected(SearchWindow* win) {
+    return win && win->selection() ? 1 : 0;
+}
 
 } // namespace
 

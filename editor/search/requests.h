@@ -32,9 +32,9 @@ struct ChangeRequest {
 
 // What the requests ask of the frame: open a dialog (and run what it asks for).
 class SearchDialogs {
-public:
+  public:
     virtual ~SearchDialogs() = default;
-    virtual void open_find_dialog() = 0;   // command 5059
+    virtual void open_find_dialog() = 0;    // command 5059
     virtual void open_replace_dialog() = 0; // command 5061: the dialog, then the replace loop
 };
 

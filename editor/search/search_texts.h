@@ -22,6 +22,8 @@ inline constexpr int BraceCaption = 2615;    // "Brace Matching"
 inline constexpr int NoMatchingBrace = 2616; // "No matching brace found."
 } // namespace txt
 
-inline std::string search_text(int number) { return vx::text(number); }
+inline std::string search_text(int number) {
+    return vx::text(number);
+}
 
 } // namespace vx::search

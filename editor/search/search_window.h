@@ -16,7 +16,7 @@ struct Selection {
 };
 
 class SearchWindow {
-public:
+  public:
     virtual ~SearchWindow() = default;
 
     virtual core::Document& document() = 0;

@@ -30,13 +30,13 @@ std::size_t naive(const CompiledPattern& p, const std::string& s, std::size_t i,
     };
     if (t.kind == TokenKind::StartAnchor) return naive(p, s, i + 1, k, eol);
     if (t.kind == TokenKind::EndAnchor)
-        return k == s.size() || static_cast<unsigned char>(s[k]) == eol
-                   ? naive(p, s, i + 1, k, eol)
-                   : kNone;
+        return k == s.size() || static_cast<unsigned char>(s[k]) == eol ? naive(p, s, i + 1, k, eol)
+                                                                        : kNone;
     if (t.repeat == Repeat::Once) return ok(k) ? naive(p, s, i + 1, k + 1, eol) : kNone;
     if (t.repeat == Repeat::ZeroOrOne) return naive(p, s, i + 1, ok(k) ? k + 1 : k, eol);
     std::size_t far = k;
-    while (ok(far)) ++far;
+    while (ok(far))
+        ++far;
     std::size_t least = t.repeat == Repeat::OneOrMore ? k + 1 : k;
     if (far < least) return kNone;
     for (std::size_t q = far;; --q) {
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string pattern(body, plen);
     std::string text = cut ? std::string(body + plen + 1, rest - plen - 1) : std::string();
     bool fold = opts & 1;
-    LineEndBytes eol{(opts & 2) ? static_cast<unsigned char>('\r') : static_cast<unsigned char>('\n'),
+    LineEndBytes eol{(opts & 2) ? static_cast<unsigned char>('\r')
+                                : static_cast<unsigned char>('\n'),
                      (opts & 4) ? 2u : 1u};
 
     auto p = compile(pattern, fold);
@@ -93,6 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         auto b = find_plain_backward(u, text.size(), pattern);
         if (f.has_value() != b.has_value() || (b && *b < *f)) std::abort();
+
+        // Case-blind without a copy equals searching folded copies.
+        std::string ft = text, fp = pattern;
+        for (char& c : ft)
+            c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+        for (char& c : fp)
+            c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+        auto fu = reinterpret_cast<const unsigned char*>(ft.data());
+        std::size_t start = (opts >> 3) % (text.size() + 1);
+        if (find_folded_forward(u, text.size(), start, fp) !=
+            find_plain_forward(fu, ft.size(), start, fp))
+            std::abort();
+        if (find_folded_backward(u, start, fp) != find_plain_backward(fu, start, fp)) std::abort();
     }
     return 0;
 }

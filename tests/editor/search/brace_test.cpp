@@ -11,15 +11,20 @@ using vx::search::match_brace;
 using vx::search::testing::FakeWindow;
 
 TEST(BraceMatch, FindsPartnersByNesting) {
-    struct Case { const char* text; std::size_t caret; std::size_t selected; std::size_t caret_after; };
+    struct Case {
+        const char* text;
+        std::size_t caret;
+        std::size_t selected;
+        std::size_t caret_after;
+    };
     const Case cases[] = {
-        {"f(a(b)c)\n", 1, 7, 8},      // forward: caret right after the partner
+        {"f(a(b)c)\n", 1, 7, 8}, // forward: caret right after the partner
         {"f(a(b)c)\n", 3, 5, 6},
-        {"f(a(b)c)\n", 7, 1, 1},      // on a closer: backward, caret right before the partner
-        {"{ x }\n", 5, 0, 0},         // just after "}" with no brace under the caret
-        {"{ ( }\n", 0, 4, 5},         // the other kind is ignored
-        {"{\n\"}\"\n}\n", 0, 3, 4},   // braces in quotes count like any other
-        {"a{\nb{c}\n}\n", 1, 8, 9},   // over lines and blocks
+        {"f(a(b)c)\n", 7, 1, 1},    // on a closer: backward, caret right before the partner
+        {"{ x }\n", 5, 0, 0},       // just after "}" with no brace under the caret
+        {"{ ( }\n", 0, 4, 5},       // the other kind is ignored
+        {"{\n\"}\"\n}\n", 0, 3, 4}, // braces in quotes count like any other
+        {"a{\nb{c}\n}\n", 1, 8, 9}, // over lines and blocks
         {"a{\nb{c}\n}\n", 8, 1, 1},
     };
     for (const auto& c : cases) {
@@ -36,10 +41,14 @@ TEST(BraceMatch, FindsPartnersByNesting) {
 }
 
 TEST(BraceMatch, FailuresLeaveTheCaretWhereItWas) {
-    struct Case { const char* text; std::size_t caret; const char* message; };
+    struct Case {
+        const char* text;
+        std::size_t caret;
+        const char* message;
+    };
     const Case cases[] = {
-        {"ab(\n", 0, "Cursor must be on a brace for Brace Matching"}, // column 1
-        {"a(b\n", 3, "Cursor must be on a brace for Brace Matching"}, // after an opener
+        {"ab(\n", 0, "Cursor must be on a brace for Brace Matching"},   // column 1
+        {"a(b\n", 3, "Cursor must be on a brace for Brace Matching"},   // after an opener
         {"a)\nc\n", 3, "Cursor must be on a brace for Brace Matching"}, // column 1, line 2
         {"a(b\n", 1, "No matching brace found."},
         {"a)b\n", 1, "No matching brace found."},

@@ -18,7 +18,8 @@ using vx::search::testing::FakeWindow;
 History list_of(std::initializer_list<const char*> items) {
     History h;
     std::size_t k = 0;
-    for (const char* s : items) h[k++] = s;
+    for (const char* s : items)
+        h[k++] = s;
     return h;
 }
 
@@ -31,7 +32,8 @@ TEST(SearchHistory, MovesFoundEntriesToTheFrontAndDropsTheOldest) {
     add_to_history(h, "Two"); // found further down: the new spelling goes in front
     EXPECT_EQ(h, list_of({"Two", "three", "one", "four"}));
     History full;
-    for (int i = 1; i <= 12; ++i) add_to_history(full, "t" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i)
+        add_to_history(full, "t" + std::to_string(i));
     add_to_history(full, "t13");
     EXPECT_EQ(full.front(), "t13");
     EXPECT_EQ(full.back(), "t2"); // t1 went
@@ -122,18 +124,20 @@ TEST(FindCommands, RepeatedEmptyMatchesMoveOn) {
     SearchState s;
     s.find = "^";
     std::vector<std::size_t> seen;
-    while (repeat_last_find(&w, s) && seen.size() < 10) seen.push_back(w.caret_at);
+    while (repeat_last_find(&w, s) && seen.size() < 10)
+        seen.push_back(w.caret_at);
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 3, 6})); // the text ends with line 3
     s.find = "$";
     s.backwards = true;
     w.caret_at = 9;
     seen.clear();
-    while (repeat_last_find(&w, s) && seen.size() < 10) seen.push_back(w.caret_at);
+    while (repeat_last_find(&w, s) && seen.size() < 10)
+        seen.push_back(w.caret_at);
     EXPECT_EQ(seen, (std::vector<std::size_t>{8, 5, 2}));
 }
 
 class ScriptedConfirmer final : public ReplaceConfirmer {
-public:
+  public:
     std::deque<ConfirmAnswer> answers;
     int asked = 0;
     ConfirmAnswer confirm() override {
@@ -207,10 +211,10 @@ TEST(ReplaceLoop, RegularExpressionsAcrossLineEndsAndEmptyMatches) {
     const Case cases[] = {
         {"ab\ncd\n", "$", ";", "ab;\ncd;\n"},
         {"ab\ncd\n", "^", "> ", "> ab\n> cd\n"},
-        {"aaa\naa\n", "^a", "b", "baa\nba\n"},     // only at real line starts after the first
+        {"aaa\naa\n", "^a", "b", "baa\nba\n"}, // only at real line starts after the first
         {"ab\ncd\nef\n", "b\\012c", "B C", "aB Cd\nef\n", 64}, // a match over a line end
-        {"one\ntwo\n", "o$", "o\nx", "one\ntwo\nx\n"},      // a replacement with a line end
-        {"x\ny\n", "[^q]*", "Z", "Z\n"}, // the document keeps its last line end
+        {"one\ntwo\n", "o$", "o\nx", "one\ntwo\nx\n"},         // a replacement with a line end
+        {"x\ny\n", "[^q]*", "Z", "Z\n"},    // the document keeps its last line end
         {"ab\ncd\n", "[^q]*", "Z", "ZZ\n"}, // a match ends with its block
         {"ab\r\ncd\r\n", "b.", "#", "a#\r\ncd\r\n", 64, vx::core::LineEndKind::CrLf},
         {"ab\r\ncd\r\n", "b.", "#", "a#\ncd\r\n", 64}, // in LF text a CR is a plain byte
@@ -286,7 +290,7 @@ TEST(ReplaceDialog, OpeningMovesTheCaretToTheSelectionsStart) {
 }
 
 class NoDialogs final : public SearchDialogs {
-public:
+  public:
     int find = 0, replace = 0;
     void open_find_dialog() override { ++find; }
     void open_replace_dialog() override { ++replace; }

@@ -65,7 +65,8 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         std::uint32_t block_text = 3; // a block per line: every match meets a block end
     };
     const Case cases[] = {
-        {"foo bar foo\nfoofoo\nx foo\n", "foo", "quux", "quux bar quux\nquuxquux\nx quux\n", LineEndKind::Lf},
+        {"foo bar foo\nfoofoo\nx foo\n", "foo", "quux", "quux bar quux\nquuxquux\nx quux\n",
+         LineEndKind::Lf},
         {"alpha beta\ngamma\n", "a", "", "lph bet\ngmm\n", LineEndKind::Lf},
         {"ab\ncd\nef\n", "$", ";", "ab;\ncd;\nef;\n", LineEndKind::Lf},
         {"ab\ncd\nef\n", "^", "> ", "> ab\n> cd\n> ef\n", LineEndKind::Lf},
@@ -91,7 +92,8 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         }
         EXPECT_EQ(w.doc->text(), c.text) << c.find;
         EXPECT_TRUE(w.whole()) << c.find;
-        while (w.ed->can_redo()) ASSERT_TRUE(w.ed->redo()) << c.find;
+        while (w.ed->can_redo())
+            ASSERT_TRUE(w.ed->redo()) << c.find;
         EXPECT_EQ(w.doc->text(), c.want) << c.find << " redone";
     }
 }
@@ -134,7 +136,7 @@ TEST(EditorWindow, BraceMatchingAcrossBlocks) {
     w.ed->go_to(1, 9); // on "{"
     ASSERT_TRUE(vx::search::match_brace(w.win.get()));
     EXPECT_EQ(w.view->current_line_number, 5u);
-    EXPECT_EQ(w.view->column, 2); // right after the partner
+    EXPECT_EQ(w.view->column, 2);                      // right after the partner
     ASSERT_TRUE(vx::search::match_brace(w.win.get())); // just after "}": back to the opener
     EXPECT_EQ(w.view->current_line_number, 1u);
     EXPECT_EQ(w.view->column, 9);

@@ -11,24 +11,25 @@
 namespace vx::search::testing {
 
 class FakeWindow final : public SearchWindow {
-public:
+  public:
     FakeWindow(const std::string& text, core::LineEndKind kind = core::LineEndKind::Lf,
                std::size_t block_limit = 32)
         : block_limit_(block_limit) {
         doc_ = make_doc(cut_into_blocks(text, block_limit), kind);
     }
 
-    std::size_t caret_at = 0;                  // byte offset in the document's text
+    std::size_t caret_at = 0; // byte offset in the document's text
     std::optional<std::pair<std::size_t, std::size_t>> selected; // [start, end)
-    std::vector<std::string> undo_steps;       // the text before each replacement
-    int fail_replacements_after = -1;          // this many succeed, then each fails
+    std::vector<std::string> undo_steps;                         // the text before each replacement
+    int fail_replacements_after = -1; // this many succeed, then each fails
     int placed = 0, repaints = 0;
 
     std::string text() const { return doc_->text(); }
 
     std::size_t abs(core::TextPos p) const {
         std::size_t n = 0;
-        for (auto* b = doc_->first_block(); b && b != p.block; b = b->next) n += b->used;
+        for (auto* b = doc_->first_block(); b && b != p.block; b = b->next)
+            n += b->used;
         return n + p.offset;
     }
     core::TextPos pos(std::size_t at) const {
@@ -82,7 +83,7 @@ public:
     }
     void repaint_line() override { ++repaints; }
 
-private:
+  private:
     std::size_t line_start() const {
         std::string t = text();
         const core::LineEnd& le = doc_->line_end();
@@ -99,8 +100,10 @@ private:
         core::TextBlock* last = nullptr;
         for (const std::string& s : blocks) {
             core::TextBlock* b = core::new_block_with(s);
-            if (!first) first = b;
-            else core::link_after(last, b);
+            if (!first)
+                first = b;
+            else
+                core::link_after(last, b);
             last = b;
         }
         return first;

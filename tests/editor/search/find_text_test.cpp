@@ -12,16 +12,17 @@
 namespace {
 
 using namespace vx::search;
-using vx::search::testing::block_at;
-using vx::search::testing::make_doc;
 using vx::core::LineEndKind;
 using vx::core::TextPos;
+using vx::search::testing::block_at;
+using vx::search::testing::make_doc;
 
 // "block:offset+length" or "none".
 std::string show(const vx::core::Document& doc, const std::optional<Found>& f) {
     if (!f) return "none";
     int index = 0;
-    for (auto* b = doc.first_block(); b && b != f->pos.block; b = b->next) ++index;
+    for (auto* b = doc.first_block(); b && b != f->pos.block; b = b->next)
+        ++index;
     return std::to_string(index) + ":" + std::to_string(f->pos.offset) + "+" +
            std::to_string(f->length);
 }
@@ -51,7 +52,7 @@ TEST(FindText, EdgeCaseTable) {
         {{"Strasse strasse\r\n"}, "STRASSE", true, false, true, 0, 15, "0:8+7"},
         {{"Strasse\r\n"}, "STRASSE", true, true, false, 0, 0, "none"},
         {{"\xc9t\xe9\r\n"}, "\xe9T\xc9", true, false, false, 0, 0, "none"}, // only A-Z fold
-        {{"abc\r\n"}, "a", true, true, true, 0, 0, "none"},      // caret at the start
+        {{"abc\r\n"}, "a", true, true, true, 0, 0, "none"},                 // caret at the start
         {{"abc\r\n"}, "a.", true, true, true, 0, 0, "none"},
         {{"abc\r\n"}, "^", true, true, true, 0, 0, "none"},
         {{"abcabc\r\n"}, "abc", true, true, false, 0, 1, "0:3+3"},
@@ -71,15 +72,21 @@ TEST(FindText, EdgeCaseTable) {
 TEST(FindText, MatchesAtBlockSeams) {
     vx::FakeHost host;
     auto doc = make_doc({"one\r\ntwo ab\r\n", "cd three\r\nab\r\n", "end\r\n"});
-    struct Seam { const char* pattern; bool backward; int block; std::uint32_t offset; const char* want; };
+    struct Seam {
+        const char* pattern;
+        bool backward;
+        int block;
+        std::uint32_t offset;
+        const char* want;
+    };
     const Seam cases[] = {
         {"ab\r\ncd", false, 0, 0, "none"}, // a match never spans two blocks
         {"b\\x0d\\012c", false, 0, 0, "none"},
-        {"ab$", false, 0, 0, "0:9+2"},      // the last line of a block
-        {"^cd", false, 0, 10, "1:0+2"},     // the first line of the next block
-        {"^cd", false, 0, 13, "1:0+2"},     // from the very end of the first block
-        {"cd", true, 2, 3, "1:0+2"},        // backward across a block
-        {"ab", true, 1, 0, "0:9+2"},        // caret at a block's start: the block before
+        {"ab$", false, 0, 0, "0:9+2"},  // the last line of a block
+        {"^cd", false, 0, 10, "1:0+2"}, // the first line of the next block
+        {"^cd", false, 0, 13, "1:0+2"}, // from the very end of the first block
+        {"cd", true, 2, 3, "1:0+2"},    // backward across a block
+        {"ab", true, 1, 0, "0:9+2"},    // caret at a block's start: the block before
         {"ab", true, 1, 1, "0:9+2"},
         {"ab", true, 2, 0, "1:10+2"},
         {"three\r\nab", false, 0, 0, "1:3+9"},
@@ -96,7 +103,10 @@ TEST(FindText, MatchesAtBlockSeams) {
 
 TEST(FindText, EndAnchorInEveryLineEndKind) {
     vx::FakeHost host;
-    struct K { LineEndKind kind; const char* text; };
+    struct K {
+        LineEndKind kind;
+        const char* text;
+    };
     const K kinds[] = {{LineEndKind::CrLf, "x foo\r\nfoo\r\n"},
                        {LineEndKind::LfCr, "x foo\n\rfoo\n\r"},
                        {LineEndKind::Lf, "x foo\nfoo\n"},
@@ -148,8 +158,8 @@ TEST(FindText, BackwardMirrorsForward) {
     vx::FakeHost host;
     auto doc = make_doc({"int main(void) {\r\n  return foo(1);\r\n}\r\n",
                          "foo bar foofoo\r\n\r\nFOO [x] a.b\r\n", "last foo\r\n"});
-    const char* patterns[] = {"foo", "o", "FOO", "[fb]o", "a\\.b", "\\[x]", "[{}]", "[()]",
-                              "^foo", "foo$", "r.", "o[^o]", "^}$", "^$"};
+    const char* patterns[] = {"foo",  "o",    "FOO",  "[fb]o", "a\\.b", "\\[x]", "[{}]",
+                              "[()]", "^foo", "foo$", "r.",    "o[^o]", "^}$",   "^$"};
     for (const char* p : patterns)
         for (bool match_case : {true, false}) {
             auto fwd = all_matches(*doc, p, match_case, false);
@@ -164,19 +174,23 @@ TEST(FindText, BackwardMirrorsForward) {
 TEST(FindText, AgreesWithAStraightforwardSearch) {
     vx::FakeHost host;
     std::string text;
-    for (const char* f : {"/editor/search/matcher.cpp", "/editor/search/pattern.cpp",
-                          "/tests/editor/search/find_text_test.cpp", "/editor/search/find_text.cpp"})
+    for (const char* f :
+         {"/editor/search/matcher.cpp", "/editor/search/pattern.cpp",
+          "/tests/editor/search/find_text_test.cpp", "/editor/search/find_text.cpp"})
         text += vx::search::testing::read_file(std::string(VX_SOURCE_DIR) + f);
     ASSERT_GT(text.size(), 8000u);
     auto blocks = vx::search::testing::cut_into_blocks(text, 2000);
     ASSERT_GT(blocks.size(), 4u);
     auto doc = make_doc(blocks, LineEndKind::Lf);
 
-    struct Pattern { const char* text; std::string members; }; // members: a class's bytes
+    struct Pattern {
+        const char* text;
+        std::string members;
+    }; // members: a class's bytes
     const Pattern patterns[] = {
-        {"return", ""}, {"const", ""}, {"size_t", ""}, {"e", ""}, {"::", ""}, {"  ", ""},
-        {"Found", ""}, {"\");", ""}, {"zzzq", ""},
-        {"[0-9]", "0123456789"}, {"[{}]", "{}"}, {"[xyz]", "xyz"}, {"[A-C]", "ABC"},
+        {"return", ""}, {"const", ""},    {"size_t", ""},   {"e", ""},    {"::", ""},
+        {"  ", ""},     {"Found", ""},    {"\");", ""},     {"zzzq", ""}, {"[0-9]", "0123456789"},
+        {"[{}]", "{}"}, {"[xyz]", "xyz"}, {"[A-C]", "ABC"},
     };
     for (const auto& p : patterns)
         for (bool match_case : {true, false}) {
@@ -186,7 +200,8 @@ TEST(FindText, AgreesWithAStraightforwardSearch) {
                 std::string b = raw, needle = p.text, members = p.members;
                 if (!match_case) {
                     for (std::string* s : {&b, &needle, &members})
-                        for (char& c : *s) c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+                        for (char& c : *s)
+                            c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
                 }
                 if (p.members.empty()) {
                     for (std::size_t at = b.find(needle); at != std::string::npos;

@@ -28,42 +28,43 @@ std::string first(const std::string& pattern, const std::string& text, LineEndBy
 }
 
 TEST(Matcher, LeftmostGreedyTable) {
-    struct Case { const char* pattern; std::string text; const char* want; } cases[] = {
-        {"a.c", "xxabc", "2+3"},
-        {"a.c", "a-c", "0+3"},
-        {"a.c", "a\nc", "none"},      // "." never takes a line feed
-        {"a.c", "a\rc", "0+3"},       // but takes a carriage return
+    struct Case {
+        const char* pattern;
+        std::string text;
+        const char* want;
+    } cases[] = {
+        {"a.c", "xxabc", "2+3"},       {"a.c", "a-c", "0+3"},
+        {"a.c", "a\nc", "none"},     // "." never takes a line feed
+        {"a.c", "a\rc", "0+3"},      // but takes a carriage return
         {"a.*", "xab\rc\nd", "1+4"}, // stops at the line feed
-        {"ab?b", "ab", "none"},       // "?" is never retried without its token
-        {"ab?b", "abb", "0+3"},
-        {"ab*b", "abb", "0+3"},
-        {"ab*b", "ab", "0+2"},
-        {"ab+b", "ab", "none"},
-        {"ab+b", "abbb", "0+4"},
-        {"a*", "baa", "0+0"},          // empty match at the first position
-        {"a+", "baa", "1+2"},
-        {"x[0-9]+y", "x12x345y", "3+5"},
-        {"[^a]", "aa\n", "2+1"},       // a negated class takes a line feed
-        {"[z-a]", "a", "none"},
-        {"[z-a]", "b", "0+1"},
-        {"[]", "abc", "none"},
-        {"c.*c", "cacbc", "0+5"},      // the farthest end wins
-        {"a.*b.*c", "a1b2c3c", "0+7"},
-        {"\\.", "a.b", "1+1"},
-        {"\\x41", "zA", "1+1"},
-        {"a\\", "a\\", "0+2"},
-        {"[\xe9]", "i\xe9", "1+1"},     // 256-bit classes: no sharing with 'i'
+        {"ab?b", "ab", "none"},      // "?" is never retried without its token
+        {"ab?b", "abb", "0+3"},        {"ab*b", "abb", "0+3"},
+        {"ab*b", "ab", "0+2"},         {"ab+b", "ab", "none"},
+        {"ab+b", "abbb", "0+4"},       {"a*", "baa", "0+0"}, // empty match at the first position
+        {"a+", "baa", "1+2"},          {"x[0-9]+y", "x12x345y", "3+5"},
+        {"[^a]", "aa\n", "2+1"}, // a negated class takes a line feed
+        {"[z-a]", "a", "none"},        {"[z-a]", "b", "0+1"},
+        {"[]", "abc", "none"},         {"c.*c", "cacbc", "0+5"}, // the farthest end wins
+        {"a.*b.*c", "a1b2c3c", "0+7"}, {"\\.", "a.b", "1+1"},
+        {"\\x41", "zA", "1+1"},        {"a\\", "a\\", "0+2"},
+        {"[\xe9]", "i\xe9", "1+1"}, // 256-bit classes: no sharing with 'i'
     };
-    for (const auto& c : cases) EXPECT_EQ(first(c.pattern, c.text), c.want) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(first(c.pattern, c.text), c.want) << c.pattern;
 }
 
 TEST(Matcher, AnchorsFollowTheDocumentsLineEnd) {
-    struct Case { const char* pattern; std::string text; LineEndBytes eol; const char* want; };
+    struct Case {
+        const char* pattern;
+        std::string text;
+        LineEndBytes eol;
+        const char* want;
+    };
     Case cases[] = {
         {"abc$", "abc\r\nx", kCrLf, "0+3"},
-        {"abc$", "xabc", kCrLf, "1+3"},          // end of the text
-        {"abc$", "abc\nabc\r\n", kCrLf, "4+3"},  // a bare LF is no line end in CR LF text
-        {"abc$", "abc\nx\n", kLf, "0+3"},        // the files Linux users have
+        {"abc$", "xabc", kCrLf, "1+3"},         // end of the text
+        {"abc$", "abc\nabc\r\n", kCrLf, "4+3"}, // a bare LF is no line end in CR LF text
+        {"abc$", "abc\nx\n", kLf, "0+3"},       // the files Linux users have
         {"abc$", "abc\n\rx", kLfCr, "0+3"},
         {"abc$", "abc\rx\r", kCr, "0+3"},
         {"abc$", "abc\rx\n", kLf, "none"},
@@ -72,10 +73,10 @@ TEST(Matcher, AnchorsFollowTheDocumentsLineEnd) {
         {"^x", "ax\rxb", kCr, "3+1"},
         {"^x", "ax\n\rxb", kLfCr, "4+1"},
         {"^x", "ax\nxb", kCrLf, "none"},
-        {"^x", "x", kCrLf, "0+1"},               // the start of the stretch counts
+        {"^x", "x", kCrLf, "0+1"}, // the start of the stretch counts
         {"^$", "ab\n\nc", kLf, "3+0"},
         {"^ab$", "ab\nab", kLf, "0+2"},
-        {"$", "", kLf, "0+0"},                   // the empty stretch
+        {"$", "", kLf, "0+0"}, // the empty stretch
         {"^", "", kLf, "0+0"},
         {"^$", "", kLf, "0+0"},
         {"a*", "", kLf, "none"},
@@ -124,7 +125,8 @@ std::size_t naive(const CompiledPattern& p, const std::string& s, std::size_t i,
     if (t.repeat == Repeat::Once) return ok(k) ? naive(p, s, i + 1, k + 1) : none;
     if (t.repeat == Repeat::ZeroOrOne) return naive(p, s, i + 1, ok(k) ? k + 1 : k);
     std::size_t far = k;
-    while (ok(far)) ++far;
+    while (ok(far))
+        ++far;
     std::size_t least = t.repeat == Repeat::OneOrMore ? k + 1 : k;
     if (far < least) return none;
     for (std::size_t q = far;; --q) {
@@ -136,14 +138,15 @@ std::size_t naive(const CompiledPattern& p, const std::string& s, std::size_t i,
 }
 
 TEST(Matcher, RememberedFailuresChangeNoResult) {
-    const char* patterns[] = {"a*a*b", "a*ab", "[ab]*b", "a+a+", "x*y*z*", "a.*a*b",
-                              "a?a*b", "[^b]*b+c", "a*", "b+$"};
+    const char* patterns[] = {"a*a*b",  "a*ab",  "[ab]*b",   "a+a+", "x*y*z*",
+                              "a.*a*b", "a?a*b", "[^b]*b+c", "a*",   "b+$"};
     std::uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
     for (int round = 0; round < 400; ++round) {
         std::string s;
         std::size_t n = next() % 24;
-        for (std::size_t k = 0; k < n; ++k) s += "aabxyzc\n"[next() % 8];
+        for (std::size_t k = 0; k < n; ++k)
+            s += "aabxyzc\n"[next() % 8];
         for (const char* pat : patterns) {
             auto p = compile(pat);
             ASSERT_TRUE(p);
@@ -175,7 +178,8 @@ TEST(Matcher, RememberedFailuresChangeNoResult) {
 TEST(Matcher, PathologicalRepetitionsOverALongLineFinish) {
     std::string line(8192, 'a');
     std::string text;
-    for (int i = 0; i < 2; ++i) text += line + "\n";
+    for (int i = 0; i < 2; ++i)
+        text += line + "\n";
     auto p = compile("a*a*a*a*b");
     ASSERT_TRUE(p);
     Matcher m(*p);
@@ -201,6 +205,22 @@ TEST(PlainSearch, ForwardAndBackward) {
     EXPECT_EQ(find_plain_backward(u, t.size(), "ab"), 2u);
     EXPECT_EQ(find_plain_backward(u, 1, "ab"), std::nullopt);
     EXPECT_EQ(find_plain_backward(u, 0, "a"), std::nullopt);
+}
+
+TEST(PlainSearch, CaseBlindWithoutACopy) {
+    std::string t = "Strasse STRASSE x_Y x_y";
+    auto u = reinterpret_cast<const unsigned char*>(t.data());
+    EXPECT_EQ(find_folded_forward(u, t.size(), 0, "strasse"), 0u);
+    EXPECT_EQ(find_folded_forward(u, t.size(), 1, "strasse"), 8u);
+    EXPECT_EQ(find_folded_forward(u, t.size(), 9, "strasse"), std::nullopt);
+    EXPECT_EQ(find_folded_forward(u, t.size(), 0, "x_y"), 16u); // a key that is no letter
+    EXPECT_EQ(find_folded_backward(u, t.size(), "x_y"), 20u);
+    EXPECT_EQ(find_folded_backward(u, 15, "strasse"), 8u);
+    EXPECT_EQ(find_folded_backward(u, 14, "strasse"), 0u);
+    std::string e = "\xc9t\xe9";
+    EXPECT_EQ(find_folded_forward(reinterpret_cast<const unsigned char*>(e.data()), e.size(), 0,
+                                  "\xe9t\xe9"),
+              std::nullopt); // only A-Z fold
 }
 
 } // namespace

@@ -10,26 +10,45 @@ namespace {
 using namespace vx::search;
 
 TEST(Pattern, RegularOnlyWithOneOfTheSpecialCharacters) {
-    struct Case { const char* text; bool regular; } cases[] = {
+    struct Case {
+        const char* text;
+        bool regular;
+    } cases[] = {
         {"abc", false}, {"a-c", false}, {"a(b)", false}, {"a{1}", false}, {"a.c", true},
         {"a$", true},   {"^a", true},   {"a*", true},    {"a+", true},    {"a?", true},
         {"[a]", true},  {"a]", true},   {"\\x41", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(is_regular_pattern(c.text), c.regular) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(is_regular_pattern(c.text), c.regular) << c.text;
 }
 
 TEST(Pattern, RefusesWhatCannotBeCompiled) {
     std::string long_literal(128, 'a');
     std::string classes_too_late = std::string(112, 'a') + "[x]";
     const std::string cases[] = {
-        "", "*abc", "+a", "?a", "\nabc", "a**", "a*+", "a+?", "^*", "^+a", long_literal,
-        classes_too_late, std::string(111, 'a') + "[x]", // 111 + 17 bytes do not fit either
+        "",
+        "*abc",
+        "+a",
+        "?a",
+        "\nabc",
+        "a**",
+        "a*+",
+        "a+?",
+        "^*",
+        "^+a",
+        long_literal,
+        classes_too_late,
+        std::string(111, 'a') + "[x]", // 111 + 17 bytes do not fit either
     };
-    for (const auto& c : cases) EXPECT_FALSE(compile(c).has_value()) << c.substr(0, 20);
+    for (const auto& c : cases)
+        EXPECT_FALSE(compile(c).has_value()) << c.substr(0, 20);
 }
 
 TEST(Pattern, AccountsTokensAsTheClassicTemplate) {
-    struct Case { std::string text; int bytes; } cases[] = {
+    struct Case {
+        std::string text;
+        int bytes;
+    } cases[] = {
         {"abc", 3},
         {"^a.c$", 5},
         {"a*b+c?", 6},
@@ -103,13 +122,27 @@ TEST(Pattern, ClassesKeepAllHighBytesApart) {
 }
 
 TEST(Pattern, Escapes) {
-    struct Case { std::string text; std::string bytes; } cases[] = {
-        {"\\x41", "A"},        {"\\X4a", "J"},        {"\\x414", "\x14"}, {"\\x41g", "Ag"},
-        {"\\x", std::string(1, '\0')}, {"\\xg", std::string(1, '\0') + "g"},
-        {"\\xfff", "\xff"},    {"\\101", "A"},        {"\\1012", "A2"},
-        {"\\0", std::string(1, '\0')}, {"\\777", "\xff"}, {"\\8", "8"},
-        {"\\.", "."},          {"\\\\", "\\"},        {"a\\", "a\\"},
-        {"\\n", "n"},          {"\\[", "["},
+    struct Case {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"\\x41", "A"},
+        {"\\X4a", "J"},
+        {"\\x414", "\x14"},
+        {"\\x41g", "Ag"},
+        {"\\x", std::string(1, '\0')},
+        {"\\xg", std::string(1, '\0') + "g"},
+        {"\\xfff", "\xff"},
+        {"\\101", "A"},
+        {"\\1012", "A2"},
+        {"\\0", std::string(1, '\0')},
+        {"\\777", "\xff"},
+        {"\\8", "8"},
+        {"\\.", "."},
+        {"\\\\", "\\"},
+        {"a\\", "a\\"},
+        {"\\n", "n"},
+        {"\\[", "["},
     };
     for (const auto& c : cases) {
         auto p = compile(c.text);

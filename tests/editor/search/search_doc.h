@@ -19,8 +19,10 @@ inline std::shared_ptr<core::Document> make_doc(const std::vector<std::string>& 
     core::TextBlock* last = nullptr;
     for (const std::string& t : blocks) {
         core::TextBlock* b = core::new_block_with(t);
-        if (!first) first = b;
-        else core::link_after(last, b);
+        if (!first)
+            first = b;
+        else
+            core::link_after(last, b);
         last = b;
     }
     doc->replace_chain(first);
@@ -29,7 +31,8 @@ inline std::shared_ptr<core::Document> make_doc(const std::vector<std::string>& 
 
 inline core::TextBlock* block_at(const core::Document& doc, int index) {
     core::TextBlock* b = doc.first_block();
-    while (index-- > 0 && b) b = b->next;
+    while (index-- > 0 && b)
+        b = b->next;
     return b;
 }
 
