@@ -19,7 +19,8 @@ namespace {
 constexpr std::size_t kFileBytes = 200u << 20;
 
 void line(const char* name, double ours, double peer, double peak_mb = -1) {
-    std::printf("BENCH %s ours=%.4f peer=%.4f ratio=%.3f", name, ours, peer, peer > 0 ? ours / peer : 0.0);
+    std::printf("BENCH %s ours=%.4f peer=%.4f ratio=%.3f", name, ours, peer,
+                peer > 0 ? ours / peer : 0.0);
     if (peak_mb >= 0) std::printf(" peak_mb=%.1f", peak_mb);
     std::printf("\n");
     std::fflush(stdout);
@@ -63,12 +64,14 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("# file %.1f MiB; our peak is %.3f x the file\n", file_mb(path), ours.peak_mb / file_mb(path));
+        std::printf("# file %.1f MiB; our peak is %.3f x the file\n", file_mb(path),
+                    ours.peak_mb / file_mb(path));
         line(("load-" + tag + "-vs-wc").c_str(), ours.seconds, wc.seconds, ours.peak_mb);
         if (vim) {
             RunResult v = run_best({"vim", "-u", "NONE", "-i", "NONE", "-es", "-c", "q!", path}, 2);
             if (v.ok) {
-                std::printf("# vim peak %.1f MiB (%.3f x the file)\n", v.peak_mb, v.peak_mb / file_mb(path));
+                std::printf("# vim peak %.1f MiB (%.3f x the file)\n", v.peak_mb,
+                            v.peak_mb / file_mb(path));
                 line(("load-" + tag + "-vs-vim").c_str(), ours.seconds, v.seconds, ours.peak_mb);
             }
         }

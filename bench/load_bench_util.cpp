@@ -43,8 +43,8 @@ std::string source_file(std::size_t bytes, const char* eol, const std::string& t
     std::string tmp = path + ".part";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return {};
-    static const char* words[] = {"int", "count", "buffer", "result", "index", "return", "struct",
-                                  "node", "next", "value", "size_t", "length", "if", "while"};
+    static const char* words[] = {"int",  "count", "buffer", "result", "index",  "return", "struct",
+                                  "node", "next",  "value",  "size_t", "length", "if",     "while"};
     std::uint64_t seed = 12345;
     auto rnd = [&] {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -86,7 +86,8 @@ std::string lines_file(std::size_t lines, const std::string& tag) {
     std::string tmp = path + ".part";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return {};
-    for (std::size_t i = 0; i < lines; ++i) std::fprintf(f, "line %zu of the walk\n", i + 1);
+    for (std::size_t i = 0; i < lines; ++i)
+        std::fprintf(f, "line %zu of the walk\n", i + 1);
     std::fclose(f);
     std::rename(tmp.c_str(), path.c_str());
     return path;
@@ -96,7 +97,8 @@ RunResult run_best(const std::vector<std::string>& argv, int rounds) {
     RunResult best;
     for (int r = 0; r < rounds; ++r) {
         std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);

@@ -34,7 +34,7 @@ int main() {
     end_cost = now_seconds() - t0;
     if (v->current_line_number != kLines) return 1;
     std::printf("# most cached lines %u (trims from %u)\n", most, vx::core::kCacheTrimLines);
-    std::printf("BENCH walk-5Mlines-last-vs-first-500k ours=%.4f peer=%.4f ratio=%.3f\n", end_cost, start_cost,
-                start_cost > 0 ? end_cost / start_cost : 0.0);
+    std::printf("BENCH walk-5Mlines-last-vs-first-500k ours=%.4f peer=%.4f ratio=%.3f\n", end_cost,
+                start_cost, start_cost > 0 ? end_cost / start_cost : 0.0);
     return most <= vx::core::kCacheTrimLines + 2000 ? 0 : 1;
 }

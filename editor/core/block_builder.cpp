@@ -25,7 +25,8 @@ TextBlock* BlockBuilder::release() {
 void BlockBuilder::close_block() {
     if (!last_ || !last_tabbed_) return;
     // A block that held tabs keeps only its text rounded up to 16, plus 32 bytes.
-    std::uint32_t want = (last_->used + kBlockRounding - 1) / kBlockRounding * kBlockRounding + kTabSlack;
+    std::uint32_t want =
+        (last_->used + kBlockRounding - 1) / kBlockRounding * kBlockRounding + kTabSlack;
     if (want < last_->size) {
         if (char* m = alloc_block_memory(want)) {
             std::memcpy(m, last_->memory, last_->used + 1);
@@ -41,8 +42,10 @@ BlockBuilder::Status BlockBuilder::start_block(std::uint32_t need) {
     close_block();
     TextBlock* b = new_block(need + 3);
     if (!b) return Status::OutOfMemory;
-    if (last_) link_after(last_, b);
-    else first_ = b;
+    if (last_)
+        link_after(last_, b);
+    else
+        first_ = b;
     last_ = b;
     return Status::Ok;
 }
@@ -56,7 +59,8 @@ BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs)
             std::size_t len = line_length_at(s.data(), s.size(), 0, le_);
             if (visible_length(s.substr(0, len), le_) > kMaxLineLength) return Status::LineTooLong;
             if (len > limit_) {
-                if (Status st = start_block(static_cast<std::uint32_t>(len)); st != Status::Ok) return st;
+                if (Status st = start_block(static_cast<std::uint32_t>(len)); st != Status::Ok)
+                    return st;
                 take = len;
             } else {
                 if (Status st = start_block(limit_); st != Status::Ok) return st;
@@ -88,7 +92,8 @@ BlockBuilder::Status BlockBuilder::append(std::string_view t, bool had_tabs) {
             end = 1;
         } else {
             const void* hit = std::memchr(t.data(), c, t.size());
-            end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - t.data()) + le_.length
+            end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - t.data()) +
+                            le_.length
                       : t.size() + 1;
         }
         if (end > t.size()) {

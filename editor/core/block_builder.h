@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kMaxLineLength = 16384;
 // is completed by the next. finish() gives the last line the line end when it lacks one
 // (whatever its length), so every block ends with a whole line end.
 class BlockBuilder {
-public:
+  public:
     enum class Status { Ok, OutOfMemory, LineTooLong };
 
     explicit BlockBuilder(const LineEnd& le, std::uint32_t block_text = kLoadBlockText)
@@ -39,7 +39,7 @@ public:
     std::uint64_t lines() const { return lines_; }
     TextBlock* last() const { return last_; }
 
-private:
+  private:
     Status emit_lines(std::string_view lines, bool had_tabs);
     Status start_block(std::uint32_t need);
     void close_block();

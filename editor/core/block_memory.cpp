@@ -25,8 +25,8 @@ constexpr std::size_t kSlotsPerRegion = kRegionBytes / kSlot;
 
 struct Region {
     char* base = nullptr;
-    std::size_t bumped = 0; // slots handed out at least once, from the start
-    std::size_t live = 0;   // slots in use
+    std::size_t bumped = 0;    // slots handed out at least once, from the start
+    std::size_t live = 0;      // slots in use
     char* free_list = nullptr; // freed slots, linked through their first bytes
 };
 
@@ -60,7 +60,8 @@ char* alloc_slot() {
             g_current = i;
             return p;
         }
-    void* m = ::mmap(nullptr, kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* m = ::mmap(nullptr, kRegionBytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (m == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
     ::madvise(m, kRegionBytes, MADV_HUGEPAGE);
@@ -112,6 +113,8 @@ void free_block_memory(char* p, std::uint32_t size) {
     std::free(p);
 }
 
-std::size_t block_memory_regions() { return regions().size(); }
+std::size_t block_memory_regions() {
+    return regions().size();
+}
 
 } // namespace vx::core

@@ -6,7 +6,9 @@
 
 namespace vx::core::texts {
 
-std::string get(int number) { return vx::text(number); }
+std::string get(int number) {
+    return vx::text(number);
+}
 
 std::string format(int number, std::string_view arg) {
     if (number == CantRead && vx::builtin_text(CantRead).empty()) {

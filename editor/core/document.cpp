@@ -20,26 +20,38 @@ bool g_refresh_requested = false;
 
 void escape_into(std::string& out, std::string_view s) {
     for (unsigned char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 32 || c >= 127) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
 }
 
-void set_change_listener(ChangeListener l) { listener() = std::move(l); }
-bool views_refresh_requested() { return g_refresh_requested; }
-void clear_views_refresh_request() { g_refresh_requested = false; }
+void set_change_listener(ChangeListener l) {
+    listener() = std::move(l);
+}
+bool views_refresh_requested() {
+    return g_refresh_requested;
+}
+void clear_views_refresh_request() {
+    g_refresh_requested = false;
+}
 
 std::uint32_t scroll_scale_for(std::uint32_t count) {
     return count <= kScrollLimit ? 1 : count / kScrollLimit + 1;
 }
 
-Document::Document(LineEndKind kind) { set_line_end_kind(kind); }
+Document::Document(LineEndKind kind) {
+    set_line_end_kind(kind);
+}
 
 std::shared_ptr<Document> Document::create(LineEndKind kind) {
     TextBlock* b = new_block(kMinBlockSize);
@@ -70,13 +82,15 @@ void Document::set_line_end_kind(LineEndKind k) {
 }
 
 TextBlock* Document::first_block() const {
-    while (first_->prev) first_ = first_->prev;
+    while (first_->prev)
+        first_ = first_->prev;
     return first_;
 }
 
 TextBlock* Document::last_block() const {
     TextBlock* b = first_;
-    while (b->next) b = b->next;
+    while (b->next)
+        b = b->next;
     return b;
 }
 
@@ -87,7 +101,8 @@ bool Document::empty() const {
 
 std::size_t Document::block_count() const {
     std::size_t n = 0;
-    for (TextBlock* b = first_block(); b; b = b->next) ++n;
+    for (TextBlock* b = first_block(); b; b = b->next)
+        ++n;
     return n;
 }
 
@@ -127,19 +142,22 @@ bool Document::replace_chain(TextBlock* first) {
 
 std::string Document::text() const {
     std::string s;
-    for (TextBlock* b = first_block(); b; b = b->next) s.append(b->memory, b->used);
+    for (TextBlock* b = first_block(); b; b = b->next)
+        s.append(b->memory, b->used);
     return s;
 }
 
 std::uint64_t Document::text_size() const {
     std::uint64_t n = 0;
-    for (TextBlock* b = first_block(); b; b = b->next) n += b->used;
+    for (TextBlock* b = first_block(); b; b = b->next)
+        n += b->used;
     return n;
 }
 
 std::uint32_t Document::count_lines() {
     std::uint64_t total = 0;
-    for (TextBlock* b = first_block(); b; b = b->next) total += block_line_count(*b, line_end_);
+    for (TextBlock* b = first_block(); b; b = b->next)
+        total += block_line_count(*b, line_end_);
     set_line_count(total);
     return line_count_;
 }
@@ -219,8 +237,10 @@ bool Document::check(std::string* why) const {
         if (b->used >= kMaxBlockText) return fail(i, "text reaches 65535 bytes");
         if (b->memory[b->used] != 0) return fail(i, "no NUL at used");
         if (std::strlen(b->memory) != b->used) return fail(i, "NUL byte inside the text");
-        if (b->used == 0 && (b != first || b->next)) return fail(i, "empty block in a document with text");
-        if (!ends_at_line_boundary(b->text(), line_end_)) return fail(i, "text does not end with a whole line end");
+        if (b->used == 0 && (b != first || b->next))
+            return fail(i, "empty block in a document with text");
+        if (!ends_at_line_boundary(b->text(), line_end_))
+            return fail(i, "text does not end with a whole line end");
     }
     return true;
 }

@@ -35,7 +35,7 @@ bool views_refresh_requested();
 void clear_views_refresh_request();
 
 class Document {
-public:
+  public:
     // A document with one empty block; none when memory runs out.
     static std::shared_ptr<Document> create(LineEndKind kind);
     ~Document(); // frees every block and closes the lock handle
@@ -51,7 +51,8 @@ public:
     bool views_stale() const { return flags_ & doc_flags::ViewsStale; }
     void clear_views_stale() { set_flag(doc_flags::ViewsStale, false); }
     LineEndKind line_end_kind() const {
-        return static_cast<LineEndKind>((flags_ & doc_flags::LineEndMask) >> doc_flags::LineEndShift);
+        return static_cast<LineEndKind>((flags_ & doc_flags::LineEndMask) >>
+                                        doc_flags::LineEndShift);
     }
     void set_line_end_kind(LineEndKind k);
     // The sequence in force for every test of this document's text.
@@ -113,7 +114,7 @@ public:
     // The blocks with their sizes and lines, one per line, for failing tests.
     std::string debug_dump() const;
 
-private:
+  private:
     friend class EditView;
     explicit Document(LineEndKind kind);
     void set_flag(std::uint8_t bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }

@@ -14,8 +14,8 @@ namespace vx::core {
 namespace {
 
 bool ask_nul_question() {
-    return vx::host().message_box(texts::get(texts::NulQuestion), {}, box::YesNo | box::IconQuestion) ==
-           BoxResult::Yes;
+    return vx::host().message_box(texts::get(texts::NulQuestion), {},
+                                  box::YesNo | box::IconQuestion) == BoxResult::Yes;
 }
 
 // Tells the user why a read failed; a refusal by the user needs no word.
@@ -30,17 +30,23 @@ void report(LoadStatus s, const std::string& path) {
     case LoadStatus::LineTooLong:
         vx::host().message_box(texts::get(texts::LineTooLong), {}, box::Ok | box::IconError);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 LoadStatus status_of(ReadStatus r) {
     switch (r) {
-    case ReadStatus::Ok: return LoadStatus::Ok;
-    case ReadStatus::ReadError: return LoadStatus::ReadError;
-    case ReadStatus::OutOfMemory: return LoadStatus::OutOfMemory;
-    case ReadStatus::Declined: return LoadStatus::Declined;
-    case ReadStatus::LineTooLong: return LoadStatus::LineTooLong;
+    case ReadStatus::Ok:
+        return LoadStatus::Ok;
+    case ReadStatus::ReadError:
+        return LoadStatus::ReadError;
+    case ReadStatus::OutOfMemory:
+        return LoadStatus::OutOfMemory;
+    case ReadStatus::Declined:
+        return LoadStatus::Declined;
+    case ReadStatus::LineTooLong:
+        return LoadStatus::LineTooLong;
     }
     return LoadStatus::ReadError;
 }
@@ -54,7 +60,8 @@ void free_chain(TextBlock* b) {
 }
 
 TextBlock* last_of(TextBlock* b) {
-    while (b->next) b = b->next;
+    while (b->next)
+        b = b->next;
     return b;
 }
 
@@ -105,8 +112,10 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;
     }
-    if (options.lock_files) doc.set_lock_fd(fd);
-    else ::close(fd);
+    if (options.lock_files)
+        doc.set_lock_fd(fd);
+    else
+        ::close(fd);
     doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
     if (!view.reset_to_start()) {

@@ -98,7 +98,8 @@ std::string backup_name(const std::string& file, const FileOptions& o) {
     return paths::join(dir, base + ext);
 }
 
-WriteResult write_document(const Document& doc, const std::string& path, const FileOptions& options) {
+WriteResult write_document(const Document& doc, const std::string& path,
+                           const FileOptions& options) {
     WriteResult res;
     // A link is written through: the file it names is replaced, the link stays.
     std::string target = path;

@@ -31,6 +31,7 @@ struct WriteResult {
 // and renames the temporary file over the target. The target's mode is kept (a new file gets
 // 0666 less the umask); a target that is a symbolic link is written through to the file it
 // names. On failure the temporary file is removed and the old file is left whole.
-WriteResult write_document(const Document& doc, const std::string& path, const FileOptions& options);
+WriteResult write_document(const Document& doc, const std::string& path,
+                           const FileOptions& options);
 
 } // namespace vx::core

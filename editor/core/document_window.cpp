@@ -13,9 +13,13 @@
 
 namespace vx::core {
 
-std::string DocumentWindow::name() const { return path_.empty() ? texts::get(texts::Untitled) : path_; }
+std::string DocumentWindow::name() const {
+    return path_.empty() ? texts::get(texts::Untitled) : path_;
+}
 
-std::string DocumentWindow::title() const { return document().modified() ? name() + "*" : name(); }
+std::string DocumentWindow::title() const {
+    return document().modified() ? name() + "*" : name();
+}
 
 WindowList::~WindowList() {
     order_.clear();
@@ -53,7 +57,8 @@ DocumentWindow* WindowList::make_window(std::shared_ptr<Document> doc, std::stri
 
 DocumentWindow* WindowList::open_new() {
     DocumentWindow* w = make_window(Document::create(options_.new_line_end), {});
-    if (!w) vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+    if (!w)
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
     return w;
 }
 
@@ -99,7 +104,8 @@ bool WindowList::write(DocumentWindow& w) {
     Document& doc = w.document();
     std::string why;
     if (!doc.check(&why)) {
-        vx::host().message_box(texts::kDebugAlertText, texts::kDebugAlertCaption, box::Ok | box::IconError);
+        vx::host().message_box(texts::kDebugAlertText, texts::kDebugAlertCaption,
+                               box::Ok | box::IconError);
         return false;
     }
     const std::string& path = w.path_;
@@ -111,7 +117,8 @@ bool WindowList::write(DocumentWindow& w) {
         if (probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0) {
             ::close(probe);
             doc.set_lock_fd(open_for_reading(path, true));
-            vx::host().message_box(texts::format(texts::CantCreate, path), {}, box::Ok | box::IconError);
+            vx::host().message_box(texts::format(texts::CantCreate, path), {},
+                                   box::Ok | box::IconError);
             return false;
         }
     }
@@ -123,7 +130,8 @@ bool WindowList::write(DocumentWindow& w) {
     if (r.status != WriteStatus::Ok) {
         if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
         int text = r.status == WriteStatus::CannotCreate ? texts::CantCreate : texts::CantWrite;
-        unsigned icon = r.status == WriteStatus::CannotCreate ? box::IconError : box::IconInformation;
+        unsigned icon =
+            r.status == WriteStatus::CannotCreate ? box::IconError : box::IconInformation;
         vx::host().message_box(texts::format(text, path), {}, box::Ok | icon);
         return false;
     }
@@ -135,8 +143,8 @@ bool WindowList::write(DocumentWindow& w) {
 bool WindowList::save(DocumentWindow& w) {
     if (w.untitled()) return save_as(w);
     if (w.document().read_only() || file_is_read_only(w.path_)) {
-        vx::host().message_box(texts::format(texts::ReadOnlyFile, w.path_), texts::get(texts::SaveFileCaption),
-                               box::Ok | box::IconInformation);
+        vx::host().message_box(texts::format(texts::ReadOnlyFile, w.path_),
+                               texts::get(texts::SaveFileCaption), box::Ok | box::IconInformation);
         return save_as(w);
     }
     if (!write(w)) return false;
@@ -160,7 +168,8 @@ bool WindowList::save_as(DocumentWindow& w) {
 bool WindowList::save_under(DocumentWindow& w, const std::string& new_path) {
     DocumentWindow* other = find_window(new_path);
     if (other && other->view_->shared_document() != w.view_->shared_document()) {
-        vx::host().message_box(texts::format(texts::CantWrite, new_path), {}, box::Ok | box::IconInformation);
+        vx::host().message_box(texts::format(texts::CantWrite, new_path), {},
+                               box::Ok | box::IconInformation);
         return false;
     }
     Document& doc = w.document();
@@ -203,8 +212,9 @@ bool WindowList::close(DocumentWindow& w) {
 
 void WindowList::destroy(DocumentWindow& w) {
     order_.erase(std::remove(order_.begin(), order_.end(), &w), order_.end());
-    owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &w; }),
-                 owned_.end());
+    owned_.erase(
+        std::remove_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &w; }),
+        owned_.end());
 }
 
 bool WindowList::close_all() {
@@ -216,10 +226,13 @@ bool WindowList::close_all() {
 
 void WindowList::refresh_stale_views() {
     for (DocumentWindow* w : order_) {
-        if (w->view_->stale() && w->view_->refresh()) vx::host().repaint(w->view_.get());
-        else if (w->document().views_stale()) vx::host().repaint(w->view_.get());
+        if (w->view_->stale() && w->view_->refresh())
+            vx::host().repaint(w->view_.get());
+        else if (w->document().views_stale())
+            vx::host().repaint(w->view_.get());
     }
-    for (DocumentWindow* w : order_) w->document().clear_views_stale();
+    for (DocumentWindow* w : order_)
+        w->document().clear_views_stale();
     clear_views_refresh_request();
 }
 
@@ -236,9 +249,11 @@ std::vector<std::pair<std::string, std::string>> WindowList::filters_for(int tit
         if (c == sep) {
             parts.push_back(cur);
             cur.clear();
-        } else cur += c;
+        } else
+            cur += c;
     }
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.emplace_back(parts[i], parts[i + 1]);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        out.emplace_back(parts[i], parts[i + 1]);
     return out;
 }
 

@@ -19,7 +19,7 @@ namespace vx::core {
 // path ("UNTITLED" for a new document) with a trailing "*" while the document is modified;
 // the "*" is never part of the name.
 class DocumentWindow {
-public:
+  public:
     const std::string& path() const { return path_; } // empty for an untitled document
     bool untitled() const { return path_.empty(); }
     std::string name() const;  // the path, or "UNTITLED"
@@ -27,14 +27,14 @@ public:
     EditView& view() const { return *view_; }
     Document& document() const { return view_->document(); }
 
-private:
+  private:
     friend class WindowList;
     std::string path_;
     std::unique_ptr<EditView> view_;
 };
 
 class WindowList {
-public:
+  public:
     explicit WindowList(FileOptions options = {}) : options_(std::move(options)) {}
     ~WindowList();
     WindowList(const WindowList&) = delete;
@@ -93,7 +93,7 @@ public:
     std::function<void(const std::string&)> on_file_used;
     std::function<void(DocumentWindow&)> on_saved;
 
-private:
+  private:
     DocumentWindow* make_window(std::shared_ptr<Document> doc, std::string path);
     bool write(DocumentWindow& w);
     std::vector<std::pair<std::string, std::string>> filters_for(int title_text) const;

@@ -24,7 +24,8 @@ void install_copy(LineRecord* r, char* buf, std::uint32_t length) {
 }
 
 bool has_forbidden_byte(std::string_view bytes, char first) {
-    return bytes.find('\0') != std::string_view::npos || bytes.find(first) != std::string_view::npos;
+    return bytes.find('\0') != std::string_view::npos ||
+           bytes.find(first) != std::string_view::npos;
 }
 
 } // namespace
@@ -63,10 +64,14 @@ void EditView::free_chain(LineRecord* first) {
 }
 
 void EditView::unlink_record(LineRecord* r) {
-    if (r->prev) r->prev->next = r->next;
-    else head_ = r->next;
-    if (r->next) r->next->prev = r->prev;
-    else tail_ = r->prev;
+    if (r->prev)
+        r->prev->next = r->next;
+    else
+        head_ = r->next;
+    if (r->next)
+        r->next->prev = r->prev;
+    else
+        tail_ = r->prev;
     r->prev = r->next = nullptr;
     --cached_lines_;
 }
@@ -74,8 +79,10 @@ void EditView::unlink_record(LineRecord* r) {
 void EditView::link_record_after(LineRecord* at, LineRecord* r) {
     r->prev = at;
     r->next = at->next;
-    if (at->next) at->next->prev = r;
-    else tail_ = r;
+    if (at->next)
+        at->next->prev = r;
+    else
+        tail_ = r;
     at->next = r;
     ++cached_lines_;
 }
@@ -101,8 +108,10 @@ void EditView::trim(TrimEnd end, bool forced, const LineRecord* keep) {
             free_record(r);
             --cached_lines_;
         }
-        if (head_) head_->prev = nullptr;
-        else tail_ = nullptr;
+        if (head_)
+            head_->prev = nullptr;
+        else
+            tail_ = nullptr;
     } else {
         while (tail_ && tail_->block == blk) {
             LineRecord* r = tail_;
@@ -110,14 +119,17 @@ void EditView::trim(TrimEnd end, bool forced, const LineRecord* keep) {
             free_record(r);
             --cached_lines_;
         }
-        if (tail_) tail_->next = nullptr;
-        else head_ = nullptr;
+        if (tail_)
+            tail_->next = nullptr;
+        else
+            head_ = nullptr;
     }
 }
 
 bool EditView::make_copy(LineRecord* r, const LineRecord* keep) {
     TextBlock* b = r->block;
-    auto len = static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
+    auto len =
+        static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
     char* buf = alloc_copy(len);
     if (!buf) {
         trim(TrimEnd::Head, true, keep);
@@ -132,7 +144,8 @@ bool EditView::make_copy(LineRecord* r, const LineRecord* keep) {
     return true;
 }
 
-LineRecord* EditView::new_record(TextBlock* b, std::uint32_t offset, TrimEnd end, const LineRecord* keep) {
+LineRecord* EditView::new_record(TextBlock* b, std::uint32_t offset, TrimEnd end,
+                                 const LineRecord* keep) {
     auto* r = new (std::nothrow) LineRecord;
     if (!r) {
         trim(end, true, keep);
@@ -237,7 +250,8 @@ bool EditView::refresh_line(LineRecord* r) {
         return true;
     }
     TextBlock* b = r->block;
-    auto len = static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
+    auto len =
+        static_cast<std::uint32_t>(line_length_at(b->memory, b->used, r->offset, line_end()));
     char* buf = alloc_copy(len);
     if (!buf) return false;
     install_copy(r, buf, len);
@@ -302,7 +316,9 @@ void EditView::set_top(std::uint32_t n) {
 
 // ---------------------------------------------------------------- stale views
 
-bool EditView::full_rebuild() { return rebuild_at(top_line_number, current_line_number); }
+bool EditView::full_rebuild() {
+    return rebuild_at(top_line_number, current_line_number);
+}
 
 bool EditView::rebuild_at(std::uint32_t top_no, std::uint32_t cur_no) {
     if (!locate_line(cur_no)) return false;
@@ -358,14 +374,19 @@ bool EditView::rebuild_group(LineRecord* first, LineRecord* last) {
     free_chain(first);
     c.first->prev = before;
     c.last->next = after;
-    if (before) before->next = c.first;
-    else head_ = c.first;
-    if (after) after->prev = c.last;
-    else tail_ = c.last;
+    if (before)
+        before->next = c.first;
+    else
+        head_ = c.first;
+    if (after)
+        after->prev = c.last;
+    else
+        tail_ = c.last;
     cached_lines_ = cached_lines_ - old_count + c.count;
     auto nth = [&](int k) {
         LineRecord* q = c.first;
-        for (int j = 0; j < k && q->next && q->next->block == b; ++j) q = q->next;
+        for (int j = 0; j < k && q->next && q->next->block == b; ++j)
+            q = q->next;
         return q;
     };
     if (top_index >= 0) top_line = nth(top_index);
@@ -557,7 +578,8 @@ bool EditView::join_lines(LineRecord* r) {
         if (rb->used + l->length >= kMaxBlockText) return false;
         if (!block_insert(*rb, rb->used, l->line())) return false;
         block_erase(*lb, 0, l->length);
-        for (LineRecord* q = l->next; q && q->block == lb; q = q->next) q->offset -= l->length;
+        for (LineRecord* q = l->next; q && q->block == lb; q = q->next)
+            q->offset -= l->length;
         l->block = rb;
         l->offset = rb->used - l->length;
         if (lb->used == 0) {
@@ -594,7 +616,8 @@ bool EditView::check(std::string* why) const {
     };
     if (stale_) return true; // a stale view's records may name blocks that are gone
     if (!doc_->check(why)) return false;
-    if (!head_ || head_->prev || !tail_ || tail_->next) return fail(0, "cache ends are not linked right");
+    if (!head_ || head_->prev || !tail_ || tail_->next)
+        return fail(0, "cache ends are not linked right");
     std::size_t i = 0;
     bool saw_top = false, saw_current = false;
     const LineEnd& le = line_end();
@@ -608,7 +631,8 @@ bool EditView::check(std::string* why) const {
         bool first_of_block = !r->prev || r->prev->block != b;
         if (first_of_block) {
             if (r->offset != 0) return fail(i, "a block's first record is not at offset 0");
-            if (r->prev && r->prev->block->next != b) return fail(i, "cached blocks are not consecutive");
+            if (r->prev && r->prev->block->next != b)
+                return fail(i, "cached blocks are not consecutive");
         } else if (r->offset != r->prev->offset + r->prev->length) {
             return fail(i, "offset does not follow its predecessor");
         }
@@ -619,7 +643,8 @@ bool EditView::check(std::string* why) const {
         if (!r->text) return fail(i, "no copy");
         if (std::strlen(r->text) != r->length) return fail(i, "length is not the copy's");
         if (r->capacity != line_copy_capacity(r->length)) return fail(i, "capacity rule broken");
-        if (r->offset + r->length > b->used || std::memcmp(b->memory + r->offset, r->text, r->length) != 0)
+        if (r->offset + r->length > b->used ||
+            std::memcmp(b->memory + r->offset, r->text, r->length) != 0)
             return fail(i, "copy differs from the block");
         if (line_length_at(b->memory, b->used, r->offset, le) != r->length)
             return fail(i, "copy is not exactly one line");
@@ -627,14 +652,17 @@ bool EditView::check(std::string* why) const {
         if (last_of_block && r->offset + r->length != b->used)
             return fail(i, "the block's lines are not all cached");
     }
-    if (i != cached_lines_) return fail(i, "cached lines " + std::to_string(cached_lines_) + " but " + std::to_string(i) + " records");
+    if (i != cached_lines_)
+        return fail(i, "cached lines " + std::to_string(cached_lines_) + " but " +
+                           std::to_string(i) + " records");
     if (!saw_top || !saw_current) return fail(i, "top or current line is not in the cache");
     return true;
 }
 
 std::string EditView::debug_dump() const {
     std::string out = doc_->debug_dump();
-    out += "cache lines=" + std::to_string(cached_lines_) + " top=" + std::to_string(top_line_number) +
+    out += "cache lines=" + std::to_string(cached_lines_) +
+           " top=" + std::to_string(top_line_number) +
            " current=" + std::to_string(current_line_number) + " column=" + std::to_string(column) +
            (stale_ ? " stale" : "") + "\n";
     if (stale_) return out;

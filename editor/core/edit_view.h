@@ -14,18 +14,19 @@ namespace vx::core {
 
 struct UndoHeap; // the first window's undo history, defined with the undo code
 
-inline constexpr std::uint32_t kCacheTrimLines = 2000; // a view trims its cache from this many records
+inline constexpr std::uint32_t kCacheTrimLines =
+    2000; // a view trims its cache from this many records
 inline constexpr std::uint16_t kMaxColumn = 8192;
 inline constexpr std::uint16_t kDefaultWrapColumn = 65; // while no character width is known
-inline constexpr std::uint16_t kModeInsert = 1;          // mode bit 0
-inline constexpr std::uint16_t kWrapShift = 1;           // mode bits 1 to 10: the wrap column
+inline constexpr std::uint16_t kModeInsert = 1;         // mode bit 0
+inline constexpr std::uint16_t kWrapShift = 1;          // mode bits 1 to 10: the wrap column
 inline constexpr std::uint16_t kWrapMask = 0x7FE;
 
 // Which end of the cache a build trims first.
 enum class TrimEnd { Head, Tail };
 
 class EditView {
-public:
+  public:
     // A view on `doc` with its cache built from the first block, top and current line 1,
     // column 1; none when memory runs out.
     static std::unique_ptr<EditView> create(std::shared_ptr<Document> doc, bool insert_mode);
@@ -43,7 +44,7 @@ public:
     LineRecord* current_line = nullptr;
     std::uint32_t top_line_number = 1;
     std::uint32_t current_line_number = 1;
-    std::uint16_t column = 1;       // cursor column from 1, at most kMaxColumn; may lie past the text
+    std::uint16_t column = 1; // cursor column from 1, at most kMaxColumn; may lie past the text
     std::uint16_t first_column = 0; // columns hidden at the left
     std::uint16_t mode = kModeInsert | (kDefaultWrapColumn << kWrapShift);
     std::shared_ptr<UndoHeap> undo_heap; // the document's first window only
@@ -131,7 +132,7 @@ public:
     // Document::debug_dump plus the cached records.
     std::string debug_dump() const;
 
-private:
+  private:
     explicit EditView(std::shared_ptr<Document> doc);
     struct Chain {
         LineRecord* first = nullptr;
@@ -152,8 +153,8 @@ private:
     bool full_rebuild();
 
     std::shared_ptr<Document> doc_;
-    LineRecord* head_ = nullptr; // first cached record
-    LineRecord* tail_ = nullptr; // last cached record
+    LineRecord* head_ = nullptr;     // first cached record
+    LineRecord* tail_ = nullptr;     // last cached record
     std::uint32_t cached_lines_ = 0; // records from head_ to tail_
     bool stale_ = false;
     std::uint64_t seen_revision_ = 0; // the document's structure revision the cache was built on

@@ -11,16 +11,16 @@
 namespace vx::core {
 
 struct FileOptions {
-    int tab_size = kDefaultTabSize;                // TABSIZE; outside 1-12 taken as 8
-    bool keep_tabs = false;                        // TABS: always off
-    LineEndKind new_line_end = LineEndKind::CrLf;  // LINEEND: the kind of new documents
-    bool lock_files = false;                       // LOCKFILES: hold a flock while a file is open
+    int tab_size = kDefaultTabSize;               // TABSIZE; outside 1-12 taken as 8
+    bool keep_tabs = false;                       // TABS: always off
+    LineEndKind new_line_end = LineEndKind::CrLf; // LINEEND: the kind of new documents
+    bool lock_files = false;                      // LOCKFILES: hold a flock while a file is open
     // The backup specification. BKDRIVE names no drive here: a non-empty value is a directory
     // put in front of the backup's directory.
     std::string bk_drive;
     std::string bk_dir;
     std::string bk_ext = ".BAK";
-    bool insert_mode = true;                       // INSERT: the mode of new views
+    bool insert_mode = true; // INSERT: the mode of new views
     // PROFILTERS as description/pattern pairs for the open and save dialogs.
     std::vector<std::pair<std::string, std::string>> filters = {
         {"Source Files", "*.c;*.h;*.rc;*.def"}, {"Text Files", "*.txt"}, {"All Files", "*.*"}};

@@ -41,13 +41,15 @@ ByteScan scan_byte(const char* p, std::size_t n, char c, bool want_pairs) {
     const __m128i needle = _mm_set1_epi8(c);
     const __m128i zero = _mm_setzero_si128();
     __m128i pairs = zero;
-    int prev_last = 0, across = 0; // the last byte of the previous vector matched; a pair across a bound
+    int prev_last = 0,
+        across = 0; // the last byte of the previous vector matched; a pair across a bound
     while (n - i >= 16) {
         // Byte counters stay below 256 for at most 255 vectors.
         __m128i acc = zero;
         std::size_t vecs = std::min<std::size_t>((n - i) / 16, 255);
         for (std::size_t k = 0; k < vecs; ++k, i += 16) {
-            __m128i e = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), needle);
+            __m128i e =
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), needle);
             acc = _mm_sub_epi8(acc, e);
             if (want_pairs) {
                 pairs = _mm_or_si128(pairs, _mm_and_si128(e, _mm_srli_si128(e, 1)));
@@ -79,7 +81,8 @@ ByteScan scan_byte(const char* p, std::size_t n, char c, bool want_pairs) {
     }
     if (want_pairs && any) r.pair = true;
 #endif
-    for (std::size_t j = i; j < n; ++j) r.count += p[j] == c;
+    for (std::size_t j = i; j < n; ++j)
+        r.count += p[j] == c;
     // The bytes after the last whole vector (or word), and the bound before them.
     for (std::size_t j = i > 0 ? i - 1 : 0; want_pairs && !r.pair && j + 1 < n; ++j)
         if (p[j] == c && p[j + 1] == c) r.pair = true;
@@ -105,7 +108,8 @@ LineTally tally_by_parse(std::string_view text, const LineEnd& le) {
 
 bool starts_line_end(const char* text, std::size_t i, char c) {
     std::size_t k = 0;
-    for (std::size_t j = i + 1; j-- > 0 && text[j] == c;) ++k;
+    for (std::size_t j = i + 1; j-- > 0 && text[j] == c;)
+        ++k;
     return k % 2 == 1;
 }
 
@@ -139,7 +143,8 @@ LineTally tally_lines(std::string_view text, const LineEnd& le) {
     return t;
 }
 
-std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t limit, const LineEnd& le) {
+std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t limit,
+                                 const LineEnd& le) {
     if (limit > n) limit = n;
     char c = le.first();
     std::size_t e = limit;

@@ -22,10 +22,14 @@ struct LineEnd {
 
 inline LineEnd line_end_of(LineEndKind kind) {
     switch (kind) {
-    case LineEndKind::CrLf: return {{'\r', '\n', 0}, 2};
-    case LineEndKind::LfCr: return {{'\n', '\r', 0}, 2};
-    case LineEndKind::Lf: return {{'\n', 0, 0}, 1};
-    case LineEndKind::Cr: return {{'\r', 0, 0}, 1};
+    case LineEndKind::CrLf:
+        return {{'\r', '\n', 0}, 2};
+    case LineEndKind::LfCr:
+        return {{'\n', '\r', 0}, 2};
+    case LineEndKind::Lf:
+        return {{'\n', 0, 0}, 1};
+    case LineEndKind::Cr:
+        return {{'\r', 0, 0}, 1};
     }
     return {{'\r', '\n', 0}, 2};
 }
@@ -40,8 +44,10 @@ inline LineEndKind line_end_kind_from_int(int v) {
 inline LineEndKind classify_line_ends(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '\n') return i + 1 < text.size() && text[i + 1] == '\r' ? LineEndKind::LfCr : LineEndKind::Lf;
-        if (c == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? LineEndKind::CrLf : LineEndKind::Cr;
+        if (c == '\n')
+            return i + 1 < text.size() && text[i + 1] == '\r' ? LineEndKind::LfCr : LineEndKind::Lf;
+        if (c == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? LineEndKind::CrLf : LineEndKind::Cr;
     }
     return LineEndKind::CrLf;
 }
@@ -50,7 +56,8 @@ inline LineEndKind classify_line_ends(std::string_view text) {
 // whatever the bytes after that first byte are (a lone CR in a CR LF document swallows the
 // byte after it). The length of the line starting at `from` in [text, text+n), line end
 // included and cut at n.
-inline std::size_t line_length_at(const char* text, std::size_t n, std::size_t from, const LineEnd& le) {
+inline std::size_t line_length_at(const char* text, std::size_t n, std::size_t from,
+                                  const LineEnd& le) {
     const void* hit = std::memchr(text + from, le.first(), n - from);
     if (!hit) return n - from;
     std::size_t end = static_cast<std::size_t>(static_cast<const char*>(hit) - text) + le.length;
@@ -83,6 +90,7 @@ LineTally tally_lines(std::string_view text, const LineEnd& le);
 
 // The largest offset b in (0, limit] at which a line starts, parsing [text, text+n) from its
 // start (offset 0 starts a line); 0 when no whole line fits within `limit` bytes.
-std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t limit, const LineEnd& le);
+std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t limit,
+                                 const LineEnd& le);
 
 } // namespace vx::core

@@ -12,7 +12,9 @@ struct TextBlock;
 
 // A copy's allocation: (length + 16) rounded down to a multiple of 16, so at least one spare
 // byte for the NUL.
-inline std::uint32_t line_copy_capacity(std::uint32_t length) { return (length + 16) / 16 * 16; }
+inline std::uint32_t line_copy_capacity(std::uint32_t length) {
+    return (length + 16) / 16 * 16;
+}
 
 struct LineRecord {
     LineRecord* next = nullptr; // following cached line, or none

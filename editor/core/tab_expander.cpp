@@ -5,7 +5,9 @@
 
 namespace vx::core {
 namespace {
-bool is_eol_byte(char c) { return c == '\r' || c == '\n'; }
+bool is_eol_byte(char c) {
+    return c == '\r' || c == '\n';
+}
 } // namespace
 
 void TabExpander::advance(std::string_view piece) {
@@ -33,7 +35,8 @@ void TabExpander::advance(std::string_view piece) {
     std::size_t start = p;
     if (le_length_ == 2) {
         std::size_t k = 0;
-        for (std::size_t j = p + 1; j-- > i && is_eol_byte(piece[j]);) ++k;
+        for (std::size_t j = p + 1; j-- > i && is_eol_byte(piece[j]);)
+            ++k;
         if (k % 2 == 0) start = p - 1;
     }
     std::size_t end = start + static_cast<std::size_t>(le_length_);
@@ -50,7 +53,8 @@ bool TabExpander::expand(std::string_view piece, std::string& out) {
     std::size_t i = 0, n = piece.size();
     while (i < n) {
         const void* hit = std::memchr(piece.data() + i, '\t', n - i);
-        std::size_t t = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - piece.data()) : n;
+        std::size_t t =
+            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - piece.data()) : n;
         out.append(piece.data() + i, t - i);
         advance(piece.substr(i, t - i));
         if (t == n) break;
@@ -60,7 +64,8 @@ bool TabExpander::expand(std::string_view piece, std::string& out) {
             --skip_;
             column_ = 0;
         } else {
-            std::size_t spaces = static_cast<std::size_t>(size_) - column_ % static_cast<std::size_t>(size_);
+            std::size_t spaces =
+                static_cast<std::size_t>(size_) - column_ % static_cast<std::size_t>(size_);
             if (keep_tabs_) {
                 out += '\t';
                 out.append(spaces - 1, ' ');

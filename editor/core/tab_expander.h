@@ -13,14 +13,16 @@ inline constexpr int kMinTabSize = 1;
 inline constexpr int kMaxTabSize = 12;
 
 // A TABSIZE outside 1-12 is taken as 8.
-inline int sane_tab_size(int t) { return t >= kMinTabSize && t <= kMaxTabSize ? t : kDefaultTabSize; }
+inline int sane_tab_size(int t) {
+    return t >= kMinTabSize && t <= kMaxTabSize ? t : kDefaultTabSize;
+}
 
 // Walks text with a column counter that restarts at 0 after every CR or LF. A tab becomes
 // n = size - (column mod size) spaces; with keep_tabs the tab stays and n - 1 spaces follow.
 // At a CR or LF the full length of the line end in force is copied unchanged (a tab there is
 // the second byte of a line end and stays). The state carries from one piece to the next.
 class TabExpander {
-public:
+  public:
     TabExpander(int tab_size, const LineEnd& le, bool keep_tabs = false)
         : size_(sane_tab_size(tab_size)), le_length_(le.length), keep_tabs_(keep_tabs) {}
 
@@ -29,7 +31,7 @@ public:
     // Follows a piece that holds no tab, without copying it.
     void advance(std::string_view piece);
 
-private:
+  private:
     int size_;
     int le_length_;
     bool keep_tabs_;

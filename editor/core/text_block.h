@@ -10,15 +10,20 @@
 namespace vx::core {
 
 // Sizes of the block buffers.
-inline constexpr std::uint32_t kMinBlockSize = 16384;   // no buffer is allocated smaller
-inline constexpr std::uint32_t kBlockRounding = 16;     // requests of kMinBlockSize or more round up to this
-inline constexpr std::uint32_t kBlockSpare = 512;       // a block that must hold `need` keeps this much spare
-inline constexpr std::uint32_t kGrowSlack = 32;         // a regrown buffer also covers used + this
-inline constexpr std::uint32_t kLoadBlockText = 16128;  // loading puts at most this much file text in a block
-inline constexpr std::uint32_t kSplitAfterNewLine = 18384; // a block above this after a new line is split
-inline constexpr std::uint32_t kSplitAfterPaste = 17385;   // a block at or above this after a paste is split
-inline constexpr std::uint32_t kMaxBlockText = 65534;   // a block's text is always below 65535 bytes
-inline constexpr std::uint32_t kTabSlack = 32;          // a block that held tabs is sized to its text + this
+inline constexpr std::uint32_t kMinBlockSize = 16384; // no buffer is allocated smaller
+inline constexpr std::uint32_t kBlockRounding =
+    16; // requests of kMinBlockSize or more round up to this
+inline constexpr std::uint32_t kBlockSpare =
+    512; // a block that must hold `need` keeps this much spare
+inline constexpr std::uint32_t kGrowSlack = 32; // a regrown buffer also covers used + this
+inline constexpr std::uint32_t kLoadBlockText =
+    16128; // loading puts at most this much file text in a block
+inline constexpr std::uint32_t kSplitAfterNewLine =
+    18384; // a block above this after a new line is split
+inline constexpr std::uint32_t kSplitAfterPaste =
+    17385; // a block at or above this after a paste is split
+inline constexpr std::uint32_t kMaxBlockText = 65534; // a block's text is always below 65535 bytes
+inline constexpr std::uint32_t kTabSlack = 32; // a block that held tabs is sized to its text + this
 
 inline constexpr std::uint8_t kBlockPresent = 8; // flags: the buffer exists (set at creation)
 

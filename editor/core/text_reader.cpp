@@ -18,7 +18,7 @@ namespace {
 // its second byte goes only when it is the sequence's own second byte, so no text byte is
 // ever lost.
 class LineEndConverter {
-public:
+  public:
     LineEndConverter(const LineEnd& from, const LineEnd& to) : from_(from), to_(to) {}
     void convert(std::string_view in, std::string& out) {
         std::size_t i = 0, n = in.size();
@@ -28,19 +28,22 @@ public:
         }
         while (i < n) {
             const void* hit = std::memchr(in.data() + i, from_.first(), n - i);
-            std::size_t p = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - in.data()) : n;
+            std::size_t p =
+                hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - in.data()) : n;
             out.append(in.data() + i, p - i);
             if (p == n) break;
             out.append(to_.view());
             i = p + 1;
             if (from_.length == 2) {
-                if (i == n) pending_second_ = true;
-                else if (in[i] == from_.bytes[1]) ++i;
+                if (i == n)
+                    pending_second_ = true;
+                else if (in[i] == from_.bytes[1])
+                    ++i;
             }
         }
     }
 
-private:
+  private:
     LineEnd from_, to_;
     bool pending_second_ = false;
 };
@@ -58,9 +61,12 @@ ssize_t read_full(const ByteSource& src, char* buf, std::size_t n) {
 
 ReadStatus from_builder(BlockBuilder::Status s) {
     switch (s) {
-    case BlockBuilder::Status::Ok: return ReadStatus::Ok;
-    case BlockBuilder::Status::OutOfMemory: return ReadStatus::OutOfMemory;
-    case BlockBuilder::Status::LineTooLong: return ReadStatus::LineTooLong;
+    case BlockBuilder::Status::Ok:
+        return ReadStatus::Ok;
+    case BlockBuilder::Status::OutOfMemory:
+        return ReadStatus::OutOfMemory;
+    case BlockBuilder::Status::LineTooLong:
+        return ReadStatus::LineTooLong;
     }
     return ReadStatus::OutOfMemory;
 }

@@ -12,9 +12,10 @@
 
 namespace vx::core {
 
-inline constexpr std::size_t kLoadChunk = 32767;  // loading reads this much at a time
-inline constexpr std::size_t kMergeChunk = 8192;  // merging likewise
-inline constexpr std::size_t kLineCheckBytes = 1024; // a first chunk longer than this needs a line end
+inline constexpr std::size_t kLoadChunk = 32767; // loading reads this much at a time
+inline constexpr std::size_t kMergeChunk = 8192; // merging likewise
+inline constexpr std::size_t kLineCheckBytes =
+    1024; // a first chunk longer than this needs a line end
 inline constexpr char kCtrlZ = 26;
 inline constexpr char kNulReplacement = static_cast<char>(255);
 
@@ -36,11 +37,11 @@ struct ReadRequest {
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    TextBlock* first = nullptr; // the chain (caller owns it); none for an empty file
+    TextBlock* first = nullptr;           // the chain (caller owns it); none for an empty file
     LineEndKind kind = LineEndKind::CrLf; // the text's kind (the file's, or convert_to)
-    bool empty = true;          // the file held no bytes
-    std::uint64_t lines = 0;    // lines in the chain
-    int error = 0;              // errno of a read error
+    bool empty = true;                    // the file held no bytes
+    std::uint64_t lines = 0;              // lines in the chain
+    int error = 0;                        // errno of a read error
 };
 
 // Reads everything from `source`. The kind is judged from the first chunk's first CR or LF.

@@ -21,7 +21,8 @@ struct Model {
 };
 
 // Loading as the editor describes it, one byte at a time.
-Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<LineEndKind> to, int tab) {
+Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<LineEndKind> to,
+                 int tab) {
     Model m;
     if (in.empty()) return m;
     std::string first = in.substr(0, chunk);
@@ -92,8 +93,10 @@ Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<
     }
     if (!out.empty() && !complete) {
         std::string_view last(out.data() + last_start, out.size() - last_start);
-        if (le.length == 2 && !last.empty() && last.find(le.first()) == last.size() - 1) out += le.bytes[1];
-        else out.append(le.view());
+        if (le.length == 2 && !last.empty() && last.find(le.first()) == last.size() - 1)
+            out += le.bytes[1];
+        else
+            out.append(le.view());
     }
     m.text = out;
     return m;
@@ -132,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Model m = model_load(in, chunk, replace, to, tab);
     if (asked > 1) std::abort();
     // Which of two refusals comes first depends on where in the file each shows.
-    auto refusal = [](ReadStatus s) { return s == ReadStatus::Declined || s == ReadStatus::LineTooLong; };
+    auto refusal = [](ReadStatus s) {
+        return s == ReadStatus::Declined || s == ReadStatus::LineTooLong;
+    };
     if (r.status != m.status && !(refusal(r.status) && refusal(m.status))) std::abort();
     if (r.status != ReadStatus::Ok) return 0;
     auto doc = Document::create(r.kind);
@@ -150,11 +155,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
         LineRecord* cur = view->current_line;
         switch (a % 6) {
-        case 0: view->insert_text(cur, b % 40, std::string(1 + b % 5, 'k')); break;
-        case 1: view->remove_text(cur, b % 20, 1 + b % 7); break;
-        case 2: view->split_line(cur, b % 30); break;
-        case 3: view->join_lines(cur); break;
-        case 4: view->locate_line(1 + b * 3u); break;
+        case 0:
+            view->insert_text(cur, b % 40, std::string(1 + b % 5, 'k'));
+            break;
+        case 1:
+            view->remove_text(cur, b % 20, 1 + b % 7);
+            break;
+        case 2:
+            view->split_line(cur, b % 30);
+            break;
+        case 3:
+            view->join_lines(cur);
+            break;
+        case 4:
+            view->locate_line(1 + b * 3u);
+            break;
         case 5:
             if (LineRecord* n = view->next_line(cur)) {
                 view->current_line = view->top_line = n;

@@ -21,7 +21,7 @@ using vx::FakeHost;
 using namespace vx::test;
 
 class Files : public ::testing::Test {
-protected:
+  protected:
     FakeHost host;
     std::string dir = make_temp_dir("vx_files");
     WindowList windows;
@@ -48,7 +48,8 @@ protected:
 TEST_F(Files, EachKindOfFileLoadsAndSavesAsPromised) {
     // A Ctrl+Z as the last byte of the first chunk, with more text after it.
     std::string chunk_end_z;
-    while (chunk_end_z.size() < kLoadChunk - 200) chunk_end_z += std::string(98, 'a') + "\r\n";
+    while (chunk_end_z.size() < kLoadChunk - 200)
+        chunk_end_z += std::string(98, 'a') + "\r\n";
     chunk_end_z += std::string(kLoadChunk - 1 - chunk_end_z.size(), 'c') + "\x1a" + "b\r\n";
     struct Case {
         const char* what;
@@ -106,7 +107,8 @@ TEST_F(Files, TabSizeOutsideOneToTwelveIsEight) {
 TEST_F(Files, NulBytesAreReplacedOnYesAndRefuseTheFileOnNo) {
     host.box_answers = {BoxResult::Yes};
     std::string lines;
-    for (int i = 0; i < 400; ++i) lines += std::string(99, 'a') + "\n";
+    for (int i = 0; i < 400; ++i)
+        lines += std::string(99, 'a') + "\n";
     std::string big_nuls = lines + '\0' + "\n" + lines + std::string(10, '\0') + "\n";
     std::string want = lines + '\xff' + "\n" + lines + std::string(10, '\xff') + "\n";
     EXPECT_EQ(round_trip(big_nuls), want);
@@ -129,7 +131,8 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
         bool refused;
     } cases[] = {
         {"2000 bytes without a line end", std::string(2000, 'x'), true},
-        {"a long line in a later chunk", std::string(40000, 'y') + "\n" + std::string(70000, 'z') + "\n", true},
+        {"a long line in a later chunk",
+         std::string(40000, 'y') + "\n" + std::string(70000, 'z') + "\n", true},
         {"a line too long only after tab expansion", std::string(3000, '\t') + "\n", true},
         {"a long line that is allowed", "a\n" + std::string(16000, 'w') + "\nb\n", false},
         {"exactly the limit", "a\n" + std::string(kMaxLineLength, 'v') + "\n", false},
@@ -141,11 +144,14 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
         EXPECT_EQ(w == nullptr, c.refused) << c.what;
         if (c.refused) {
             ASSERT_EQ(host.boxes.size(), 1u) << c.what;
-            EXPECT_EQ(host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0), 0u);
+            EXPECT_EQ(
+                host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0),
+                0u);
             EXPECT_TRUE(windows.windows().empty());
         } else {
             ASSERT_NE(w, nullptr);
-            for (TextBlock* b = w->document().first_block(); b; b = b->next) EXPECT_LT(b->used, kMaxBlockText);
+            for (TextBlock* b = w->document().first_block(); b; b = b->next)
+                EXPECT_LT(b->used, kMaxBlockText);
             EXPECT_EQ(w->document().text(), c.in) << c.what;
             windows.destroy(*w);
         }
@@ -154,14 +160,16 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
 
 TEST_F(Files, ABinaryFileIsAskedAboutAndStaysWithinTheBlockLimit) {
     std::string bin;
-    for (int i = 0; i < 200000; ++i) bin += static_cast<char>((i * 7919) % 256);
+    for (int i = 0; i < 200000; ++i)
+        bin += static_cast<char>((i * 7919) % 256);
     host.box_answers = {BoxResult::No};
     EXPECT_EQ(windows.open(file("bin", bin)), nullptr);
     host.box_answers = {BoxResult::Yes};
     DocumentWindow* w = windows.open(file("bin", bin));
     if (w) {
         EXPECT_TRUE(w->document().check());
-        for (TextBlock* b = w->document().first_block(); b; b = b->next) EXPECT_LT(b->used, kMaxBlockText);
+        for (TextBlock* b = w->document().first_block(); b; b = b->next)
+            EXPECT_LT(b->used, kMaxBlockText);
     } else {
         EXPECT_EQ(host.boxes.back().text.rfind("Maximum line length", 0), 0u);
     }
@@ -169,7 +177,8 @@ TEST_F(Files, ABinaryFileIsAskedAboutAndStaysWithinTheBlockLimit) {
 
 TEST_F(Files, LoadingCutsBlocksAtLineBoundsOf16128Bytes) {
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "line number " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "line number " + std::to_string(i) + "\r\n";
     DocumentWindow* w = windows.open(file("big.txt", text));
     ASSERT_NE(w, nullptr);
     Document& d = w->document();
@@ -196,7 +205,8 @@ TEST_F(Files, AReadErrorIsReportedAndLeavesNoWindow) {
     int calls = 0;
     ByteSource failing = [&](char* buf, std::size_t n) -> ssize_t {
         if (calls++ == 0) {
-            for (std::size_t i = 0; i < n; ++i) buf[i] = i % 100 == 99 ? '\n' : 'a';
+            for (std::size_t i = 0; i < n; ++i)
+                buf[i] = i % 100 == 99 ? '\n' : 'a';
             return static_cast<ssize_t>(n);
         }
         errno = EIO;
@@ -243,7 +253,8 @@ TEST_F(Files, ReadOnlyFilesOpenReadOnlyAndSaveGoesToSaveAs) {
     ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new "));
     EXPECT_FALSE(windows.save(*w)); // Save As is cancelled
     ASSERT_GE(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, p + " is a READ ONLY file.  Please choose a different file name.");
+    EXPECT_EQ(host.boxes[0].text,
+              p + " is a READ ONLY file.  Please choose a different file name.");
     EXPECT_EQ(host.boxes[0].caption, "Save File");
     ASSERT_EQ(host.file_requests.size(), 1u);
     EXPECT_EQ(host.file_requests[0].caption, "Save File As");

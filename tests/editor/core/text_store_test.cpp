@@ -13,14 +13,17 @@ namespace {
 using namespace vx::core;
 
 // A document whose blocks hold the given texts (each made of whole lines).
-std::shared_ptr<Document> doc_of(const std::vector<std::string>& blocks, LineEndKind kind = LineEndKind::CrLf) {
+std::shared_ptr<Document> doc_of(const std::vector<std::string>& blocks,
+                                 LineEndKind kind = LineEndKind::CrLf) {
     auto d = Document::create(kind);
     TextBlock* first = nullptr;
     TextBlock* last = nullptr;
     for (const auto& t : blocks) {
         TextBlock* b = new_block_with(t);
-        if (!first) first = b;
-        else link_after(last, b);
+        if (!first)
+            first = b;
+        else
+            link_after(last, b);
         last = b;
     }
     d->replace_chain(first);
@@ -30,14 +33,15 @@ std::shared_ptr<Document> doc_of(const std::vector<std::string>& blocks, LineEnd
 
 std::string lines_text(int first, int count, const char* eol = "\r\n") {
     std::string s;
-    for (int i = first; i < first + count; ++i) s += "line " + std::to_string(i) + eol;
+    for (int i = first; i < first + count; ++i)
+        s += "line " + std::to_string(i) + eol;
     return s;
 }
 
-#define EXPECT_CONSISTENT(v)                                    \
-    do {                                                        \
-        std::string why_;                                       \
-        EXPECT_TRUE((v).check(&why_)) << why_ << "\n" << (v).debug_dump(); \
+#define EXPECT_CONSISTENT(v)                                                                       \
+    do {                                                                                           \
+        std::string why_;                                                                          \
+        EXPECT_TRUE((v).check(&why_)) << why_ << "\n" << (v).debug_dump();                         \
     } while (0)
 
 TEST(LineEnds, AFirstByteSwallowsTheNextByteWhateverItIs) {
@@ -76,14 +80,17 @@ TEST(LineEnds, LastBoundaryWithinALimitMatchesAForwardParse) {
         for (int round = 0; round < 3000; ++round) {
             std::string s;
             int n = 1 + static_cast<int>(rng() % 12);
-            for (int i = 0; i < n; ++i) s += alphabet[rng() % 3];
+            for (int i = 0; i < n; ++i)
+                s += alphabet[rng() % 3];
             std::size_t limit = rng() % (s.size() + 1);
             std::size_t want = 0;
             for (std::size_t at = 0; at < s.size();) {
                 std::size_t len = line_length_at(s.data(), s.size(), at, le);
-                bool whole = at + len <= s.size() && s.compare(at, len, s, at, len) == 0 &&
-                             std::string_view(s).substr(at, len).find(le.first()) != std::string_view::npos &&
-                             std::string_view(s).substr(at, len).find(le.first()) + le.length == len;
+                bool whole =
+                    at + len <= s.size() && s.compare(at, len, s, at, len) == 0 &&
+                    std::string_view(s).substr(at, len).find(le.first()) !=
+                        std::string_view::npos &&
+                    std::string_view(s).substr(at, len).find(le.first()) + le.length == len;
                 if (!whole || at + len > limit) break;
                 at += len;
                 want = at;
@@ -148,9 +155,12 @@ TEST(TextBlocks, SlotRegionsAreReusedAndGoBackWhenEmpty) {
     for (std::size_t i = 0; i < blocks.size(); ++i)
         for (std::uint32_t k = 0; k < blocks[i]->size; k += 4096)
             ASSERT_EQ(blocks[i]->memory[k], 'a' + static_cast<int>(i % 26));
-    for (std::size_t i = 0; i < blocks.size(); i += 2) free_block(blocks[i]);
-    for (std::size_t i = 0; i < blocks.size(); i += 2) blocks[i] = new_block(100); // reused slots
-    for (TextBlock* b : blocks) free_block(b);
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        free_block(blocks[i]);
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        blocks[i] = new_block(100); // reused slots
+    for (TextBlock* b : blocks)
+        free_block(b);
     EXPECT_EQ(block_memory_regions(), before);
 }
 
@@ -204,7 +214,8 @@ TEST(Document, CheckFindsABrokenBlock) {
 
 TEST(LineCache, WalkingForwardTrimsTheFarEndAndWalkingBackRebuildsIt) {
     std::vector<std::string> blocks;
-    for (int i = 0; i < 40; ++i) blocks.push_back(lines_text(i * 300 + 1, 300));
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back(lines_text(i * 300 + 1, 300));
     auto d = doc_of(blocks);
     auto v = EditView::create(d, true);
     std::vector<std::pair<std::uint32_t, std::string>> first_block_lines;
@@ -233,7 +244,8 @@ TEST(LineCache, WalkingForwardTrimsTheFarEndAndWalkingBackRebuildsIt) {
 
 TEST(LineCache, LocateLineLandsOnTheLine) {
     std::vector<std::string> blocks;
-    for (int i = 0; i < 5; ++i) blocks.push_back(lines_text(i * 100 + 1, 100));
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(lines_text(i * 100 + 1, 100));
     auto d = doc_of(blocks);
     auto v = EditView::create(d, true);
     for (std::uint32_t n : {1u, 100u, 101u, 250u, 500u}) {
@@ -290,7 +302,8 @@ TEST(Primitives, JoinAcrossBlocksMovesTheLineAndDropsAnEmptiedBlock) {
 TEST(Primitives, ABlockPastTheThresholdSplitsAfterTheNewLine) {
     // 600 new lines typed into a block of 18000 bytes.
     std::string text;
-    while (text.size() < 18000 - 10) text += "0123456789012345678\r\n";
+    while (text.size() < 18000 - 10)
+        text += "0123456789012345678\r\n";
     auto d = doc_of({text});
     auto v = EditView::create(d, true);
     LineRecord* at = v->current_line;
@@ -316,7 +329,8 @@ TEST(Primitives, ABlockGrowingAtItsEndStaysBelow64K) {
         ASSERT_NE(r, nullptr);
         ASSERT_TRUE(v->insert_text(r, 0, piece));
     }
-    for (TextBlock* b = d->first_block(); b; b = b->next) EXPECT_LT(b->used, kMaxBlockText);
+    for (TextBlock* b = d->first_block(); b; b = b->next)
+        EXPECT_LT(b->used, kMaxBlockText);
     EXPECT_CONSISTENT(*v);
 }
 
@@ -385,7 +399,8 @@ TEST(Primitives, SeededRandomEditsMatchAModel) {
             }
         }
         std::string want;
-        for (auto& l : model) want += l + std::string(le.view());
+        for (auto& l : model)
+            want += l + std::string(le.view());
         EXPECT_EQ(d->text(), want);
         EXPECT_EQ(d->count_lines(), model.size());
         EXPECT_CONSISTENT(*v);
@@ -416,7 +431,8 @@ TEST(StaleViews, AChangeMarksTheOtherViewAndItsRefreshCatchesUp) {
     a->refresh();
     EXPECT_CONSISTENT(*a);
     EXPECT_EQ(a->current_line->line(), "changed line 1\r\n");
-    for (int i = 0; i < 60; ++i) ASSERT_TRUE(a->join_lines(a->current_line));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(a->join_lines(a->current_line));
     b->refresh();
     EXPECT_CONSISTENT(*b);
 }
