@@ -92,21 +92,23 @@ int run_dirs(const Options& o, const CommandIo& io) {
     if (!list) return kExitTrouble;
     bool differs = false;
     std::string out;
+    auto flush = [&] {
+        if (out.empty() || io.out(out)) {
+            out.clear();
+            return true;
+        }
+        say(io, txt::format(txt::WriteFailed, {std::strerror(errno)}));
+        return false;
+    };
     for (const auto& item : list->items()) {
         differs |= item->state() != CompareState::Same;
         out += item->tag();
         out += '\t';
         out += item->result();
         out += '\n';
-        if (out.size() >= (1u << 16)) {
-            if (!io.out(out)) return kExitTrouble;
-            out.clear();
-        }
+        if (out.size() >= (1u << 16) && !flush()) return kExitTrouble;
     }
-    if (!out.empty() && !io.out(out)) {
-        say(io, txt::format(txt::WriteFailed, {std::strerror(errno)}));
-        return kExitTrouble;
-    }
+    if (!flush()) return kExitTrouble;
     return differs ? kExitDifferent : kExitSame;
 }
 

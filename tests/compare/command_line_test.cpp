@@ -114,6 +114,14 @@ TEST_F(CompareCli, TheProgramExitsWithTheStatus) {
     EXPECT_EQ(status("--composite '" + a + "' '" + b + "'"), 1);
     EXPECT_EQ(status("--composite '" + a + "' '" + root + "/none'"), 2);
     EXPECT_EQ(status(""), 0) << "usage";
+    // A full disk: trouble, said on standard error.
+    std::string errors = root + "/errors";
+    int rc = std::system(
+        (vodiff + " --composite '" + a + "' '" + b + "' >/dev/full 2>'" + errors + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2);
+    std::ifstream in(errors);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said, "vodiff: write error: No space left on device\n");
     EXPECT_EQ(status("--bogus"), 2);
 }
 
