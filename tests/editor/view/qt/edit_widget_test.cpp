@@ -39,6 +39,7 @@ struct Window {
     std::unique_ptr<EditWidget> widget;
     keys::KeyTable table = keys::default_key_table();
     std::unique_ptr<KeyTranslator> translator;
+    std::vector<std::uint16_t> greyed; // commands whose menu items are greyed
 
     explicit Window(const std::string& text, QSize size = {640, 400}) {
         app();
@@ -52,7 +53,11 @@ struct Window {
         widget->setFocus();
         translator = std::make_unique<KeyTranslator>(
             widget.get(), [this] { return &table; },
-            keys::TranslateHooks{{}, {}, [this](std::uint16_t c) { widget->perform(c); }});
+            keys::TranslateHooks{{},
+                                 [this](std::uint16_t c) {
+                                     return std::find(greyed.begin(), greyed.end(), c) != greyed.end();
+                                 },
+                                 [this](std::uint16_t c) { widget->perform(c); }});
         translator->install();
         QApplication::processEvents();
     }
@@ -124,6 +129,24 @@ TEST(EditWidget, KeysRunTheirAssignedCommands) {
     // Ctrl+Z undoes.
     QTest::keyClick(w.port(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.text().substr(0, 6), "line \n");
+}
+
+TEST(EditWidget, GreyedCommandsAndUnassignedKeys) {
+    Window w("abc\n");
+    w.greyed = {5017}; // Cut greyed: Control+X does nothing and types nothing
+    QTest::keyClick(w.port(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(w.text(), "abc\n");
+    // Insert has no record once removed, and still toggles insert mode by the accelerator.
+    w.table.remove(5051, "Ins");
+    ASSERT_TRUE(w.ev->insert_mode());
+    QTest::keyClick(w.port(), Qt::Key_Insert);
+    EXPECT_FALSE(w.ev->insert_mode());
+    QTest::keyClicks(w.port(), "X");
+    EXPECT_EQ(w.text(), "Xbc\n");
+    // A reassigned key runs its new command.
+    w.table.assign('Q', keys::kControl, 5032); // EditEndOfFile
+    QTest::keyClick(w.port(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(w.column(), 4);
 }
 
 TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
