@@ -68,7 +68,11 @@ function(vx_fuzz name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${A_DEPS})
+    # Findings (crash-*, slow-unit-*) land in the build tree, not in the sources.
+    set(work ${CMAKE_BINARY_DIR}/fuzz-findings/${name})
+    file(MAKE_DIRECTORY ${work})
     add_test(NAME fuzz.${name}
         COMMAND ${name} -max_total_time=${A_SECONDS} -max_len=65536 -rss_limit_mb=2048
-                -print_final_stats=0)
+                -print_final_stats=0
+        WORKING_DIRECTORY ${work})
 endfunction()

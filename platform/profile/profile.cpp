@@ -172,13 +172,14 @@ bool Text::has_section(std::string_view sect) const {
 
 void Text::set(std::string_view sect, std::string_view key, std::string_view value) {
     const std::string eol = line_end_of(body);
-    std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry;
+    entry.append(key).append("=").append(value);
     auto lines = split_lines(body);
     SectionSpan span = find_section(body, lines, sect);
     if (!span.found) {
         if (!body.empty() && body.back() != '\n') body += eol;
         if (!body.empty()) body += eol;
-        body += "[" + std::string(sect) + "]" + eol + entry + eol;
+        body.append("[").append(sect).append("]").append(eol).append(entry).append(eol);
         return;
     }
     std::size_t last_content = span.header;
