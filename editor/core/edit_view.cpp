@@ -419,6 +419,10 @@ bool EditView::refresh() {
             changed = true;
         }
     }
+    // Lines may have come or gone before the cached ones: the numbers are counted afresh
+    // from the blocks, never carried over.
+    top_line_number = doc_->line_number_of({top_line->block, top_line->offset});
+    current_line_number = doc_->line_number_of({current_line->block, current_line->offset});
     return changed;
 }
 

@@ -437,6 +437,30 @@ TEST(StaleViews, AChangeMarksTheOtherViewAndItsRefreshCatchesUp) {
     EXPECT_CONSISTENT(*b);
 }
 
+TEST(StaleViews, NumbersAreCountedAfreshWhenLinesComeOrGoAbove) {
+    auto d = doc_of({lines_text(1, 50), lines_text(51, 50)});
+    auto a = EditView::create(d, true);
+    auto b = EditView::create(d, true);
+    ASSERT_TRUE(b->locate_line(70));
+    ASSERT_TRUE(a->locate_line(3));
+    ASSERT_TRUE(a->join_lines(a->current_line)); // a line goes above b's lines
+    ASSERT_NE(a->split_line(a->current_line, 2), nullptr);
+    ASSERT_NE(a->split_line(a->current_line, 2), nullptr); // and two come
+    b->refresh();
+    EXPECT_EQ(b->current_line->line(), "line 70\r\n");
+    EXPECT_EQ(b->current_line_number, 71u);
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line, 0)), b->current_line_number);
+    EXPECT_CONSISTENT(*b);
+    // Lines taken out of b's own block: the cursor stays on a line that exists, numbered right.
+    ASSERT_TRUE(a->locate_line(60));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(a->join_lines(a->current_line));
+    b->refresh();
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line, 0)), b->current_line_number);
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->top_line, 0)), b->top_line_number);
+    EXPECT_CONSISTENT(*b);
+}
+
 TEST(StaleViews, OneViewOnlyNeverMarksStale) {
     auto d = doc_of({"a\r\n"});
     auto a = EditView::create(d, true);
