@@ -26,8 +26,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: Qt's devices must not outlive their application at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 struct Window {
