@@ -158,21 +158,42 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
     }
 }
 
-TEST_F(Files, ABinaryFileIsAskedAboutAndStaysWithinTheBlockLimit) {
+TEST_F(Files, ABinaryFileIsAskedAboutAndLoadsOrIsRefusedByItsLines) {
+    // Every byte value, with CR and LF now and then: loads on Yes, with NULs as 255 and tabs
+    // as spaces, and saves back with nothing else changed.
     std::string bin;
     for (int i = 0; i < 200000; ++i)
         bin += static_cast<char>((i * 7919) % 256);
     host.box_answers = {BoxResult::No};
     EXPECT_EQ(windows.open(file("bin", bin)), nullptr);
     host.box_answers = {BoxResult::Yes};
-    DocumentWindow* w = windows.open(file("bin", bin));
-    if (w) {
-        EXPECT_TRUE(w->document().check());
-        for (TextBlock* b = w->document().first_block(); b; b = b->next)
-            EXPECT_LT(b->used, kMaxBlockText);
-    } else {
-        EXPECT_EQ(host.boxes.back().text.rfind("Maximum line length", 0), 0u);
-    }
+    DocumentWindow* w = nullptr;
+    std::string saved = round_trip(bin, &w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->view().check());
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_EQ(saved.find('\t'), std::string::npos);
+    std::string no_tabs;
+    for (char c : saved)
+        if (c != ' ') no_tabs += c;
+    std::string want;
+    for (char c : bin)
+        if (c != '\t' && c != ' ') want += c == '\0' ? '\xff' : c;
+    EXPECT_EQ(no_tabs.substr(0, want.size()), want);
+    windows.destroy(*w);
+    // A binary file with a long run before its first line end is refused by its line length,
+    // before any question about its NULs.
+    std::string exe(5000, '\0');
+    for (int i = 0; i < 30000; ++i)
+        exe += static_cast<char>(0x80 + i % 100);
+    exe += "\n";
+    host.boxes.clear();
+    host.box_answers = {BoxResult::Yes};
+    EXPECT_EQ(windows.open(file("exe", exe)), nullptr);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0), 0u);
+    EXPECT_EQ(host.boxes[0].style, vx::box::Ok | vx::box::IconError);
+    EXPECT_TRUE(windows.windows().empty());
 }
 
 TEST_F(Files, LoadingCutsBlocksAtLineBoundsOf16128Bytes) {
