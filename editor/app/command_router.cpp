@@ -15,6 +15,13 @@ void CommandRouter::remove_handler(int id) {
     table_.erase(id);
 }
 
+void CommandRouter::set_state(int id, CommandState enabled, CommandState checked) {
+    auto it = table_.find(id);
+    if (it == table_.end()) return;
+    it->second.enabled = std::move(enabled);
+    it->second.checked = std::move(checked);
+}
+
 void CommandRouter::set_range(int first, int last, RangeAction action, bool clears_status) {
     if (last < first) return;
     // A new range replaces any it overlaps.

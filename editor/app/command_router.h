@@ -41,6 +41,8 @@ class CommandRouter {
     void set_handler(int id, CommandAction action, CommandState enabled = {},
                      CommandState checked = {});
     void remove_handler(int id);
+    // Replaces the state queries of an installed handler; nothing when there is none.
+    void set_state(int id, CommandState enabled, CommandState checked = {});
     bool has_handler(int id) const { return table_.count(id) != 0; }
 
     // Installs a handler for ids first..last; table entries win over ranges. When

@@ -1,9 +1,10 @@
 #include "editor/app/qt/document_host.h"
 
-#include "editor/app/qt/document_pane.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
+#include "editor/view/qt/edit_widget.h"
+#include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
 #include <QCloseEvent>
@@ -52,18 +53,24 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings)
     list_.on_file_used = [this](const std::string& path) { settings_.last_file = path; };
     frame_.set_window_query([this](QMdiSubWindow* w) { return query_close(w); });
     connect(frame_.client(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        for (auto& [s, child] : windows_)
+            child.widget->set_active(s == sub);
         if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
         emit activeChanged();
     });
     install_file_commands();
+    install_edit_commands();
 }
 
 DocumentHost::~DocumentHost() {
     // The MDI children show the core's windows: they go first.
-    auto children = windows_;
-    windows_.clear();
-    for (auto& [sub, w] : children)
+    std::vector<QMdiSubWindow*> subs;
+    for (auto& [sub, child] : windows_)
+        subs.push_back(sub);
+    for (QMdiSubWindow* sub : subs) {
+        windows_.erase(sub);
         delete sub;
+    }
 }
 
 void DocumentHost::apply_settings() {
@@ -78,21 +85,42 @@ void DocumentHost::apply_settings() {
     o.filters.clear();
     for (const FileFilter& f : settings_.filters)
         o.filters.emplace_back(f.description, f.pattern);
+    options_.tab_size = settings_.tab_size;
+    options_.word_wrap = settings_.word_wrap;
+    options_.auto_indent = settings_.auto_indent;
+    options_.insert = settings_.insert;
+    options_.extra_word_chars = {};
+    options_.set_inword(settings_.inword);
 }
 
 QMdiSubWindow* DocumentHost::sub_window_of(const core::DocumentWindow* w) const {
-    for (const auto& [sub, doc] : windows_)
-        if (doc == w) return sub;
+    for (const auto& [sub, child] : windows_)
+        if (child.window == w) return sub;
     return nullptr;
 }
 
-core::DocumentWindow* DocumentHost::window_of(const QMdiSubWindow* sub) const {
+const DocumentHost::Child* DocumentHost::child_of(const QMdiSubWindow* sub) const {
     auto it = windows_.find(const_cast<QMdiSubWindow*>(sub));
-    return it == windows_.end() ? nullptr : it->second;
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+core::DocumentWindow* DocumentHost::window_of(const QMdiSubWindow* sub) const {
+    const Child* c = child_of(sub);
+    return c ? c->window : nullptr;
 }
 
 core::DocumentWindow* DocumentHost::active() const {
     return window_of(frame_.client()->activeSubWindow());
+}
+
+core::Editor* DocumentHost::active_editor() const {
+    const Child* c = child_of(frame_.client()->activeSubWindow());
+    return c ? c->editor.get() : nullptr;
+}
+
+view::EditWidget* DocumentHost::active_widget() const {
+    const Child* c = child_of(frame_.client()->activeSubWindow());
+    return c ? c->widget : nullptr;
 }
 
 QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
@@ -104,12 +132,23 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     QMdiSubWindow* previous = frame_.client()->activeSubWindow();
     const bool maximized = previous && previous->isMaximized();
     auto* sub = new DocumentSubWindow(*this);
-    auto* pane = new DocumentPane(w->view());
-    sub->setWidget(pane);
+    Child child;
+    child.window = w;
+    child.editor = std::make_unique<core::Editor>(w->view(), options_);
+    auto* widget = new view::EditWidget(w->view(), *child.editor, options_, settings_.hscroll);
+    child.widget = widget;
+    sub->setWidget(widget);
     sub->setWindowTitle(title_of(*w));
-    windows_[sub] = w;
+    windows_[sub] = std::move(child);
     connect(sub, &QObject::destroyed, this, [this, sub] { window_closed(sub); });
-    connect(pane, &DocumentPane::positionChanged, this, &DocumentHost::activeChanged);
+    connect(widget, &view::EditWidget::positionChanged, this, [this] {
+        refresh_titles();
+        emit activeChanged();
+    });
+    connect(widget, &view::EditWidget::editStateChanged, this, [this] { refresh_titles(); });
+    connect(widget, &view::EditWidget::commandRequested, this, &DocumentHost::commandRequested);
+    connect(widget, &view::EditWidget::helpRequested, this, &DocumentHost::helpRequested);
+    connect(widget, &view::EditWidget::settingChanged, this, &DocumentHost::settingChanged);
     frame_.client()->addSubWindow(sub);
     frame_.attach_full_menu();
     if (maximized)
@@ -117,14 +156,15 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     else
         sub->show();
     frame_.client()->setActiveSubWindow(sub);
+    widget->setFocus();
     return sub;
 }
 
 void DocumentHost::window_closed(QMdiSubWindow* sub) {
     auto it = windows_.find(sub);
     if (it == windows_.end()) return;
-    core::DocumentWindow* w = it->second;
-    windows_.erase(it);
+    core::DocumentWindow* w = it->second.window;
+    windows_.erase(it); // the editor goes before its view
     list_.destroy(*w);
     // The frame hears of it as the old document window's last message: command 10000.
     QMetaObject::invokeMethod(
@@ -158,11 +198,39 @@ bool DocumentHost::open_new() {
 }
 
 void DocumentHost::go_to_line(long line) {
-    core::DocumentWindow* w = active();
-    if (!w || line <= 0) return;
-    if (auto* pane = qobject_cast<DocumentPane*>(sub_window_of(w)->widget()))
-        pane->go_to_line(static_cast<std::uint32_t>(std::min<long>(line, UINT32_MAX)));
+    view::EditWidget* widget = active_widget();
+    if (!widget || line <= 0) return;
+    widget->model().go_to_line(static_cast<std::uint32_t>(std::min<long>(line, UINT32_MAX)), true);
     emit activeChanged();
+}
+
+bool DocumentHost::insert_text(std::string_view text) {
+    core::Editor* e = active_editor();
+    view::EditWidget* w = active_widget();
+    if (!e || !w) return false;
+    const bool ok = e->insert_string(text);
+    w->model().after_edit();
+    w->refresh();
+    refresh_titles();
+    emit activeChanged();
+    return ok;
+}
+
+bool DocumentHost::go_to_column(std::uint32_t column) {
+    view::EditWidget* w = active_widget();
+    if (!w) return false;
+    w->model().set_column(static_cast<int>(std::min<std::uint32_t>(column, 0x7FFFFFFF)));
+    emit activeChanged();
+    return true;
+}
+
+bool DocumentHost::clear_selection() {
+    core::Editor* e = active_editor();
+    view::EditWidget* w = active_widget();
+    if (!e || !w) return false;
+    e->clear_selection();
+    w->refresh();
+    return true;
 }
 
 std::string DocumentHost::last_file() {
@@ -189,15 +257,18 @@ bool DocumentHost::query_close(QMdiSubWindow* sub) {
 }
 
 std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
-    core::DocumentWindow* w = active();
-    if (!w) return std::nullopt;
-    const core::EditView& v = w->view();
+    const Child* c = child_of(frame_.client()->activeSubWindow());
+    if (!c) return std::nullopt;
+    const core::EditView& v = c->window->view();
     DocumentSnapshot s;
-    s.modified = w->document().modified();
+    s.modified = c->window->document().modified();
     s.line = v.current_line_number;
     s.column = v.column;
     s.insert_mode = v.insert_mode();
-    s.title = w->name();
+    s.title = c->window->name();
+    s.has_selection = c->editor->has_selected_text();
+    s.can_undo = c->editor->can_undo();
+    s.can_redo = c->editor->can_redo();
     if (const core::LineRecord* r = v.current_line) {
         const std::string_view text = r->visible(v.line_end());
         if (v.column >= 1 && static_cast<std::size_t>(v.column - 1) < text.size())
@@ -216,8 +287,10 @@ void DocumentHost::maximize_active() {
 }
 
 void DocumentHost::refresh_titles() {
-    for (auto& [sub, w] : windows_)
-        sub->setWindowTitle(title_of(*w));
+    for (auto& [sub, child] : windows_) {
+        const QString title = title_of(*child.window);
+        if (sub->windowTitle() != title) sub->setWindowTitle(title);
+    }
 }
 
 std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
@@ -227,7 +300,7 @@ std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
     if (!file) return 0;
     const bool ok = list_.merge(*w, paths::qualify(*file)) == core::LoadStatus::Ok;
     refresh_titles();
-    if (QMdiSubWindow* sub = sub_window_of(w)) sub->widget()->update();
+    if (view::EditWidget* widget = active_widget()) widget->refresh();
     return ok ? 1 : 0;
 }
 
@@ -279,6 +352,43 @@ void DocumentHost::install_file_commands() {
         core::DocumentWindow* w = active();
         core::DocumentWindow* added = w ? list_.add_view(*w) : list_.open_new();
         if (added) show_window(added);
+    });
+}
+
+void DocumentHost::install_edit_commands() {
+    CommandRouter& r = frame_.router();
+    auto has_widget = [this] { return active_widget() != nullptr; };
+    // The document window's own commands, from Undo to Column Block, run in its widget.
+    for (int id = cmd::EditUndo; id <= cmd::EditSetColumnBlock; ++id) {
+        r.set_handler(
+            id,
+            [this, id](std::intptr_t) {
+                if (view::EditWidget* w = active_widget()) {
+                    w->perform(id);
+                    refresh_titles();
+                    emit activeChanged();
+                }
+            },
+            has_widget);
+    }
+    // Menu states: the items that depend on the document.
+    auto editor_test = [this](auto test) {
+        return [this, test] {
+            core::Editor* e = active_editor();
+            return e != nullptr && test(*e);
+        };
+    };
+    r.set_state(cmd::EditUndo, editor_test([](core::Editor& e) { return e.can_undo(); }));
+    r.set_state(cmd::EditRedo, editor_test([](core::Editor& e) { return e.can_redo(); }));
+    r.set_state(cmd::EditCut, editor_test([](core::Editor& e) { return e.has_selected_text(); }));
+    r.set_state(cmd::EditCopy, editor_test([](core::Editor& e) { return e.has_selected_text(); }));
+    r.set_state(cmd::EditPaste,
+                [this] { return active_editor() != nullptr && vx::host().clipboard_has_text(); });
+    r.set_state(cmd::EditToggleWordWrap, has_widget, [this] { return options_.word_wrap; });
+    r.set_state(cmd::EditToggleAutoIndent, has_widget, [this] { return options_.auto_indent; });
+    r.set_state(cmd::EditToggleIns, has_widget, [this] {
+        core::DocumentWindow* w = active();
+        return w != nullptr && w->view().insert_mode();
     });
 }
 

@@ -6,6 +6,8 @@
 #include "editor/app/command_line_run.h"
 #include "editor/app/private_messages.h"
 #include "editor/core/document_window.h"
+#include "editor/core/editing.h"
+#include "editor/core/editing_options.h"
 
 #include <QObject>
 #include <map>
@@ -14,6 +16,10 @@
 
 class QMdiSubWindow;
 class QWidget;
+
+namespace vx::view {
+class EditWidget;
+}
 
 namespace vx {
 struct Settings;
@@ -30,6 +36,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
     ~DocumentHost() override;
 
     core::WindowList& windows() { return list_; }
+    core::EditOptions& edit_options() { return options_; }
     // The settings the document files use, taken again from the settings (after Preferences).
     void apply_settings();
 
@@ -43,12 +50,20 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void reopened(const std::string& path) override;
     void request_close() override;
 
+    // Requests on the active window (false without one): type a string at the cursor, go to
+    // a column, remove the selection.
+    bool insert_text(std::string_view text);
+    bool go_to_column(std::uint32_t column);
+    bool clear_selection();
+
     // A new untitled window; false when none could be made.
     bool open_new();
     // The save question before a window closes; true when it may close.
     bool query_close(QMdiSubWindow* window);
-    // The active document window of the core's list, or none.
+    // The active document window of the core's list, its editor and its widget, or none.
     core::DocumentWindow* active() const;
+    core::Editor* active_editor() const;
+    view::EditWidget* active_widget() const;
     // The active document as the queries see it.
     std::optional<DocumentSnapshot> snapshot() const;
     // The directory of the active document's file; empty when none.
@@ -66,6 +81,11 @@ class DocumentHost : public QObject, public CommandLineTarget {
   signals:
     // The active window, its position or its insert mode changed: the status panes follow.
     void activeChanged();
+    // A document window asks for a command (its context menu) or for help by keyword.
+    void commandRequested(int command);
+    void helpRequested(const QString& keyword);
+    // A command changed INSERT, WORDWRAP or AUTOINDENT.
+    void settingChanged(const QString& key, bool on);
 
   private:
     QMdiSubWindow* show_window(core::DocumentWindow* w);
@@ -73,11 +93,21 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::DocumentWindow* window_of(const QMdiSubWindow* sub) const;
     void window_closed(QMdiSubWindow* sub);
     void install_file_commands();
+    void install_edit_commands();
+
+    // One MDI child: the core's window, its editor, and the widget that shows it.
+    struct Child {
+        core::DocumentWindow* window = nullptr;
+        std::unique_ptr<core::Editor> editor;
+        view::EditWidget* widget = nullptr; // owned by the MDI child
+    };
+    const Child* child_of(const QMdiSubWindow* sub) const;
 
     FrameWindow& frame_;
     Settings& settings_;
+    core::EditOptions options_;
     core::WindowList list_;
-    std::map<QMdiSubWindow*, core::DocumentWindow*> windows_; // every MDI child of ours
+    std::map<QMdiSubWindow*, Child> windows_; // every MDI child of ours
 };
 
 } // namespace vx::app

@@ -4,6 +4,8 @@
 #include "editor/app/command_line_run.h"
 #include "editor/app/command_router.h"
 #include "editor/app/hand_off.h"
+#include "editor/app/key_file.h"
+#include "editor/app/key_table.h"
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/qt/bus_port.h"
@@ -11,14 +13,20 @@
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/key_dialog.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/settings.h"
+#include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
+#include "editor/view/qt/edit_widget.h"
+#include "editor/view/qt/key_translator.h"
+#include "editor/view/qt/screen_font.h"
 #include "platform/bus/local_bus.h"
 #include "platform/help/help_pages.h"
 #include "platform/help/qt/help_window.h"
+#include "platform/host/codepage.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/paths/paths.h"
 
@@ -32,6 +40,11 @@ namespace vx::app {
 namespace {
 
 constexpr int kAppNameText = 218;
+
+// Numbered texts are Windows-1252 bytes.
+QString text_of(const std::string& bytes) {
+    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
+}
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
 constexpr int kInsertText = 2012;        // "INS"
@@ -81,6 +94,8 @@ class Editor {
         frame_.statusBar()->setVisible(settings_.status_bar);
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
+        install_keys();
+        configure_screen_font();
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
         frame_.set_exit_writer([this] { write_exit(); });
@@ -89,6 +104,12 @@ class Editor {
             [this] { clock_.tick(settings_.autosave, settings_.autotime, autosave_); });
         QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
                          [this] { show_position(); });
+        QObject::connect(&documents_, &DocumentHost::commandRequested, &frame_,
+                         [this](int id) { frame_.perform(id); });
+        QObject::connect(&documents_, &DocumentHost::helpRequested, &frame_,
+                         [this](const QString& keyword) { help_.show_keyword(keyword); });
+        QObject::connect(&documents_, &DocumentHost::settingChanged, &frame_,
+                         [this](const QString& key, bool on) { setting_changed(key, on); });
 
         place_frame(frame_, settings_);
         frame_.setUpdatesEnabled(true);
@@ -143,6 +164,57 @@ class Editor {
     }
 
   private:
+    // The key assignments: the table, the key translation before the menus, shortcut texts
+    // in the menus, and the Key Assignments command.
+    void install_keys() {
+        keys_ = keys::load_key_assignments(settings_.accelerators);
+        view::set_key_table_source([this] { return &keys_; });
+        frame_.set_menu_text_source([this](int id) {
+            return text_of(
+                keys::menu_item_text(vx::text(id - 2000), &keys_, static_cast<std::uint16_t>(id)));
+        });
+        keys::TranslateHooks hooks;
+        hooks.update_edit_states = [this] { frame_.update_menu_states(); };
+        hooks.greyed = [this](std::uint16_t id) { return frame_.menu_item_greyed(id); };
+        hooks.perform = [this](std::uint16_t id) { frame_.perform(id); };
+        translator_ = new view::KeyTranslator(
+            &frame_, [this] { return &keys_; }, hooks, &frame_);
+        translator_->install();
+        router_.set_handler(cmd::FileKeys, [this](std::intptr_t) {
+            KeyDialogHooks dialog;
+            dialog.save = [this](const keys::KeyTable& t) {
+                return keys::save_key_assignments(t, settings_.accelerators);
+            };
+            dialog.help = [this](std::string_view keyword) {
+                help_.show_keyword(
+                    QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
+            };
+            if (run_key_dialog(&frame_, &keys_, dialog)) frame_.update_menu_states();
+        });
+    }
+
+    // A command toggled one of the settings the exit writer keeps.
+    void setting_changed(const QString& key, bool on) {
+        if (key == QLatin1String("INSERT"))
+            settings_.insert = on;
+        else if (key == QLatin1String("WORDWRAP"))
+            settings_.word_wrap = on;
+        else if (key == QLatin1String("AUTOINDENT"))
+            settings_.auto_indent = on;
+        frame_.update_menu_states();
+    }
+
+    // The screen font of the document windows, from the settings.
+    void configure_screen_font() {
+        view::ScreenFontSettings f;
+        f.face = settings_.screen_font;
+        f.size = settings_.screen_size;
+        f.charset = settings_.charset;
+        f.weight = settings_.weight;
+        f.italics = settings_.italics;
+        view::ScreenFont::instance().configure(f);
+    }
+
     // The line-and-column and insert panes follow the active window.
     void show_position() {
         std::optional<DocumentSnapshot> doc = documents_.snapshot();
@@ -199,7 +271,9 @@ class Editor {
     EditorServices services_;
     help::HelpService help_;
     MinuteClock clock_;
-    std::function<void()> autosave_; // filled by autosave when it is there
+    keys::KeyTable keys_;
+    view::KeyTranslator* translator_ = nullptr; // owned by the frame
+    std::function<void()> autosave_;            // filled by autosave when it is there
 };
 
 } // namespace

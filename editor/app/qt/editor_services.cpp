@@ -85,6 +85,18 @@ std::uint32_t EditorServices::open_file(const std::optional<std::string>& name) 
     return documents_.open(path) ? 1 : 0;
 }
 
+std::uint32_t EditorServices::insert_text(std::string_view text) {
+    return documents_.insert_text(text) ? 1 : 0;
+}
+
+std::uint32_t EditorServices::go_to_column(std::uint32_t column) {
+    return documents_.go_to_column(column) ? 1 : 0;
+}
+
+std::uint32_t EditorServices::clear_selection() {
+    return documents_.clear_selection() ? 1 : 0;
+}
+
 std::uint32_t EditorServices::go_to_line(std::int64_t line) {
     if (!documents_.snapshot() || line <= 0) return 0;
     documents_.go_to_line(static_cast<long>(line));

@@ -33,6 +33,9 @@ class EditorServices : public FrameServices {
     std::uint32_t open_file(const std::optional<std::string>& name) override;
     std::uint32_t go_to_line(std::int64_t line) override;
     std::uint32_t merge_file(const std::optional<std::string>& name) override;
+    std::uint32_t insert_text(std::string_view text) override;
+    std::uint32_t go_to_column(std::uint32_t column) override;
+    std::uint32_t clear_selection() override;
     std::uint32_t save_as(const std::optional<std::string>& name) override;
     bool word_wrap() override { return word_wrap_ && word_wrap_(); }
 

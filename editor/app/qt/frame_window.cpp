@@ -135,14 +135,26 @@ void FrameWindow::update_menu_states() {
     const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
     for (QMenu* m : menus) {
         for (QAction* a : m->actions()) {
-            int id = action_id(a);
+            const int id = action_id(a);
             if (id == 0 || id >= kFirstListedWindow) continue;
+            if (menu_text_ && id <= cmd::kLastMenuText) {
+                const QString text = menu_text_(id);
+                if (a->text() != text) a->setText(text);
+            }
             a->setEnabled(router_.enabled(id));
             std::optional<bool> check = router_.checked(id);
             a->setCheckable(check.has_value());
             if (check) a->setChecked(*check);
         }
     }
+}
+
+bool FrameWindow::menu_item_greyed(int id) const {
+    const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
+    for (QMenu* m : menus)
+        for (QAction* a : m->actions())
+            if (action_id(a) == id) return !a->isEnabled();
+    return false;
 }
 
 void FrameWindow::fill_window_list() {
@@ -216,7 +228,15 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!query_close_all()) {
+    // A second close request while the questions of the first are open waits for them.
+    if (asking_) {
+        event->ignore();
+        return;
+    }
+    asking_ = true;
+    const bool agreed = query_close_all();
+    asking_ = false;
+    if (!agreed) {
         event->ignore();
         return;
     }

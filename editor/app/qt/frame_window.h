@@ -70,6 +70,14 @@ class FrameWindow : public QMainWindow {
     // Rebuilds the item texts and states of the attached menus.
     void update_menu_states();
 
+    // The text of a menu item by its command id (the numbered text with its shortcut key);
+    // none: the numbered text alone.
+    void set_menu_text_source(std::function<QString(int id)> source) {
+        menu_text_ = std::move(source);
+    }
+    // True when the attached menu holds the command as a greyed item.
+    bool menu_item_greyed(int id) const;
+
     // What a drop of files on the frame does with their full paths, in order.
     void set_drop_handler(std::function<void(const QStringList&)> handler) {
         drop_handler_ = std::move(handler);
@@ -108,11 +116,13 @@ class FrameWindow : public QMainWindow {
     bool full_attached_ = false;
     bool status_kept_ = false;
     bool closing_done_ = false;
+    bool asking_ = false; // the close sequence's questions are open
     QTimer* minute_timer_ = nullptr;
     std::function<void()> exit_writer_;
     std::function<void()> minute_tick_;
     std::function<bool(QMdiSubWindow*)> window_query_;
     std::function<void(const QStringList&)> drop_handler_;
+    std::function<QString(int)> menu_text_;
 };
 
 } // namespace vx::app
