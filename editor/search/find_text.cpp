@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <new>
 
 namespace vx::search {
 
@@ -15,7 +16,7 @@ constexpr std::size_t kScratchStart = 20001;
 constexpr std::size_t kScratchSlack = 256;
 } // namespace
 
-FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
+FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) try {
     fold_ = !match_case;
     regular_ = regular_on && is_regular_pattern(pattern);
     if (regular_) {
@@ -32,6 +33,8 @@ FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
         }
     }
     ok_ = true;
+} catch (const std::bad_alloc&) {
+    ok_ = false; // no memory to prepare the pattern: nothing is found
 }
 
 const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {
@@ -108,6 +111,17 @@ std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end
 
 std::optional<Found> FindText::search(core::TextPos caret, bool backward, const core::LineEnd& eol,
                                       bool caret_starts_line) {
+    // Running out of memory for the folded copy or the matcher's memory ends the search
+    // with failure, without a message.
+    try {
+        return walk(caret, backward, eol, caret_starts_line);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Found> FindText::walk(core::TextPos caret, bool backward, const core::LineEnd& eol,
+                                    bool caret_starts_line) {
     if (!ok_ || !caret.block) return std::nullopt;
     eol_ = {static_cast<unsigned char>(eol.first()), eol.length};
     core::TextBlock* b = caret.block;

@@ -59,6 +59,8 @@ class FindText {
                                 bool caret_starts_line = true);
 
   private:
+    std::optional<Found> walk(core::TextPos caret, bool backward, const core::LineEnd& eol,
+                              bool caret_starts_line);
     std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
     std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
     // The text to examine in b from `from` on: the block itself, or its folded copy.

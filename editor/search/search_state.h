@@ -44,4 +44,34 @@ struct SearchState {
     std::optional<core::TextPos> last_empty_match;
 };
 
+// The settings store's record (vx::Settings) holds the same fields under the same names:
+// the frame takes the state from it at start-up and gives it back before the exit writer.
+template <class Settings> void take_from_settings(SearchState& state, const Settings& s) {
+    state.match_case = s.match_case;
+    state.regular = s.regular;
+    state.backwards = s.backwards;
+    state.confirm = s.confirm;
+    state.change_all = s.change_all;
+    state.find = s.find.substr(0, kMaxFindText);
+    state.replace = s.replace.substr(0, kMaxFindText);
+    for (std::size_t k = 0; k < kHistorySlots && k < s.search_history.size(); ++k)
+        state.search_history[k] = s.search_history[k];
+    for (std::size_t k = 0; k < kHistorySlots && k < s.replace_history.size(); ++k)
+        state.replace_history[k] = s.replace_history[k];
+}
+
+template <class Settings> void give_to_settings(const SearchState& state, Settings& s) {
+    s.match_case = state.match_case;
+    s.regular = state.regular;
+    s.backwards = state.backwards;
+    s.confirm = state.confirm;
+    s.change_all = state.change_all;
+    s.find = state.find;
+    s.replace = state.replace;
+    for (std::size_t k = 0; k < kHistorySlots && k < s.search_history.size(); ++k)
+        s.search_history[k] = state.search_history[k];
+    for (std::size_t k = 0; k < kHistorySlots && k < s.replace_history.size(); ++k)
+        s.replace_history[k] = state.replace_history[k];
+}
+
 } // namespace vx::search

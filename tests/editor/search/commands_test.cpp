@@ -1,4 +1,5 @@
 // Find, Repeat Last Find, Replace, the histories and the requests, against a fake window.
+#include "editor/app/settings.h"
 #include "editor/search/find_commands.h"
 #include "editor/search/requests.h"
 #include "fake_window.h"
@@ -47,6 +48,29 @@ TEST(SearchHistory, ComboEntriesSkipEmptySlots) {
     EXPECT_EQ(combo_entries("cur", h), (std::vector<std::string>{"cur", "b", "c"}));
     EXPECT_EQ(h[0], "cur");
     EXPECT_EQ(combo_entries("", h), (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(SearchHistory, TravelsWithTheSettings) {
+    vx::Settings in;
+    in.match_case = false;
+    in.backwards = true;
+    in.find = std::string(200, 'f'); // longer than a find text can be
+    in.search_history[0] = "f";
+    in.search_history[11] = "oldest";
+    in.replace_history[3] = "r4";
+    SearchState s;
+    take_from_settings(s, in);
+    EXPECT_FALSE(s.match_case);
+    EXPECT_TRUE(s.backwards);
+    EXPECT_EQ(s.find.size(), kMaxFindText);
+    EXPECT_EQ(s.search_history[11], "oldest");
+    add_to_history(s.search_history, "new");
+    vx::Settings out;
+    give_to_settings(s, out);
+    EXPECT_EQ(out.search_history[0], "new");
+    EXPECT_EQ(out.search_history[1], "f");
+    EXPECT_EQ(out.replace_history[3], "r4");
+    EXPECT_FALSE(out.match_case);
 }
 
 TEST(FindCommands, SelectionBecomesTheFindTextOnlyWithinALine) {
