@@ -13,8 +13,12 @@ namespace vx::core {
 Editor::Editor(EditView& view, const EditOptions& options)
     : view_(view), opt_(options), heap_(&shared_undo_heap(view)) {}
 
-bool Editor::start_edit() {
+void Editor::sync_view() {
     view_.ensure_fresh();
+}
+
+bool Editor::start_edit() {
+    sync_view();
     if (!view_.current_line) return false;
     if (view_.document().read_only()) {
         host().status_text(vx::text(edit_text::ReadOnly));
@@ -251,7 +255,7 @@ bool Editor::tab() {
 }
 
 bool Editor::back_tab() {
-    view_.ensure_fresh();
+    sync_view();
     if (sel_.exists) {
         if (sel_.column || !start_edit()) return false;
         return block_indent(true);
@@ -370,7 +374,7 @@ void Editor::word_wrap_check() {
 }
 
 void Editor::go_to(std::uint32_t line, std::uint32_t column) {
-    view_.ensure_fresh();
+    sync_view();
     if (line < 1) line = 1;
     std::int64_t d = static_cast<std::int64_t>(line) - view_.current_line_number;
     if (d > -static_cast<std::int64_t>(kCacheTrimLines) &&

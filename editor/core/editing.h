@@ -50,6 +50,10 @@ class Editor {
     // Breaks the line before the word at the cursor when the cursor passed the wrap column.
     void word_wrap_check();
 
+    // Brings a stale view up to date (its copies and line numbers) after another window
+    // changed the document; every operation starts with it.
+    void sync_view();
+
     // --- the cursor (no recording, no scrolling: the view places the window)
     // Moves to a line (clamped to the document) and a column (1..kMaxColumn).
     void go_to(std::uint32_t line, std::uint32_t column);

@@ -23,7 +23,7 @@ constexpr std::uint32_t kMaxLine = kMaxBlockText - 1;
 } // namespace
 
 Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
-    view_.ensure_fresh();
+    sync_view();
     const LineEnd& le = view_.line_end();
     if (line < 1) line = 1;
     if (column < 1) column = 1;

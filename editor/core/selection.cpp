@@ -20,7 +20,7 @@ void info_box(int text, int caption) {
 } // namespace
 
 void Editor::begin_selection() {
-    view_.ensure_fresh();
+    sync_view();
     sel_.exists = true;
     sel_.highlighted = true;
     sel_.anchor_line = sel_.end_line = view_.current_line_number;
@@ -50,7 +50,7 @@ void Editor::select_all() {
 }
 
 bool Editor::select_word() {
-    view_.ensure_fresh();
+    sync_view();
     clear_selection();
     std::string_view t = view_.current_line->visible(view_.line_end());
     auto word = [&](std::size_t i) {
@@ -130,7 +130,7 @@ std::optional<std::string> Editor::selected_text() {
 }
 
 bool Editor::copy() {
-    view_.ensure_fresh();
+    sync_view();
     std::optional<std::string> t = has_selected_text() ? selected_text() : std::nullopt;
     if (!t) {
         if (sel_.cut_mode)
@@ -313,7 +313,7 @@ bool Editor::paste() {
 }
 
 bool Editor::copy_line() {
-    view_.ensure_fresh();
+    sync_view();
     clear_selection();
     LineRecord* r = view_.current_line;
     if (!r->text) {

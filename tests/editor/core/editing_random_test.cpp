@@ -47,6 +47,9 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
     // Small blocks: the run crosses block ends all the time.
     EditWindow w(original, kind, 120);
     w.options.tab_size = 4;
+    // A second window on the document shares the history: undo and redo run in either.
+    auto second_view = EditView::create(w.doc, true);
+    Editor second(*second_view, w.options);
     EditModel m;
     m.le = le;
     m.tab = 4;
@@ -195,8 +198,9 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             if (done.size() > 1) {
                 Checkpoint top = done.back();
                 done.pop_back();
-                while (w.ed->history().position() > done.back().position)
-                    ASSERT_TRUE(w.ed->undo());
+                Editor& by = pick(2) ? *w.ed : second;
+                while (by.history().position() > done.back().position)
+                    ASSERT_TRUE(by.undo());
                 undone.push_back(top);
                 m.set_text_keep_cursor(done.back().text);
             }
@@ -207,8 +211,9 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
             if (!undone.empty()) {
                 Checkpoint c = undone.back();
                 undone.pop_back();
-                while (w.ed->history().position() < c.position)
-                    ASSERT_TRUE(w.ed->redo());
+                Editor& by = pick(2) ? *w.ed : second;
+                while (by.history().position() < c.position)
+                    ASSERT_TRUE(by.redo());
                 done.push_back(c);
                 m.set_text_keep_cursor(c.text);
             }
@@ -256,7 +261,15 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " +
                      what);
         ASSERT_EQ(w.text(), m.text());
+        w.ed->sync_view();
         ASSERT_TRUE(w.consistent());
+        ASSERT_EQ(w.doc->line_number_of(w.view->pos_in(w.view->current_line, 0)),
+                  w.view->current_line_number);
+        second.sync_view();
+        ASSERT_EQ(w.doc->line_number_of(second_view->pos_in(second_view->current_line, 0)),
+                  second_view->current_line_number);
+        std::string why;
+        ASSERT_TRUE(second_view->check(&why)) << why;
         if (history_move) {
             m.line = w.view->current_line_number;
             m.col = w.view->column;

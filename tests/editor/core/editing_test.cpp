@@ -187,6 +187,24 @@ TEST(Editing, AChangeSetsModifiedAndMarksTheOtherViewStale) {
     EXPECT_TRUE(w.doc->views_stale());
 }
 
+TEST(Editing, AnotherWindowsEditAboveTheCursorIsCountedIn) {
+    // Two blocks: the other window's edit lies outside this window's cached lines.
+    EditWindow w("l1\nl2\nl3\nl4\nl5\n", LineEndKind::Lf, 6);
+    auto other = EditView::create(w.doc, true);
+    Editor second(*other, w.options);
+    w.at(5, 2);
+    second.go_to(1, 3);
+    second.delete_char(); // joins lines 1 and 2
+    w.ed->sync_view();
+    EXPECT_EQ(w.view->current_line_number, 4u);
+    EXPECT_EQ(w.view->current_line->visible(w.doc->line_end()), "l5");
+    w.ed->insert_char('x');
+    EXPECT_EQ(w.text(), "l1l2\nl3\nl4\nlx5\n");
+    ASSERT_TRUE(second.undo());
+    ASSERT_TRUE(second.undo());
+    EXPECT_EQ(w.text(), "l1\nl2\nl3\nl4\nl5\n");
+}
+
 TEST(Editing, BlockIndentAndOutdent) {
     EditWindow w("a\nb\nc\nd\n");
     w.options.tab_size = 4;
