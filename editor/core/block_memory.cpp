@@ -19,10 +19,6 @@
 namespace vx::core {
 namespace {
 
-constexpr std::size_t kSlot = kMinBlockSize;
-constexpr std::size_t kRegionBytes = std::size_t{8} << 20; // 512 slots
-constexpr std::size_t kSlotsPerRegion = kRegionBytes / kSlot;
-
 struct Region {
     char* base = nullptr;
     std::size_t bumped = 0;    // slots handed out at least once, from the start
@@ -34,6 +30,12 @@ std::vector<Region>& regions() {
     static std::vector<Region> r;
     return r;
 }
+
+#ifndef VX_PLAIN_BLOCK_MEMORY
+constexpr std::size_t kSlot = kMinBlockSize;
+constexpr std::size_t kRegionBytes = std::size_t{8} << 20; // 512 slots
+constexpr std::size_t kSlotsPerRegion = kRegionBytes / kSlot;
+
 std::size_t g_current = 0; // the region tried first
 
 char* take_from(Region& r) {
@@ -95,6 +97,7 @@ bool free_slot(char* p) {
     }
     return false;
 }
+#endif
 
 } // namespace
 
@@ -109,6 +112,8 @@ void free_block_memory(char* p, std::uint32_t size) {
     if (!p) return;
 #ifndef VX_PLAIN_BLOCK_MEMORY
     if (size == kSlot && free_slot(p)) return;
+#else
+    (void)size;
 #endif
     std::free(p);
 }
