@@ -156,6 +156,16 @@ TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
     EXPECT_EQ(w.line(), 3u);
     EXPECT_EQ(w.column(), 5);
     EXPECT_FALSE(w.editor->selection().exists);
+    // The caret: 3 pixels wide, one cell high, inverted at the cursor's cell.
+    EXPECT_TRUE(w.widget->caret_shown());
+    if (w.widget->caret_shown()) {
+        const QImage img = w.shot();
+        const int x = kMargin + 4 * w.cell().w(), y = 2 * w.cell().h();
+        int dark = 0;
+        for (int yy = y; yy < y + w.cell().h(); ++yy)
+            for (int xx = x; xx < x + kCaretWidth; ++xx) dark += qGray(img.pixel(xx, yy)) < 128;
+        EXPECT_GT(dark, kCaretWidth * w.cell().h() * 3 / 4);
+    }
     // A click in the margin puts the cursor in column 1.
     QTest::mouseClick(w.port(), Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_EQ(w.column(), 1);
