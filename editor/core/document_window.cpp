@@ -175,14 +175,11 @@ bool WindowList::save_under(DocumentWindow& w, const std::string& new_path) {
     Document& doc = w.document();
     doc.set_read_only(false);
     if (doc.lock_fd() >= 0) doc.release_lock();
-    // Every window of the document takes the new name.
+    // Every window of the document takes the new name; the save then checks the file's own
+    // read-only state as any save does.
     for (DocumentWindow* x : order_)
         if (x->view_->shared_document() == w.view_->shared_document()) x->path_ = new_path;
-    if (!write(w)) return false;
-    if (on_file_used) on_file_used(new_path);
-    refresh_stale_views();
-    if (on_saved) on_saved(w);
-    return true;
+    return save(w);
 }
 
 bool WindowList::save_all() {

@@ -282,6 +282,15 @@ TEST_F(Files, ReadOnlyFilesOpenReadOnlyAndSaveGoesToSaveAs) {
     EXPECT_EQ(read_bytes(p), "old\n");
     EXPECT_TRUE(w->document().modified());
 
+    // Save As onto another read-only file is refused the same way.
+    std::string ro2 = file("ro2.txt", "other\n");
+    ::chmod(ro2.c_str(), 0444);
+    host.file_answers = {ro2};
+    EXPECT_FALSE(windows.save(*w));
+    EXPECT_EQ(read_bytes(ro2), "other\n");
+    EXPECT_EQ(host.boxes.back().text,
+              ro2 + " is a READ ONLY file.  Please choose a different file name.");
+
     host.file_answers = {dir + "/copy.txt"};
     EXPECT_TRUE(windows.save(*w));
     EXPECT_EQ(read_bytes(dir + "/copy.txt"), "new old\n");
