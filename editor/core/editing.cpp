@@ -108,7 +108,6 @@ bool Editor::type_byte(unsigned char c) {
 
 bool Editor::insert_char(unsigned char c, bool redraw) {
     if (c == 0) return false;
-    if (c == '\r' || c == '\n') return new_line();
     if (!start_edit()) return false;
     if (sel_.exists) {
         sel_.cut_mode = true;
@@ -116,6 +115,8 @@ bool Editor::insert_char(unsigned char c, bool redraw) {
         sel_.cut_mode = false;
         clear_selection();
     }
+    // A line end is never typed as a byte: it makes a New line, so the cache stays true.
+    if (c == '\r' || c == '\n') return new_line();
     // The store holds no tabs (columns are bytes): a tab typed as a byte is the Tab key.
     if (c == '\t') return tab();
     if (!type_byte(c)) return false;
