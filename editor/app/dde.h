@@ -24,7 +24,9 @@ inline constexpr std::uint32_t Advise = 994;
 inline constexpr std::uint32_t Unadvise = 995;
 inline constexpr std::uint32_t Ack = 996;
 inline constexpr std::uint32_t Data = 997;
-inline constexpr std::uint32_t Request = 998; // wParam the format, texts: item name
+// wParam the format, texts: the item name. The answer comes back in out[0], so the sender
+// offers room for it (out_size).
+inline constexpr std::uint32_t Request = 998;
 inline constexpr std::uint32_t Poke = 999;
 inline constexpr std::uint32_t Execute = 1000;  // texts: the command string
 inline constexpr std::uint32_t kTextFormat = 1; // the only format served (0 counts as text)

@@ -15,6 +15,7 @@
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/key_dialog.h"
 #include "editor/app/qt/logo_window.h"
+#include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
@@ -79,7 +80,8 @@ class Editor {
   public:
     Editor(const std::string& ini, QtHost& host)
         : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
-          documents_(frame_, settings_), services_(frame_, documents_),
+          documents_(frame_, settings_), search_(frame_, documents_, settings_),
+          services_(frame_, documents_),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir()))) {}
 
     // Start-up initialisation; false when the program is to end at once.
@@ -95,6 +97,7 @@ class Editor {
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
         install_keys();
+        services_.set_search(&search_);
         configure_screen_font();
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
@@ -229,7 +232,10 @@ class Editor {
             QString::fromStdString(vx::text(doc->insert_mode ? kInsertText : kOvertypeText)));
     }
 
-    void write_exit() { write_exit_settings(ini_, settings_, frame_state(frame_)); }
+    void write_exit() {
+        search_.store_in_settings();
+        write_exit_settings(ini_, settings_, frame_state(frame_));
+    }
 
     // A command line from a second start, or one-string text from a script.
     void run_received(const CommandLineRequest& r) {
@@ -268,6 +274,7 @@ class Editor {
     CommandRouter router_;
     FrameWindow frame_;
     DocumentHost documents_;
+    SearchCommands search_;
     EditorServices services_;
     help::HelpService help_;
     MinuteClock clock_;

@@ -2,6 +2,7 @@
 
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/search_commands.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
@@ -83,6 +84,14 @@ std::uint32_t EditorServices::open_file(const std::optional<std::string>& name) 
         return 1;
     }
     return documents_.open(path) ? 1 : 0;
+}
+
+std::uint32_t EditorServices::find(const bus::Message& request, bool repeat) {
+    return search_ ? search_->find(request, repeat) : 0;
+}
+
+std::uint32_t EditorServices::change(const bus::Message& request) {
+    return search_ ? search_->change(request) : 0;
 }
 
 std::uint32_t EditorServices::insert_text(std::string_view text) {

@@ -8,6 +8,7 @@
 namespace vx::app {
 
 class DocumentHost;
+class SearchCommands;
 class FrameWindow;
 
 class EditorServices : public FrameServices {
@@ -20,6 +21,7 @@ class EditorServices : public FrameServices {
         run_command_line_ = std::move(runner);
     }
     // The settings' word-wrap flag, for its query.
+    void set_search(SearchCommands* search) { search_ = search; }
     void set_word_wrap_source(std::function<bool()> source) { word_wrap_ = std::move(source); }
 
     void status_text(std::string_view text) override;
@@ -37,6 +39,8 @@ class EditorServices : public FrameServices {
     std::uint32_t go_to_column(std::uint32_t column) override;
     std::uint32_t clear_selection() override;
     std::uint32_t save_as(const std::optional<std::string>& name) override;
+    std::uint32_t find(const bus::Message& request, bool repeat) override;
+    std::uint32_t change(const bus::Message& request) override;
     bool word_wrap() override { return word_wrap_ && word_wrap_(); }
 
   private:
@@ -44,6 +48,7 @@ class EditorServices : public FrameServices {
     DocumentHost& documents_;
     std::function<void(const CommandLineRequest&)> run_command_line_;
     std::function<bool()> word_wrap_;
+    SearchCommands* search_ = nullptr;
 };
 
 } // namespace vx::app

@@ -1,0 +1,81 @@
+#include "editor/app/qt/search_commands.h"
+
+#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/frame_window.h"
+#include "editor/app/settings.h"
+#include "editor/resources/commands.h"
+#include "editor/search/brace_match.h"
+#include "editor/search/editor_window.h"
+#include "editor/view/qt/edit_widget.h"
+
+namespace vx::app {
+namespace {
+
+std::uint16_t flags_of(const bus::Message& m) {
+    if (!m.record || m.record->size() < 2) return 0;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>((*m.record)[0]) |
+                                      static_cast<unsigned char>((*m.record)[1]) << 8);
+}
+
+std::string_view text_at(const bus::Message& m, std::size_t i) {
+    return i < m.texts.size() ? std::string_view(m.texts[i]) : std::string_view();
+}
+
+} // namespace
+
+SearchCommands::SearchCommands(FrameWindow& frame, DocumentHost& documents, Settings& settings)
+    : frame_(frame), documents_(documents), settings_(settings) {
+    search::take_from_settings(state_, settings_);
+    CommandRouter& r = frame_.router();
+    r.set_handler(
+        cmd::SearchNext,
+        [this](std::intptr_t) {
+            on_active([this](search::SearchWindow* w) {
+                return search::repeat_last_find(w, state_) ? 1 : 0;
+            });
+        },
+        [this] { return documents_.active() != nullptr && !state_.find.empty(); });
+    r.set_handler(
+        cmd::SearchBrace,
+        [this](std::intptr_t) {
+            on_active([](search::SearchWindow* w) { return search::match_brace(w) ? 1 : 0; });
+        },
+        [this] { return documents_.active() != nullptr; });
+}
+
+void SearchCommands::store_in_settings() {
+    search::give_to_settings(state_, settings_);
+}
+
+int SearchCommands::on_active(const std::function<int(search::SearchWindow*)>& action) {
+    core::Editor* editor = documents_.active_editor();
+    view::EditWidget* widget = documents_.active_widget();
+    if (!editor || !widget) return action(nullptr);
+    search::EditorWindow window(
+        *editor, static_cast<std::uint32_t>(std::max(1, widget->model().visible_rows())));
+    const int result = action(&window);
+    widget->model().after_edit();
+    widget->refresh();
+    documents_.refresh_titles();
+    return result;
+}
+
+std::uint32_t SearchCommands::find(const bus::Message& m, bool repeat) {
+    search::FindRequest request{flags_of(m), text_at(m, 0)};
+    const search::FindRequest* r = m.record ? &request : nullptr;
+    const int reply = on_active([&](search::SearchWindow* w) {
+        return repeat ? search::repeat_request(w, state_, r)
+                      : search::find_request(w, state_, r, *this);
+    });
+    return static_cast<std::uint32_t>(reply);
+}
+
+std::uint32_t SearchCommands::change(const bus::Message& m) {
+    search::ChangeRequest request{flags_of(m), text_at(m, 0), text_at(m, 1)};
+    const search::ChangeRequest* r = m.record ? &request : nullptr;
+    const int reply = on_active(
+        [&](search::SearchWindow* w) { return search::change_request(w, state_, r, *this); });
+    return static_cast<std::uint32_t>(reply);
+}
+
+} // namespace vx::app
