@@ -145,7 +145,7 @@ void EditorWindow::repaint_line() {
 void EditorWindow::record_replacement(std::uint32_t line, std::uint32_t at,
                                       const std::string& removed, std::uint32_t joins,
                                       const std::string& inserted, std::uint32_t end_line,
-                                      std::uint32_t end_at) {
+                                      std::uint32_t end_at, bool from_empty) {
     // One undo step: the removal, and the insertion joined to it.
     const core::LineEnd& le = ed_.view().line_end();
     core::UndoHistory& h = ed_.history();
@@ -172,6 +172,7 @@ void EditorWindow::record_replacement(std::uint32_t line, std::uint32_t at,
         p.second_column = static_cast<std::uint16_t>(end_at + 1);
         p.text = inserted;
         p.joined = joined;
+        p.from_empty = from_empty; // undone, the document is empty again
         h.append(std::move(p));
     }
 }
@@ -208,11 +209,13 @@ std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length
         std::memcpy(pos.block->memory + pos.offset, parts[0].data(), length);
         std::memcpy(r->text + at, parts[0].data(), length);
         doc.note_change(&v);
-        record_replacement(line, at, removed, joins, inserted, line, at + length);
+        record_replacement(line, at, removed, joins, inserted, line, at + length, false);
         v.column =
             static_cast<std::uint16_t>(std::min<std::uint32_t>(at + length + 1, core::kMaxColumn));
         return Selection{pos, {pos.block, pos.offset + length}};
     }
+
+    const bool was_empty = doc.empty();
 
     // Remove: join the covered line ends, then take out the bytes left in the line.
     for (std::uint32_t k = 0; k < joins; ++k)
@@ -258,7 +261,7 @@ std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length
         return std::nullopt;
     }
 
-    record_replacement(line, at, removed, joins, inserted, last_line, end_at);
+    record_replacement(line, at, removed, joins, inserted, last_line, end_at, was_empty);
     v.current_line = last;
     v.current_line_number = last_line;
     v.column = static_cast<std::uint16_t>(std::min<std::uint32_t>(end_at + 1, core::kMaxColumn));

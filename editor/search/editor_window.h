@@ -42,7 +42,7 @@ class EditorWindow final : public SearchWindow {
     // Appends the DeleteStream and the joined PasteStream of one replacement.
     void record_replacement(std::uint32_t line, std::uint32_t at, const std::string& removed,
                             std::uint32_t joins, const std::string& inserted,
-                            std::uint32_t end_line, std::uint32_t end_at);
+                            std::uint32_t end_line, std::uint32_t end_at, bool from_empty);
 
     core::Editor& ed_;
     std::uint32_t rows_shown_;

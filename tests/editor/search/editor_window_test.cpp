@@ -76,7 +76,9 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         {"ab\ncd\n", "b\\012c", "-", "ab\ncd\n", LineEndKind::Lf}, // never across blocks
         {"ab\r\ncd\r\n", "b.", "#", "a#\r\ncd\r\n", LineEndKind::CrLf},
         {"k=1;\r\nk=2;\r\n", "k", "key", "key=1;\r\nkey=2;\r\n", LineEndKind::CrLf},
-        {"x\ny\n", "[^q]*", "Z", "ZZ\n", LineEndKind::Lf}, // a match ends with its block
+        {"x\ny\n", "[^q]*", "Z", "ZZ\n", LineEndKind::Lf},   // a match ends with its block
+        {"", "^", "x", "x\n", LineEndKind::Lf},              // the empty document's one line
+        {"", "^$", "a\nb", "a\r\nb\r\n", LineEndKind::CrLf}, // line ends in the document's form
     };
     for (const auto& c : cases) {
         Window w(c.text, c.kind, c.block_text);
@@ -95,6 +97,37 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         while (w.ed->can_redo())
             ASSERT_TRUE(w.ed->redo()) << c.find;
         EXPECT_EQ(w.doc->text(), c.want) << c.find << " redone";
+    }
+}
+
+// Seeded runs: random texts in small blocks, random patterns and replacements (line ends and
+// empty ones too). The store stays whole, undoing everything gives the text back exactly, and
+// redoing everything gives the result again.
+TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
+    std::uint32_t seed = 20261222;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char* patterns[] = {"a", "ab", "b\\012", "^a", "a$", "[ab]+", "a*", "x", "\\012", "b.a"};
+    const char* replacements[] = {"", "q", "qq", "a", "q\nq", "\n", "aa"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (std::uint32_t k = 0, n = next(40); k < n; ++k)
+            text += "aab\n"[next(4)];
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        Window w(text, LineEndKind::Lf, 1 + next(12));
+        SearchState s = change_all(patterns[next(10)], replacements[next(7)]);
+        vx::search::replace_loop(w.win.get(), s);
+        std::string result = w.doc->text();
+        ASSERT_TRUE(w.whole()) << round << " " << s.find << " -> " << s.replace << " in " << text;
+        while (w.ed->can_undo())
+            ASSERT_TRUE(w.ed->undo()) << round;
+        ASSERT_EQ(w.doc->text(), text) << round << " " << s.find << " -> " << s.replace;
+        while (w.ed->can_redo())
+            ASSERT_TRUE(w.ed->redo()) << round;
+        ASSERT_EQ(w.doc->text(), result) << round << " " << s.find << " -> " << s.replace;
+        ASSERT_TRUE(w.whole()) << round;
     }
 }
 
