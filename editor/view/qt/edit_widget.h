@@ -79,6 +79,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int, int) override {} // the model scrolls the pixels itself
+    // Tab is a key of the editor (Tab and Back tab commands), never a focus move.
+    bool focusNextPrevChild(bool) override { return false; }
     bool viewportEvent(QEvent* e) override;
 
 private:

@@ -144,10 +144,15 @@ TEST(EditWidget, GreyedCommandsAndUnassignedKeys) {
     EXPECT_FALSE(w.ev->insert_mode());
     QTest::keyClicks(w.port(), "X");
     EXPECT_EQ(w.text(), "Xbc\n");
+    // Tab is the editor's key: it indents, the focus stays.
+    QTest::keyClick(w.port(), Qt::Key_Home);
+    QTest::keyClick(w.port(), Qt::Key_Tab);
+    EXPECT_EQ(w.text(), "        Xbc\n");
+    EXPECT_TRUE(w.widget->hasFocus());
     // A reassigned key runs its new command.
     w.table.assign('Q', keys::kControl, 5032); // EditEndOfFile
     QTest::keyClick(w.port(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(w.column(), 4);
+    EXPECT_EQ(w.column(), 12);
 }
 
 TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
