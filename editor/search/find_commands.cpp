@@ -153,6 +153,33 @@ std::vector<std::string> combo_entries(std::string_view current, History& list) 
     return out;
 }
 
+FindDialogStart start_find_dialog(SearchWindow* win, SearchState& state) {
+    if (win) take_selection_as_find_text(*win, state);
+    FindDialogStart d;
+    d.entries = combo_entries(state.find, state.search_history);
+    d.text = state.find;
+    d.match_case = state.match_case;
+    d.regular = state.regular;
+    d.search_enabled = !state.find.empty();
+    return d;
+}
+
+ReplaceDialogStart start_replace_dialog(SearchWindow* win, SearchState& state) {
+    open_replace_dialog(win, state);
+    ReplaceDialogStart d;
+    d.find_entries = combo_entries(state.find, state.search_history);
+    d.replace_entries = combo_entries(state.replace, state.replace_history);
+    d.find = state.find;
+    d.replace = state.replace;
+    d.match_case = state.match_case;
+    d.backwards = state.backwards;
+    d.confirm = state.confirm;
+    d.change_all = state.change_all;
+    d.regular = state.regular;
+    d.ok_enabled = !state.find.empty();
+    return d;
+}
+
 bool find_from_dialog(SearchWindow* win, SearchState& state, std::string_view text, bool backward) {
     std::string find = cut(text);
     if (find.empty()) return false;

@@ -33,6 +33,15 @@ bool take_selection_as_find_text(SearchWindow& win, SearchState& state);
 // slot 1 of the list) and the non-empty slots 2-12.
 std::vector<std::string> combo_entries(std::string_view current, History& list);
 
+// What the Find dialog shows when it opens (the selection may first become the find text).
+struct FindDialogStart {
+    std::vector<std::string> entries; // the combo box list
+    std::string text;                 // its edit field
+    bool match_case = true, regular = true;
+    bool search_enabled = false; // Forward and Backward: only with a text
+};
+FindDialogStart start_find_dialog(SearchWindow* win, SearchState& state);
+
 // --- Find dialog: the Forward and Backward buttons. The text is cut to kMaxFindText bytes; an
 // empty one closes the dialog without searching (false). Otherwise the direction is set, the
 // search runs from the caret (caption "Find" when nothing is found) and the text enters the
@@ -48,6 +57,15 @@ bool repeat_last_find(SearchWindow* win, SearchState& state);
 // Opening: the selection may become the find text; it is removed, and for a forward search
 // the caret goes to the start of a selection that lay in one block.
 void open_replace_dialog(SearchWindow* win, SearchState& state);
+
+// What the Replace dialog shows when it opens, after open_replace_dialog().
+struct ReplaceDialogStart {
+    std::vector<std::string> find_entries, replace_entries;
+    std::string find, replace;
+    bool match_case = true, backwards = false, confirm = true, change_all = false, regular = true;
+    bool ok_enabled = false; // only with a find text
+};
+ReplaceDialogStart start_replace_dialog(SearchWindow* win, SearchState& state);
 
 struct ReplaceFields {
     std::string find, replace;

@@ -302,15 +302,35 @@ TEST(ReplaceLoop, ReadOnlyAndNotFound) {
     EXPECT_EQ(host.boxes[0].caption, "Replace");
 }
 
+TEST(FindDialog, OpensWithTheSelectionAndTheHistory) {
+    FakeWindow w("say hello\n");
+    SearchState s;
+    s.search_history = list_of({"older", "", "oldest"});
+    s.match_case = false;
+    w.selected = {{4, 9}};
+    FindDialogStart d = start_find_dialog(&w, s);
+    EXPECT_EQ(d.text, "hello");
+    EXPECT_EQ(d.entries, (std::vector<std::string>{"hello", "older", "oldest"}));
+    EXPECT_FALSE(d.match_case);
+    EXPECT_TRUE(d.search_enabled);
+    SearchState empty;
+    EXPECT_FALSE(start_find_dialog(nullptr, empty).search_enabled);
+}
+
 TEST(ReplaceDialog, OpeningMovesTheCaretToTheSelectionsStart) {
     FakeWindow w("one two\n");
     SearchState s;
     w.selected = {{4, 7}};
     w.caret_at = 7;
-    open_replace_dialog(&w, s);
+    s.replace = "2";
+    ReplaceDialogStart d = start_replace_dialog(&w, s);
     EXPECT_EQ(s.find, "two");
     EXPECT_FALSE(w.selected);
     EXPECT_EQ(w.caret_at, 4u);
+    EXPECT_EQ(d.find_entries, (std::vector<std::string>{"two"}));
+    EXPECT_EQ(d.replace_entries, (std::vector<std::string>{"2"}));
+    EXPECT_EQ(s.replace_history[0], "2");
+    EXPECT_TRUE(d.ok_enabled);
 }
 
 class NoDialogs final : public SearchDialogs {
