@@ -16,25 +16,31 @@ constexpr std::size_t kScratchStart = 20001;
 constexpr std::size_t kScratchSlack = 256;
 } // namespace
 
-FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) try {
+FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
     fold_ = !match_case;
     regular_ = regular_on && is_regular_pattern(pattern);
+    try {
+        ok_ = prepare(pattern);
+    } catch (const std::bad_alloc&) {
+        ok_ = false; // no memory to prepare the pattern: nothing is found
+    }
+}
+
+bool FindText::prepare(std::string_view pattern) {
     if (regular_) {
         compiled_ = compile(pattern, fold_);
-        if (!compiled_) return;
+        if (!compiled_) return false;
         matcher_ = std::make_unique<Matcher>(*compiled_);
-    } else {
-        if (pattern.empty()) return;
-        needle_.assign(pattern);
-        if (fold_) {
-            for (char& c : needle_)
-                c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
-            direct_blind_ = true;
-        }
+        return true;
     }
-    ok_ = true;
-} catch (const std::bad_alloc&) {
-    ok_ = false; // no memory to prepare the pattern: nothing is found
+    if (pattern.empty()) return false;
+    needle_.assign(pattern);
+    if (fold_) {
+        for (char& c : needle_)
+            c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+        direct_blind_ = true;
+    }
+    return true;
 }
 
 const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {

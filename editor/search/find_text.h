@@ -59,6 +59,7 @@ class FindText {
                                 bool caret_starts_line = true);
 
   private:
+    bool prepare(std::string_view pattern);
     std::optional<Found> walk(core::TextPos caret, bool backward, const core::LineEnd& eol,
                               bool caret_starts_line);
     std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
