@@ -367,7 +367,10 @@ void FrameWindow::install_window_commands() {
     });
     router_.set_handler(cmd::LayOut, [this](std::intptr_t) { statusBar()->update(); });
     router_.set_handler(cmd::ChildDestroyed, [this](std::intptr_t) {
-        if (client_->subWindowList().isEmpty()) attach_short_menu();
+        // A closed window may wait for its deletion: only windows still shown count.
+        for (QMdiSubWindow* w : client_->subWindowList())
+            if (!w->isHidden()) return;
+        attach_short_menu();
     });
 }
 

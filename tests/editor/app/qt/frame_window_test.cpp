@@ -11,14 +11,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 using namespace vx::app;
@@ -228,6 +232,22 @@ TEST_F(Frame, CloseAllAsksFirstThenClosesEveryWindow) {
     frame.perform(cmd::WindowCloseAll);
     QApplication::processEvents();
     EXPECT_EQ(frame.client()->subWindowList().size(), 0);
+}
+
+TEST_F(Frame, DroppedFileUrlsReachTheDropHandlerInOrder) {
+    QStringList got;
+    frame.set_drop_handler([&](const QStringList& files) { got = files; });
+    frame.showMinimized();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/src/one.c"), QUrl("https://example.org/x.c"),
+                  QUrl::fromLocalFile("/src/two words.c")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    EXPECT_EQ(got, (QStringList{"/src/one.c", "/src/two words.c"}));
+    EXPECT_FALSE(frame.isMinimized()); // the frame is restored first
 }
 
 TEST(LogoWindow, StandsCentredOrAtTheCorner) {

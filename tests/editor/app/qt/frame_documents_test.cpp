@@ -1,0 +1,159 @@
+// Document windows in the frame: opening from the File menu, the full and short menus, the
+// save question on closing and at exit, titles with "*", Save, dropped files.
+#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/frame_window.h"
+#include "editor/app/settings.h"
+#include "editor/resources/commands.h"
+#include "platform/host/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+namespace {
+using namespace vx::app;
+namespace cmd = vx::cmd;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv); // kept to the end, as Qt wants
+    return *a;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Documents : ::testing::Test {
+    struct AppFirst {
+        AppFirst() { app(); }
+    } app_first;
+    vx::FakeHost host;
+    QTemporaryDir dir;
+    vx::Settings settings;
+    CommandRouter router;
+    FrameWindow frame{router};
+    DocumentHost docs{frame, settings};
+
+    Documents() {
+        settings.zoom = false;
+        frame.resize(800, 600);
+        frame.show();
+    }
+    std::string file(const char* name, const std::string& text) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+TEST_F(Documents, OpeningTheFirstDocumentAttachesTheFullMenuAndClosingTheLastTheShortOne) {
+    EXPECT_FALSE(frame.full_menu_attached());
+    const std::string a = file("a.c", "int a;\n");
+    host.file_answers.push_back(a);
+    frame.perform(cmd::FileOpen);
+    ASSERT_TRUE(docs.snapshot());
+    EXPECT_EQ(docs.snapshot()->title, a);
+    EXPECT_TRUE(frame.full_menu_attached());
+    // Opening it again brings its window up instead of a second one.
+    EXPECT_TRUE(docs.is_open(a));
+    docs.bring_to_top(a);
+    EXPECT_EQ(frame.client()->subWindowList().size(), 1);
+    frame.perform(cmd::WindowClose);
+    settle();
+    EXPECT_FALSE(docs.snapshot());
+    EXPECT_FALSE(frame.full_menu_attached());
+}
+
+TEST_F(Documents, AChangedDocumentAsksBeforeItClosesAndCancelKeepsIt) {
+    const std::string a = file("a.c", "one\n");
+    ASSERT_TRUE(docs.open(a));
+    ASSERT_TRUE(docs.insert_text("new "));
+    settle();
+    EXPECT_EQ(frame.client()->activeSubWindow()->windowTitle().toStdString(), a + "*");
+
+    host.box_answers.push_back(vx::BoxResult::Cancel);
+    frame.perform(cmd::WindowClose);
+    settle();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, a + " has been changed.  Save file before closing?");
+    EXPECT_TRUE(docs.snapshot());
+
+    // The frame's close sequence asks the same way; Cancel keeps the editor open.
+    int writes = 0;
+    frame.set_exit_writer([&] { ++writes; });
+    host.box_answers.push_back(vx::BoxResult::Cancel);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(writes, 0);
+
+    // No: closes without saving.
+    host.box_answers.push_back(vx::BoxResult::No);
+    frame.perform(cmd::WindowClose);
+    settle();
+    EXPECT_FALSE(docs.snapshot());
+    EXPECT_EQ(slurp(a), "one\n");
+}
+
+TEST_F(Documents, SaveWritesTheFileAndClearsTheStar) {
+    const std::string a = file("a.c", "one\n");
+    ASSERT_TRUE(docs.open(a));
+    ASSERT_TRUE(docs.insert_text("new "));
+    frame.perform(cmd::FileSave);
+    EXPECT_EQ(slurp(a), "new one\n"); // the file's own line ends are kept
+    EXPECT_EQ(frame.client()->activeSubWindow()->windowTitle().toStdString(), a);
+    EXPECT_FALSE(docs.snapshot()->modified);
+    EXPECT_EQ(settings.last_file, a);
+}
+
+TEST_F(Documents, FileNewAndWindowNewMakeWindowsAndTheGoToLineRequestMovesTheCaret) {
+    frame.perform(cmd::FileNew);
+    ASSERT_TRUE(docs.snapshot());
+    EXPECT_EQ(docs.snapshot()->title, "UNTITLED");
+    const std::string a = file("a.c", "1\n2\n3\n4\n5\n");
+    ASSERT_TRUE(docs.open(a));
+    frame.perform(cmd::WindowNew); // a second window on the same document
+    EXPECT_EQ(frame.client()->subWindowList().size(), 3);
+    EXPECT_EQ(docs.snapshot()->title, a);
+    docs.go_to_line(4);
+    EXPECT_EQ(docs.snapshot()->line, 4);
+    EXPECT_EQ(docs.snapshot()->char_at_caret, '4');
+    docs.go_to_line(99); // past the end: the last line
+    EXPECT_EQ(docs.snapshot()->line, 5);
+}
+
+TEST_F(Documents, EditCommandsAreGreyWithoutADocumentAndFollowTheEditor) {
+    frame.update_menu_states();
+    EXPECT_FALSE(router.enabled(cmd::EditUndo));
+    EXPECT_FALSE(router.enabled(cmd::FileSave));
+    const std::string a = file("a.c", "one\n");
+    ASSERT_TRUE(docs.open(a));
+    EXPECT_TRUE(router.enabled(cmd::FileSave));
+    EXPECT_FALSE(router.enabled(cmd::EditUndo));
+    EXPECT_FALSE(router.enabled(cmd::EditCopy));
+    docs.insert_text("x");
+    EXPECT_TRUE(router.enabled(cmd::EditUndo));
+    frame.perform(cmd::EditUndo);
+    EXPECT_FALSE(docs.snapshot()->modified && router.enabled(cmd::EditUndo));
+    frame.perform(cmd::EditSelectAll);
+    EXPECT_TRUE(router.enabled(cmd::EditCopy));
+    EXPECT_TRUE(docs.snapshot()->has_selection);
+    EXPECT_EQ(router.checked(cmd::EditToggleIns), true);
+}
+
+} // namespace
