@@ -2,7 +2,10 @@
 # header in one of them fails to compile; the qt_free_guard test proves it.
 
 set(VX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-    -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+    -Woverloaded-virtual -Wimplicit-fallthrough -Werror
+    # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string concatenation
+    # (a known false positive); it says nothing about our code.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # vx_core_library(NAME SOURCES... [DEPS lib...])  static, Qt-free
 function(vx_core_library name)
