@@ -13,7 +13,8 @@ namespace {
 class HostConfirmer final : public ReplaceConfirmer {
   public:
     ConfirmAnswer confirm() override {
-        BoxResult r = host().message_box(search_text(2582), search_text(2581),
+        BoxResult r = host().message_box(search_text(txt::ConfirmQuestion),
+                                         search_text(txt::ConfirmDialogCaption),
                                          box::YesNoCancel | box::IconQuestion);
         return r == BoxResult::Yes  ? ConfirmAnswer::Yes
                : r == BoxResult::No ? ConfirmAnswer::No
@@ -48,7 +49,7 @@ core::TextPos after(const Found& f) {
 // The part of a match that a replacement may remove without breaking the text store: no end
 // inside a line end (a match may take a line end's first byte alone, as "." takes a CR), and
 // never the document's final line end, so every block still ends with a whole line end.
-// None when nothing of the match is left (then the replacement is a plain insertion at pos).
+// When nothing of the match is left, the replacement is a plain insertion (length 0).
 Found replaceable(const Found& f, const core::LineEnd& le) {
     const core::TextBlock* b = f.pos.block;
     std::uint32_t start = f.pos.offset, end = f.pos.offset + f.length;
