@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QRegion>
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
@@ -146,22 +148,46 @@ void EditWidget::refresh() {
 
 // --- painting
 
-void EditWidget::paintEvent(QPaintEvent* e) {
-    const QSize size = viewport()->size();
-    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
-    if (back_.isNull()) return;
-    const QRect area = e->rect().intersected(back_.rect());
-    paint_rows(back_, atlas_, *model_, &editor_.selection(), area, style_, colours_);
-    painted_caret_ = QRect();
+void EditWidget::paint_into(const PaintTarget& t, const QRect& area) {
+    paint_rows(t, atlas_, *model_, &editor_.selection(), area, style_, colours_);
     if (hasFocus() && caret_on_) {
         const QRect caret = caret_rect();
         if (caret.intersects(area)) {
-            invert(back_, caret);
+            invert(t, caret);
             painted_caret_ = caret;
         }
     }
+}
+
+void EditWidget::paintEvent(QPaintEvent* e) {
+    const QRect area = e->rect();
+    painted_caret_ = QRect();
     QPainter p(viewport());
-    p.drawImage(area.topLeft(), back_, area);
+    // Where the window's backing store is a plain 32-bit image, the rows are painted straight
+    // into it within the region Qt lets this window paint; otherwise through our own buffer.
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform to_device = p.deviceTransform();
+    if (device && device->devType() == QInternal::Image &&
+        to_device.type() <= QTransform::TxTranslate) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->devicePixelRatio() == 1.0 && PaintTarget::usable(*image)) {
+            const QPoint origin(qRound(to_device.dx()), qRound(to_device.dy()));
+            QRegion allowed = engine->systemClip();
+            if (allowed.isEmpty()) allowed = QRegion(image->rect());
+            allowed &= QRegion(area.translated(origin));
+            allowed &= QRegion(image->rect());
+            p.end();
+            for (const QRect& r : allowed) paint_into({image, origin, r}, area);
+            return;
+        }
+    }
+    const QSize size = viewport()->size();
+    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    if (back_.isNull()) return;
+    const QRect clip = area.intersected(back_.rect());
+    paint_into({&back_, QPoint(0, 0), clip}, clip);
+    p.drawImage(clip.topLeft(), back_, clip);
 }
 
 QRect EditWidget::caret_rect() const {

@@ -103,6 +103,7 @@ private:
     void setting_changed(const char* key, bool on) override;
     void edit_state_changed() override { emit editStateChanged(); }
 
+    void paint_into(const PaintTarget& t, const QRect& area);
     void update_scroll_bars();
     void invalidate_caret();
     void restart_blink();

@@ -41,6 +41,27 @@ const QImage& CellAtlas::strip(QRgb colour) {
     return strips_.emplace(colour, std::move(img)).first->second;
 }
 
+bool PaintTarget::usable(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ||
+           image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+void fill(const PaintTarget& t, const QRect& client, QRgb colour) {
+    const QRect a = client.translated(t.origin).intersected(t.clip);
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
+        std::fill(line + a.left(), line + a.right() + 1, colour);
+    }
+}
+
+void invert(const PaintTarget& t, const QRect& client) {
+    const QRect a = client.translated(t.origin).intersected(t.clip);
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
+        for (int x = a.left(); x <= a.right(); ++x) line[x] ^= 0x00FFFFFFu;
+    }
+}
+
 namespace {
 
 // Copies whole cells [first, last] of a row; `CW` is the cell width when known at compile time
@@ -59,37 +80,39 @@ void copy_cells(QRgb* out, qsizetype out_stride, const QRgb* in, qsizetype in_st
 
 } // namespace
 
-void CellAtlas::draw(QImage& target, std::string_view bytes, int x, int y, QRgb colour) {
+void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int cy, QRgb colour) {
     const QImage& s = strip(colour);
     const int cw = cell_.w(), ch = cell_.h();
-    const int width = target.width();
-    const int rows = std::min(ch, target.height() - y);
-    if (rows <= 0 || y < 0 || bytes.empty()) return;
-    const qsizetype out_stride = target.bytesPerLine() / 4;
+    // In image pixels: the row's top, and the scanlines of the cell that the clip lets through.
+    const int x = cx + t.origin.x(), y = cy + t.origin.y();
+    const int top = std::max(y, t.clip.top()), bottom = std::min(y + ch - 1, t.clip.bottom());
+    if (top > bottom || bytes.empty()) return;
+    const int rows = bottom - top + 1, skip_rows = top - y;
+    const int left = t.clip.left(), right = t.clip.right() + 1; // [left, right)
+    const qsizetype out_stride = t.image->bytesPerLine() / 4;
     const qsizetype in_stride = s.bytesPerLine() / 4;
-    QRgb* out = reinterpret_cast<QRgb*>(target.bits()) + qsizetype(y) * out_stride;
-    const QRgb* in = reinterpret_cast<const QRgb*>(s.constBits());
+    QRgb* out = reinterpret_cast<QRgb*>(t.image->bits()) + qsizetype(top) * out_stride;
+    const QRgb* in = reinterpret_cast<const QRgb*>(s.constBits()) + qsizetype(skip_rows) * in_stride;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const int n = static_cast<int>(bytes.size());
-    // Cells wholly inside the target go by the fast copy; a cell cut by an edge goes alone.
-    int first = x >= 0 ? 0 : (-x + cw - 1) / cw;
-    int last = std::min(n, (width - x) / cw) - 1;
+    // Cells wholly inside the clip go by the fast copy; a cell cut by an edge goes alone.
+    const int first = std::max(0, (left - x + cw - 1) / cw);
+    const int last = std::min(n, (right - x) / cw) - 1;
     auto partial = [&](int i) {
-        int x0 = x + i * cw, skip = 0, w = cw;
-        if (x0 < 0) {
-            skip = -x0;
-            w -= skip;
-            x0 = 0;
-        }
-        w = std::min(w, width - x0);
-        if (w <= 0) return;
+        if (i < 0 || i >= n) return;
+        const int x0 = std::max(x + i * cw, left), x1 = std::min(x + (i + 1) * cw, right);
+        if (x1 <= x0) return;
+        const int skip = x0 - (x + i * cw);
         for (int r = 0; r < rows; ++r)
             std::memcpy(out + r * out_stride + x0, in + r * in_stride + b[i] * cw + skip,
-                        sizeof(QRgb) * w);
+                        sizeof(QRgb) * (x1 - x0));
     };
-    if (first > 0 && first - 1 < n) partial(first - 1);
-    if (last + 1 < n && last + 1 >= first) partial(last + 1);
-    if (last < first) return;
+    if (last < first) {
+        for (int i = std::max(0, first - 1); i <= std::min(n - 1, last + 1); ++i) partial(i);
+        return;
+    }
+    partial(first - 1);
+    partial(last + 1);
     switch (cw) {
     case 7: copy_cells<7>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
     case 8: copy_cells<8>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
@@ -99,40 +122,32 @@ void CellAtlas::draw(QImage& target, std::string_view bytes, int x, int y, QRgb 
     }
 }
 
-void invert(QImage& target, const QRect& r) {
-    const QRect a = r.intersected(target.rect());
-    for (int y = a.top(); y <= a.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = a.left(); x <= a.right(); ++x) line[x] ^= 0x00FFFFFFu;
-    }
-}
-
-void paint_rows(QImage& target, CellAtlas& atlas, const ViewModel& model,
+void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
                 const core::Selection* selection, const QRect& update, const PaintStyle& style,
                 ColourSource* colours) {
     const Geometry& geo = model.geometry();
     const int cw = geo.cell.w(), ch = geo.cell.h();
     const core::EditView& view = model.edit_view();
-    const QRect area = update.intersected(target.rect());
+    const QRect client(0, 0, geo.client_width, geo.client_height);
+    const QRect area = update.intersected(client).intersected(t.clip.translated(-t.origin));
     if (area.isEmpty()) return;
     const int first_row = area.top() / ch;
     const int last_row = area.bottom() / ch;
     const QRgb background = style.background.rgb();
     const QRgb ink = style.text.rgb();
-    const QRect rows_rect(0, first_row * ch, target.width(), (last_row - first_row + 1) * ch);
-    // Whole rows are painted, so that any part of them can be shown afterwards. The cells of the
-    // text overwrite their pixels, so only the margin and the rest of each row are filled.
-    auto fill = [&](int x0, int y0, int x1, int y1) {
-        const QRect f = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(target.rect());
-        for (int yy = f.top(); yy <= f.bottom(); ++yy) {
-            QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(yy));
-            std::fill(line + f.left(), line + f.right() + 1, background);
-        }
+    // The rows are painted across the part of the window being updated; the cells of the text
+    // overwrite their pixels, so only the margin and the rest of each row are filled.
+    const int x0 = area.left(), x1 = area.right() + 1;
+    auto fill_span = [&](int from, int to, int y, int height) {
+        from = std::max(from, x0);
+        to = std::min(to, x1);
+        if (from < to) fill(t, QRect(from, y, to - from, height), background);
     };
     if (!view.top_line || !view.top_line->text) { // an empty document shows nothing
-        fill(0, rows_rect.top(), target.width(), rows_rect.bottom() + 1);
+        fill_span(x0, x1, first_row * ch, (last_row - first_row + 1) * ch);
         return;
     }
+
     const bool colouring = colours && colours->begin_paint(*view.top_line, view.top_line_number);
     std::vector<ColourSpan> spans;
     const std::uint32_t first_column = view.first_column;
@@ -140,16 +155,17 @@ void paint_rows(QImage& target, CellAtlas& atlas, const ViewModel& model,
     const core::LineEnd& le = view.line_end();
 
     core::LineRecord* r = model.line_at_row(first_row);
-    for (int row = first_row; row <= last_row && r; ++row) {
+    int row = first_row;
+    for (; row <= last_row && r; ++row) {
         const int y = row * ch;
         const std::uint32_t line_number = view.top_line_number + static_cast<std::uint32_t>(row);
         const std::string_view text = r->visible(le);
         const std::string_view shown =
             text.size() > first_column ? text.substr(first_column, shown_columns) : std::string_view();
-        fill(0, y, kMargin, y + ch);
-        fill(kMargin + static_cast<int>(shown.size()) * cw, y, target.width(), y + ch);
+        fill_span(0, kMargin, y, ch);
+        fill_span(kMargin + static_cast<int>(shown.size()) * cw, x1, y, ch);
         if (!shown.empty()) {
-            atlas.draw(target, shown, kMargin, y, ink);
+            atlas.draw(t, shown, kMargin, y, ink);
             if (colouring) {
                 spans.clear();
                 colours->spans(*r, line_number, spans);
@@ -158,13 +174,10 @@ void paint_rows(QImage& target, CellAtlas& atlas, const ViewModel& model,
                     const std::uint32_t end = std::min<std::uint32_t>(s.end, text.size() + 1);
                     // Drawn from its true position; the margin is cleared again below.
                     const std::string_view piece = text.substr(s.first - 1, end - s.first);
-                    atlas.draw(target, piece, geo.column_x(static_cast<int>(s.first), first_column),
-                               y, s.rgb);
+                    atlas.draw(t, piece, geo.column_x(static_cast<int>(s.first), first_column), y,
+                               s.rgb);
                 }
-                for (int yy = y; yy < std::min(y + ch, target.height()); ++yy) {
-                    QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(yy));
-                    std::fill(line, line + std::min(kMargin, target.width()), background);
-                }
+                fill_span(0, kMargin, y, ch);
             }
         }
         if (selection) {
@@ -173,15 +186,14 @@ void paint_rows(QImage& target, CellAtlas& atlas, const ViewModel& model,
                 const std::uint32_t lo = std::max(span->first, first_column + 1);
                 const std::uint32_t hi = std::min(span->end, first_column + 1 + shown_columns);
                 if (lo < hi)
-                    invert(target, QRect(geo.column_x(static_cast<int>(lo), first_column), y,
-                                         static_cast<int>(hi - lo) * cw, ch));
+                    invert(t, QRect(geo.column_x(static_cast<int>(lo), first_column), y,
+                                    static_cast<int>(hi - lo) * cw, ch));
             }
         }
-        if (row < last_row) {
-            r = model.edit_view().next_line(r);
-            if (!r) fill(0, y + ch, target.width(), rows_rect.bottom() + 1);
-        }
+        if (row < last_row) r = model.edit_view().next_line(r);
     }
+    // Rows past the document's end.
+    if (row <= last_row) fill_span(x0, x1, row * ch, (last_row - row + 1) * ch);
 }
 
 } // namespace vx::view

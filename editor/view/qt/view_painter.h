@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <map>
 
@@ -19,14 +20,23 @@ struct PaintStyle {
     QColor text = Qt::black;       // the system window-text colour
 };
 
+// Where painting goes: an image of 32-bit opaque pixels (RGB32 or premultiplied ARGB32), the
+// place of the window's client origin in it, and the part of it that may be written.
+struct PaintTarget {
+    QImage* image = nullptr;
+    QPoint origin;
+    QRect clip; // in image pixels, inside the image
+    // Whether an image can take painting (32 bits a pixel, opaque).
+    static bool usable(const QImage& image);
+};
+
 // The 256 cells of the screen font drawn once per text colour, copied cell by cell.
 class CellAtlas {
 public:
     // Drops every strip (after the font or the background changed).
     void reset(const QColor& background);
-    // Copies the cells of `bytes` into `target` (Format_RGB32) with the first cell's left edge
-    // at x and its top at y; cells outside the target are clipped.
-    void draw(QImage& target, std::string_view bytes, int x, int y, QRgb colour);
+    // Copies the cells of `bytes` with the first cell's top-left at client point (x, y).
+    void draw(const PaintTarget& t, std::string_view bytes, int x, int y, QRgb colour);
 
 private:
     const QImage& strip(QRgb colour);
@@ -35,13 +45,14 @@ private:
     std::map<QRgb, QImage> strips_;
 };
 
-// Paints every row that meets `update` (client pixels) across the whole width of `target`.
+// Paints every row that meets `update` (client pixels), as far as the target's clip allows.
 // `selection` and `colours` may be null.
-void paint_rows(QImage& target, CellAtlas& atlas, const ViewModel& model,
+void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
                 const core::Selection* selection, const QRect& update, const PaintStyle& style,
                 ColourSource* colours = nullptr);
 
-// Inverts the pixels of a rectangle (the selection and the caret are shown inverted).
-void invert(QImage& target, const QRect& r);
+// Fills and inverts client rectangles (the selection and the caret are shown inverted).
+void fill(const PaintTarget& t, const QRect& client, QRgb colour);
+void invert(const PaintTarget& t, const QRect& client);
 
 } // namespace vx::view

@@ -70,9 +70,18 @@ struct Window {
     QPoint cell_point(int column, int row) {
         return {kMargin + (column - 1) * cell().w() + 1, row * cell().h() + cell().h() / 2};
     }
+    // The window painted into an image, as into a backing store (rows written straight in).
     QImage shot() {
         QApplication::processEvents();
-        return port()->grab().toImage();
+        QImage img(port()->size(), QImage::Format_RGB32);
+        img.fill(Qt::red);
+        port()->render(&img);
+        return img;
+    }
+    // The window painted through its own buffer (a device that is not a plain image).
+    QImage buffered_shot() {
+        QApplication::processEvents();
+        return port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // The share of dark pixels in a cell (column from 1, row from 0).
     double dark(const QImage& img, int column, int row) {
@@ -100,7 +109,9 @@ TEST(EditWidget, TypesCharactersAndPaintsThemInTheirCells) {
     EXPECT_EQ(w.text(), "abc\nde\n");
     EXPECT_EQ(w.line(), 2u);
 
+    w.widget->clearFocus(); // no caret (it blinks) in the two pictures compared
     const QImage img = w.shot();
+    EXPECT_EQ(img, w.buffered_shot()) << "both ways of painting give the same pixels";
     for (int c = 1; c <= 3; ++c) EXPECT_GT(w.dark(img, c, 0), 0.02) << "ink in cell " << c;
     EXPECT_EQ(w.dark(img, 5, 0), 0.0) << "no ink past the text";
     EXPECT_EQ(w.dark(img, 1, 2), 0.0) << "no ink below the last line";
