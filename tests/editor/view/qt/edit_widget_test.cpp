@@ -78,6 +78,14 @@ struct Window {
         port()->render(&img);
         return img;
     }
+    // What the screen shows of the window now (the backing store, with every pixel scroll and
+    // partial repaint that made it).
+    QImage on_screen() {
+        QApplication::processEvents();
+        const QPoint at = port()->mapTo(widget->window(), QPoint(0, 0));
+        const QPixmap all = widget->screen()->grabWindow(widget->window()->winId());
+        return all.toImage().copy(QRect(at, port()->size())).convertToFormat(QImage::Format_RGB32);
+    }
     // The window painted through its own buffer (a device that is not a plain image).
     QImage buffered_shot() {
         QApplication::processEvents();
@@ -267,19 +275,36 @@ TEST(EditWidget, DragBelowTheWindowKeepsScrolling) {
     EXPECT_TRUE(w.editor->selection().exists);
 }
 
-TEST(EditWidget, OneLineMovesScrollPixelsAndRepaintOneRow) {
-    Window w(numbered_lines(100), {400, 160});
+TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
+    Window w(numbered_lines(100) + std::string(120, 'w') + "\n", {400, 160});
+    w.widget->clearFocus(); // no blinking caret in the pictures compared
     const int rows = w.widget->model().visible_rows();
-    for (int i = 0; i < rows - 1; ++i) QTest::keyClick(w.port(), Qt::Key_Down);
-    QImage before = w.shot();
-    QTest::keyClick(w.port(), Qt::Key_Down); // scrolls up one row
-    QImage after = w.shot();
+    auto same = [&](const char* what) {
+        const QImage screen = w.on_screen();
+        const QImage fresh = w.shot();
+        EXPECT_EQ(screen, fresh) << what;
+    };
+    for (int i = 0; i < rows - 1; ++i) w.widget->perform(5022);
+    same("moves inside the window");
+    w.widget->perform(5022); // scrolls up one row
     EXPECT_EQ(w.ev->top_line_number, 2u);
-    // Row 0 now shows what row 1 showed.
-    const int ch = w.cell().h();
-    const QImage was_row1 = before.copy(kMargin, ch, 60, ch);
-    const QImage now_row0 = after.copy(kMargin, 0, 60, ch);
-    EXPECT_EQ(was_row1, now_row0);
+    same("one row scrolled up");
+    w.widget->perform(5024); // right: no scroll
+    w.widget->perform(5021);
+    w.widget->perform(5021);
+    same("and back");
+    for (int i = 0; i < rows; ++i) w.widget->perform(5021);
+    EXPECT_EQ(w.ev->top_line_number, 1u);
+    same("scrolled down to the top");
+    w.widget->input().character('Q');
+    same("a typed character repaints its row");
+    w.widget->perform(5032); // end of file: the long last line scrolls the window right
+    EXPECT_GT(w.ev->first_column, 0);
+    w.widget->model().horizontal_scroll(ScrollAction::LineBack);
+    same("columns scrolled");
+    w.widget->perform(5038); // select left, then more
+    w.widget->perform(5040);
+    same("a selection grown upwards");
 }
 
 TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
