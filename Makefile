@@ -34,7 +34,7 @@ test-fuzz: deps
 
 bench:
 	@scripts/install-deps --bench
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON -DVX_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	bench/run build-bench
 
