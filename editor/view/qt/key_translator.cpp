@@ -5,7 +5,12 @@
 #include "editor/view/qt/qt_keys.h"
 #include "editor/view/view_model.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -21,7 +26,13 @@ bool KeyTranslator::applies_to(QObject* watched) const {
     if (!frame_) return false;
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    return w && w->window() == frame_;
+    if (!w || w->window() != frame_) return false;
+    // A text box of the frame (the toolbar's) keeps its own editing keys.
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) return false;
+    return true;
 }
 
 bool KeyTranslator::translate(const QKeyEvent& e) {

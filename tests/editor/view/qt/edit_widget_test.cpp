@@ -3,6 +3,7 @@
 #include "editor/app/key_file.h"
 #include "editor/core/editing.h"
 #include "editor/view/qt/edit_widget.h"
+#include "editor/view/qt/goto_line_dialog.h"
 #include "editor/view/qt/key_translator.h"
 #include "editor/view/qt/screen_font.h"
 #include "platform/host/fake_host.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -313,6 +316,31 @@ TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
     for (int i = 0; i < cols; ++i) QTest::keyClick(w.port(), Qt::Key_Right);
     EXPECT_EQ(w.ev->first_column, 8);
     EXPECT_EQ(w.widget->horizontalScrollBar()->value(), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GoToLineDialogUi, OkCancelAndHelp) {
+    app();
+    GoToLineDialog d(50);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Go to line");
+    QString asked;
+    d.on_help = [&](const QString& k) { asked = k; };
+    d.findChild<QPushButton*>("id1017")->click();
+    EXPECT_EQ(asked, "search menu");
+    QTest::keyClicks(d.edit(), "77");
+    QTest::keyClick(d.edit(), Qt::Key_Return);
+    EXPECT_EQ(d.line(), 50u);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    GoToLineDialog c(50);
+    c.show();
+    QTest::keyClicks(c.edit(), "7");
+    QTest::keyClick(c.edit(), Qt::Key_Escape);
+    EXPECT_EQ(c.line(), 0u);
 }
 
 } // namespace
