@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QStyle>
 #include <unistd.h>
 
 namespace vx::app {
@@ -151,10 +152,22 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     connect(widget, &view::EditWidget::settingChanged, this, &DocumentHost::settingChanged);
     frame_.client()->addSubWindow(sub);
     frame_.attach_full_menu();
-    if (maximized)
+    if (maximized) {
         sub->showMaximized();
-    else
+    } else {
+        // The default place of a new window: three quarters of the client area, each new
+        // window a title bar further down and right, starting again at the corner.
+        const QRect area = frame_.client()->viewport()->rect();
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+        const int n = static_cast<int>(windows_.size()) - 1;
+        const int width = std::max(area.width() * 3 / 4, 200);
+        const int height = std::max(area.height() * 3 / 4, 120);
+        const int room =
+            std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+        const int offset = (n % room) * step;
+        sub->setGeometry(area.left() + offset, area.top() + offset, width, height);
         sub->show();
+    }
     frame_.client()->setActiveSubWindow(sub);
     widget->setFocus();
     return sub;
