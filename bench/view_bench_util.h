@@ -29,8 +29,8 @@ inline void use_offscreen() {
 inline std::shared_ptr<core::Document> make_document(std::size_t bytes, int width = 80) {
     auto doc = core::Document::create(core::LineEndKind::Lf);
     core::BlockBuilder b(doc->line_end());
-    static const char* words[] = {"int", "value", "=", "count", "+", "1;", "if", "(x)",
-                                  "return", "buffer[i]", "//", "note", "while", "{", "}"};
+    static const char* words[] = {"int",    "value",     "=",  "count", "+",     "1;", "if", "(x)",
+                                  "return", "buffer[i]", "//", "note",  "while", "{",  "}"};
     std::string chunk;
     std::size_t made = 0;
     unsigned seed = 12345;
@@ -68,7 +68,8 @@ struct BenchWindow {
         editor = std::make_unique<core::Editor>(*ev, options);
         widget = std::make_unique<view::EditWidget>(*ev, *editor, options);
         const view::CellSize cell = view::ScreenFont::instance().cell();
-        widget->resize(view::kMargin + columns * cell.w() + widget->verticalScrollBar()->sizeHint().width(),
+        widget->resize(view::kMargin + columns * cell.w() +
+                           widget->verticalScrollBar()->sizeHint().width(),
                        rows * cell.h() + widget->horizontalScrollBar()->sizeHint().height());
         widget->show();
         QApplication::processEvents();

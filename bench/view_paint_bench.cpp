@@ -18,7 +18,8 @@ constexpr int kRows = 60, kColumns = 200, kRuns = 300;
 double median_repaint(QWidget* port) {
     QImage img(port->size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
-    for (int i = 0; i < 20; ++i) port->render(&img); // warm the glyph caches
+    for (int i = 0; i < 20; ++i)
+        port->render(&img); // warm the glyph caches
     for (int i = 0; i < kRuns; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         port->render(&img);

@@ -26,27 +26,27 @@ constexpr std::uint8_t A = kAlt, S = kShift, C = kControl;
 
 // The built-in table in its fixed order: translation and the menus take the first match.
 constexpr DefaultRow kDefaults[] = {
-    {A, 'X', 5014},           {C, 'Z', 5015},           {A, vk::Backspace, 5015},
-    {S | C, 'Z', 5016},       {C, 'X', 5017},           {S, vk::Delete, 5017},
-    {C, 'C', 5018},           {C, vk::Insert, 5018},    {C, 'V', 5019},
-    {S, vk::Insert, 5019},    {0, vk::F1 + 2, 5002},    {0, vk::Delete, 5020},
-    {0, vk::Up, 5021},        {0, vk::Down, 5022},      {0, vk::Left, 5023},
-    {0, vk::Right, 5024},     {0, vk::Home, 5025},      {0, vk::End, 5026},
-    {0, vk::PageUp, 5027},    {0, vk::PageDown, 5028},  {C, vk::Left, 5029},
-    {C, vk::Right, 5030},     {C, vk::Home, 5031},      {C, vk::End, 5032},
-    {0, vk::Tab, 5033},       {S, vk::Tab, 5034},       {S, vk::Left, 5038},
-    {S, vk::Right, 5039},     {S, vk::Up, 5040},        {S, vk::Down, 5041},
-    {S, vk::Home, 5042},      {S, vk::End, 5043},       {S, vk::PageUp, 5044},
-    {S, vk::PageDown, 5045},  {S | C, vk::Left, 5046},  {S | C, vk::Right, 5047},
-    {S | C, vk::Home, 5048},  {S | C, vk::End, 5049},   {0, vk::Insert, 5051},
-    {0, vk::Backspace, 5053}, {0, vk::Add, 5054},       {0, vk::Subtract, 5055},
-    {A, 'G', 5056},           {A, 'C', 5058},           {0, vk::F1 + 4, 5059},
-    {C, vk::F1 + 4, 5060},    {S, vk::F1 + 2, 5063},    {0, vk::F1 + 5, 5061},
-    {S, vk::F1 + 3, 5064},    {S, vk::F1 + 6, 5067},    {0, vk::F1 + 6, 5068},
-    {C, vk::F1 + 6, 5069},    {A, vk::F1 + 6, 5071},    {S | C, vk::F1 + 6, 5070},
-    {A, 'N', 5074},           {0, vk::F1, 5083},        {S, vk::F1, 5088},
-    {C, vk::F1 + 2, 5003},    {0, vk::F1 + 1, 5006},    {C, vk::F1 + 1, 5007},
-    {0, vk::F1 + 8, 5009},    {A, 'K', 5013},           {C, 'B', 5062},
+    {A, 'X', 5014},           {C, 'Z', 5015},          {A, vk::Backspace, 5015},
+    {S | C, 'Z', 5016},       {C, 'X', 5017},          {S, vk::Delete, 5017},
+    {C, 'C', 5018},           {C, vk::Insert, 5018},   {C, 'V', 5019},
+    {S, vk::Insert, 5019},    {0, vk::F1 + 2, 5002},   {0, vk::Delete, 5020},
+    {0, vk::Up, 5021},        {0, vk::Down, 5022},     {0, vk::Left, 5023},
+    {0, vk::Right, 5024},     {0, vk::Home, 5025},     {0, vk::End, 5026},
+    {0, vk::PageUp, 5027},    {0, vk::PageDown, 5028}, {C, vk::Left, 5029},
+    {C, vk::Right, 5030},     {C, vk::Home, 5031},     {C, vk::End, 5032},
+    {0, vk::Tab, 5033},       {S, vk::Tab, 5034},      {S, vk::Left, 5038},
+    {S, vk::Right, 5039},     {S, vk::Up, 5040},       {S, vk::Down, 5041},
+    {S, vk::Home, 5042},      {S, vk::End, 5043},      {S, vk::PageUp, 5044},
+    {S, vk::PageDown, 5045},  {S | C, vk::Left, 5046}, {S | C, vk::Right, 5047},
+    {S | C, vk::Home, 5048},  {S | C, vk::End, 5049},  {0, vk::Insert, 5051},
+    {0, vk::Backspace, 5053}, {0, vk::Add, 5054},      {0, vk::Subtract, 5055},
+    {A, 'G', 5056},           {A, 'C', 5058},          {0, vk::F1 + 4, 5059},
+    {C, vk::F1 + 4, 5060},    {S, vk::F1 + 2, 5063},   {0, vk::F1 + 5, 5061},
+    {S, vk::F1 + 3, 5064},    {S, vk::F1 + 6, 5067},   {0, vk::F1 + 6, 5068},
+    {C, vk::F1 + 6, 5069},    {A, vk::F1 + 6, 5071},   {S | C, vk::F1 + 6, 5070},
+    {A, 'N', 5074},           {0, vk::F1, 5083},       {S, vk::F1, 5088},
+    {C, vk::F1 + 2, 5003},    {0, vk::F1 + 1, 5006},   {C, vk::F1 + 1, 5007},
+    {0, vk::F1 + 8, 5009},    {A, 'K', 5013},          {C, 'B', 5062},
     {C, 'R', 5066},           {0, vk::F1 + 3, 5004},
 };
 static_assert(std::size(kDefaults) == 65);
@@ -54,7 +54,8 @@ static_assert(std::size(kDefaults) == 65);
 KeyTable make_defaults() {
     KeyTable t;
     std::size_t i = 0;
-    for (const DefaultRow& row : kDefaults) t[i++] = {row.modifiers, row.key, row.command};
+    for (const DefaultRow& row : kDefaults)
+        t[i++] = {row.modifiers, row.key, row.command};
     return t;
 }
 
@@ -124,8 +125,10 @@ bool write_key_file(const std::string& path, const KeyTable& table, std::string*
     while (ok && done < image.size()) {
         const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     int saved_errno = ok ? 0 : errno;
     if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
@@ -147,7 +150,9 @@ bool write_key_file(const std::string& path, const KeyTable& table, std::string*
     return ok;
 }
 
-std::string default_key_file() { return paths::join(paths::data_dir(), kKeyFileName); }
+std::string default_key_file() {
+    return paths::join(paths::data_dir(), kKeyFileName);
+}
 
 std::string key_file_path(std::string_view accelerators) {
     if (accelerators.empty()) return default_key_file();

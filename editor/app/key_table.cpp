@@ -111,9 +111,13 @@ std::string key_text(const KeyAssignment& r, std::string_view control_word) {
 
 } // namespace
 
-std::string menu_key_text(const KeyAssignment& record) { return key_text(record, "Ctrl+"); }
+std::string menu_key_text(const KeyAssignment& record) {
+    return key_text(record, "Ctrl+");
+}
 
-std::string dialog_key_text(const KeyAssignment& record) { return key_text(record, "Control+"); }
+std::string dialog_key_text(const KeyAssignment& record) {
+    return key_text(record, "Control+");
+}
 
 std::string shortcut_text(std::string_view base, const KeyTable& table, int record) {
     if (record < 0 || record >= static_cast<int>(KeyTable::kRecords)) return std::string(base);

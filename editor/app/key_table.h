@@ -29,7 +29,7 @@ struct KeyAssignment {
 };
 
 class KeyTable {
-public:
+  public:
     static constexpr std::size_t kRecords = 256;
     static constexpr std::size_t kBytes = kRecords * 4;
     static constexpr int kNone = -1;
@@ -67,7 +67,7 @@ public:
 
     friend bool operator==(const KeyTable&, const KeyTable&) = default;
 
-private:
+  private:
     std::array<KeyAssignment, kRecords> records_{}; // zero-filled: every record free
 };
 

@@ -16,7 +16,7 @@ struct ColourSpan {
 };
 
 class ColourSource {
-public:
+  public:
     virtual ~ColourSource() = default;
     // Whether colouring applies to the window's file; asked once per paint, with the top line
     // (whose comment state the source works out once per paint).

@@ -31,9 +31,8 @@ inline std::optional<ColumnSpan> selected_columns(const core::Selection& s, std:
         if (left >= right) return std::nullopt;
         return ColumnSpan{left, right};
     }
-    const bool anchor_first =
-        s.anchor_line < s.end_line ||
-        (s.anchor_line == s.end_line && s.anchor_column <= s.end_column);
+    const bool anchor_first = s.anchor_line < s.end_line ||
+                              (s.anchor_line == s.end_line && s.anchor_column <= s.end_column);
     const std::uint32_t start_column = anchor_first ? s.anchor_column : s.end_column;
     const std::uint32_t end_column = anchor_first ? s.end_column : s.anchor_column;
     const std::uint32_t limit = visible_length + 1;

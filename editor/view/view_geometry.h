@@ -6,12 +6,12 @@
 
 namespace vx::view {
 
-inline constexpr int kMargin = 6;      // pixels left of column 1
-inline constexpr int kCaretWidth = 3;  // pixels
+inline constexpr int kMargin = 6;     // pixels left of column 1
+inline constexpr int kCaretWidth = 3; // pixels
 inline constexpr int kMaxColumn = 8192;
-inline constexpr int kHeldArrowSteps = 3; // lines a held Up or Down moves at the window's edge
-inline constexpr int kPageColumns = 10;   // horizontal page left and right
-inline constexpr int kWrapReserve = 2;    // the wrap column stays this far inside the window
+inline constexpr int kHeldArrowSteps = 3;   // lines a held Up or Down moves at the window's edge
+inline constexpr int kPageColumns = 10;     // horizontal page left and right
+inline constexpr int kWrapReserve = 2;      // the wrap column stays this far inside the window
 inline constexpr int kMaxWrapColumn = 1023; // the wrap column's field holds 10 bits
 
 // One character cell of the screen font, taken once for every window. A zero size (no font

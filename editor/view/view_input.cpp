@@ -14,15 +14,16 @@ namespace {
 
 // The recorded names of the twelve movements, in command order (EditUp … EditEndOfFile).
 constexpr std::string_view kMoveNames[] = {
-    "vOrUpLine",   "vOrDownLine", "vOrLeft",     "vOrRight",     "vOrHome",      "vOrEnd",
-    "vOrPageUp",   "vOrPageDown", "vOrWordLeft", "vOrWordRight", "vOrTopOfFile", "vOrEndOfFile",
+    "vOrUpLine", "vOrDownLine", "vOrLeft",     "vOrRight",     "vOrHome",      "vOrEnd",
+    "vOrPageUp", "vOrPageDown", "vOrWordLeft", "vOrWordRight", "vOrTopOfFile", "vOrEndOfFile",
 };
 
 } // namespace
 
 ViewInput::ViewInput(ViewModel& model, core::Editor& editor, core::EditOptions& options,
                      InputHost& host)
-    : model_(model), editor_(editor), options_(options), host_(host), recorder_(&core::null_recorder()),
+    : model_(model), editor_(editor), options_(options), host_(host),
+      recorder_(&core::null_recorder()),
       commands_(std::make_unique<core::EditCommands>(editor, options, *recorder_)) {}
 
 void ViewInput::set_recorder(core::RecorderSink& sink) {
@@ -45,7 +46,8 @@ void ViewInput::repaint_selection() {
         if (a > b) std::swap(a, b);
         const std::int64_t top = v.top_line_number;
         const std::int64_t first = std::max<std::int64_t>(std::int64_t(a) - top, 0);
-        const std::int64_t last = std::min<std::int64_t>(std::int64_t(b) - top, model_.visible_rows());
+        const std::int64_t last =
+            std::min<std::int64_t>(std::int64_t(b) - top, model_.visible_rows());
         if (first <= last) model_.surface().invalidate_rows(int(first), int(last));
     };
     if (shown_ && show && !s.column && !shown_column_ && anchor == shown_anchor_) {
@@ -79,8 +81,8 @@ template <class F> bool ViewInput::edit(F&& op) {
     model_.after_edit();
     const bool one_row = v.top_line_number == top && v.current_line_number == cur &&
                          v.first_column == first && v.cached_lines() == cached &&
-                         model_.document().structure_revision() == structure &&
-                         !had_selection && !editor_.selection().exists;
+                         model_.document().structure_revision() == structure && !had_selection &&
+                         !editor_.selection().exists;
     if (one_row) {
         const int row = static_cast<int>(cur - top);
         model_.surface().invalidate_rows(row, row);
@@ -108,19 +110,44 @@ void ViewInput::character(unsigned char c) {
 
 bool ViewInput::movement(std::uint16_t command) {
     switch (command) {
-    case cmd::EditUp: model_.up(); break;
-    case cmd::EditDown: model_.down(); break;
-    case cmd::EditLeft: model_.left(); break;
-    case cmd::EditRight: model_.right(); break;
-    case cmd::EditHome: model_.home(); break;
-    case cmd::EditEnd: model_.end(); break;
-    case cmd::EditPageUp: model_.page_up(); break;
-    case cmd::EditPageDown: model_.page_down(); break;
-    case cmd::EditWordLeft: model_.word_left(); break;
-    case cmd::EditWordRight: model_.word_right(); break;
-    case cmd::EditTopOfFile: model_.top_of_file(); break;
-    case cmd::EditEndOfFile: model_.end_of_file(); break;
-    default: return false;
+    case cmd::EditUp:
+        model_.up();
+        break;
+    case cmd::EditDown:
+        model_.down();
+        break;
+    case cmd::EditLeft:
+        model_.left();
+        break;
+    case cmd::EditRight:
+        model_.right();
+        break;
+    case cmd::EditHome:
+        model_.home();
+        break;
+    case cmd::EditEnd:
+        model_.end();
+        break;
+    case cmd::EditPageUp:
+        model_.page_up();
+        break;
+    case cmd::EditPageDown:
+        model_.page_down();
+        break;
+    case cmd::EditWordLeft:
+        model_.word_left();
+        break;
+    case cmd::EditWordRight:
+        model_.word_right();
+        break;
+    case cmd::EditTopOfFile:
+        model_.top_of_file();
+        break;
+    case cmd::EditEndOfFile:
+        model_.end_of_file();
+        break;
+    default:
+        return false;
     }
     return true;
 }
@@ -128,19 +155,31 @@ bool ViewInput::movement(std::uint16_t command) {
 bool ViewInput::perform(std::uint16_t command) {
     core::Selection& s = editor_.selection();
     switch (command) {
-    case cmd::EditUndo: edit([&] { return commands_->undo(); }); return true;
-    case cmd::EditRedo: edit([&] { return commands_->redo(); }); return true;
+    case cmd::EditUndo:
+        edit([&] { return commands_->undo(); });
+        return true;
+    case cmd::EditRedo:
+        edit([&] { return commands_->redo(); });
+        return true;
     case cmd::EditCut:
-    case cmd::EditCutLine: edit([&] { return commands_->cut(); }); return true;
+    case cmd::EditCutLine:
+        edit([&] { return commands_->cut(); });
+        return true;
     case cmd::EditCopy:
     case cmd::EditCopyLine:
         commands_->copy();
         repaint_selection();
         host_.edit_state_changed();
         return true;
-    case cmd::EditPaste: edit([&] { return commands_->paste(); }); return true;
-    case cmd::EditClear: edit([&] { return commands_->clear(); }); return true;
-    case cmd::EditTab: edit([&] { return commands_->tab(); }); return true;
+    case cmd::EditPaste:
+        edit([&] { return commands_->paste(); });
+        return true;
+    case cmd::EditClear:
+        edit([&] { return commands_->clear(); });
+        return true;
+    case cmd::EditTab:
+        edit([&] { return commands_->tab(); });
+        return true;
     case cmd::EditBackTab:
         edit([&] { return commands_->back_tab(); });
         model_.keep_cursor_visible();
@@ -173,14 +212,21 @@ bool ViewInput::perform(std::uint16_t command) {
         options_.auto_indent = !options_.auto_indent;
         host_.setting_changed("AUTOINDENT", options_.auto_indent);
         return true;
-    case cmd::EditBackspace: edit([&] { return commands_->backspace(); }); return true;
-    case cmd::EditGoToLine: go_to_line_command(0); return true;
-    case cmd::EditGoToColumn: set_column_command(1); return true;
+    case cmd::EditBackspace:
+        edit([&] { return commands_->backspace(); });
+        return true;
+    case cmd::EditGoToLine:
+        go_to_line_command(0);
+        return true;
+    case cmd::EditGoToColumn:
+        set_column_command(1);
+        return true;
     case cmd::EditSetColumnBlock:
         clear_highlighted(false);
         s.column = true;
         return true;
-    default: break;
+    default:
+        break;
     }
     if (command >= cmd::EditUp && command <= cmd::EditEndOfFile) {
         const bool cleared = s.exists && s.highlighted;
@@ -194,8 +240,8 @@ bool ViewInput::perform(std::uint16_t command) {
         // The selecting movements run in their own order: Left, Right, Up, Down, Home, End,
         // PageUp, PageDown, WordLeft, WordRight, TopOfFile, EndOfFile.
         static constexpr std::uint16_t kPlain[] = {
-            cmd::EditLeft,     cmd::EditRight,    cmd::EditUp,        cmd::EditDown,
-            cmd::EditHome,     cmd::EditEnd,      cmd::EditPageUp,    cmd::EditPageDown,
+            cmd::EditLeft,     cmd::EditRight,     cmd::EditUp,        cmd::EditDown,
+            cmd::EditHome,     cmd::EditEnd,       cmd::EditPageUp,    cmd::EditPageDown,
             cmd::EditWordLeft, cmd::EditWordRight, cmd::EditTopOfFile, cmd::EditEndOfFile,
         };
         if (!s.exists) {
@@ -289,8 +335,8 @@ void ViewInput::left_down(int x, int y, Modifiers m, int width, int height) {
         // the end of the line's text.
         has_remembered_ = true;
         s.remembered_line = v.current_line_number;
-        s.remembered_column = std::min<std::uint32_t>(
-            v.column, v.current_line->visible_length(v.line_end()) + 1);
+        s.remembered_column =
+            std::min<std::uint32_t>(v.column, v.current_line->visible_length(v.line_end()) + 1);
     }
     if (had_selection) report(rec::EndSel);
     report_number(rec::GoToLine, v.current_line_number);

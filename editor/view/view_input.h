@@ -28,7 +28,7 @@ inline constexpr int ShiftControl = 1338;
 
 // What the input needs of its window.
 class InputHost {
-public:
+  public:
     virtual ~InputHost() = default;
     virtual void capture_mouse(bool on) = 0;
     virtual void start_drag_timer() = 0; // ticks every kDragTimerMs until stopped
@@ -55,9 +55,8 @@ struct Modifiers {
 };
 
 class ViewInput {
-public:
-    ViewInput(ViewModel& model, core::Editor& editor, core::EditOptions& options,
-              InputHost& host);
+  public:
+    ViewInput(ViewModel& model, core::Editor& editor, core::EditOptions& options, InputHost& host);
 
     void set_recorder(core::RecorderSink& sink);
     ViewModel& model() const { return model_; }
@@ -91,7 +90,7 @@ public:
     // True after each change of the text (for repainting the rows that changed).
     std::uint64_t text_revision() const { return text_revision_; }
 
-private:
+  private:
     void report(std::string_view name, std::initializer_list<std::string_view> args = {}) {
         core::report(*recorder_, name, args);
     }
@@ -108,9 +107,9 @@ private:
     InputHost& host_;
     core::RecorderSink* recorder_;
     std::unique_ptr<core::EditCommands> commands_; // the editing commands, reporting to recorder_
-    bool has_remembered_ = false; // a remembered anchor exists
-    int rect_w_ = 0, rect_h_ = 0; // the client rectangle at the button-down
-    int last_x_ = -1, last_y_ = -1; // the mouse at the last drag tick
+    bool has_remembered_ = false;                  // a remembered anchor exists
+    int rect_w_ = 0, rect_h_ = 0;                  // the client rectangle at the button-down
+    int last_x_ = -1, last_y_ = -1;                // the mouse at the last drag tick
     bool skip_tick_ = false;
     std::uint64_t text_revision_ = 0;
     // The selection as last painted, to repaint only the rows whose highlight changed.

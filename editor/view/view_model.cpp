@@ -9,8 +9,12 @@ namespace {
 bool g_held_arrow = false;
 } // namespace
 
-bool held_arrow() { return g_held_arrow; }
-void set_held_arrow(bool on) { g_held_arrow = on; }
+bool held_arrow() {
+    return g_held_arrow;
+}
+void set_held_arrow(bool on) {
+    g_held_arrow = on;
+}
 
 ViewModel::ViewModel(core::EditView& view, const core::EditOptions& options, ViewSurface& surface)
     : view_(view), options_(options), surface_(&surface) {}
@@ -187,8 +191,10 @@ void ViewModel::word_left() {
     }
     int i = std::min<int>(view_.column - 1, static_cast<int>(text.size())) - 1;
     auto at = [&](int k) { return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]); };
-    while (i >= 0 && !is_word(at(i)) && at(i) != '.') --i;
-    while (i >= 0 && (is_word(at(i)) || at(i) == '.')) --i;
+    while (i >= 0 && !is_word(at(i)) && at(i) != '.')
+        --i;
+    while (i >= 0 && (is_word(at(i)) || at(i) == '.'))
+        --i;
     view_.column = static_cast<std::uint16_t>(i + 2);
     keep_cursor_visible();
     moved();
@@ -199,11 +205,15 @@ void ViewModel::word_right() {
     const int len = static_cast<int>(text.size());
     int i = view_.column - 1;
     if (i < len - 1) {
-        auto at = [&](int k) { return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]); };
+        auto at = [&](int k) {
+            return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]);
+        };
         auto stops = [&](int k) { return is_word(at(k)) || at(k) == '.'; };
         if (stops(i))
-            while (i < len - 1 && stops(i)) ++i;
-        while (i < len - 1 && !stops(i)) ++i;
+            while (i < len - 1 && stops(i))
+                ++i;
+        while (i < len - 1 && !stops(i))
+            ++i;
         view_.column = static_cast<std::uint16_t>(i + 1);
         keep_cursor_visible();
         moved();
@@ -224,7 +234,8 @@ void ViewModel::end() {
     const int column = std::min<int>(
         static_cast<int>(view_.current_line->visible_length(view_.line_end())) + 1, kMaxColumn);
     view_.column = static_cast<std::uint16_t>(column);
-    if (column <= view_.first_column) set_first_column(0, true);
+    if (column <= view_.first_column)
+        set_first_column(0, true);
     else if (column - view_.first_column > visible_columns())
         set_first_column(column - visible_columns(), true);
     moved();
@@ -341,10 +352,12 @@ void ViewModel::keep_cursor_visible() {
     keep_visible_pending_ = false;
     int first = view_.first_column;
     if (view_.column <= first) first = 0;
-    while (view_.column - first > visible_columns()) ++first;
+    while (view_.column - first > visible_columns())
+        ++first;
     set_first_column(first, true);
     bool moved_line = false;
-    while (cursor_row() > visible_rows() - 1 && cursor_up_one()) moved_line = true;
+    while (cursor_row() > visible_rows() - 1 && cursor_up_one())
+        moved_line = true;
     if (moved_line) moved();
     surface_->caret_moved();
 }
@@ -359,7 +372,8 @@ void ViewModel::after_edit() {
     }
     int first = view_.first_column;
     if (view_.column <= first) first = std::max(0, view_.column - 1 - options_.tab());
-    while (view_.column - first > visible_columns()) first += options_.tab();
+    while (view_.column - first > visible_columns())
+        first += options_.tab();
     if (first != view_.first_column) {
         set_first_column(std::min(first, kMaxColumn), true);
     }
@@ -376,17 +390,24 @@ void ViewModel::horizontal_scroll(ScrollAction action, int position) {
     const int tab = options_.tab();
     int first = view_.first_column;
     switch (action) {
-    case ScrollAction::LineBack: first = std::max(first - tab, 0); break;
+    case ScrollAction::LineBack:
+        first = std::max(first - tab, 0);
+        break;
     case ScrollAction::LineForward:
         if (first < kMaxColumn - tab) first += tab;
         break;
-    case ScrollAction::PageBack: first = std::max(first - kPageColumns, 0); break;
+    case ScrollAction::PageBack:
+        first = std::max(first - kPageColumns, 0);
+        break;
     case ScrollAction::PageForward:
         if (first < kMaxColumn - kPageColumns) first += kPageColumns;
         break;
     case ScrollAction::ThumbTrack:
-    case ScrollAction::ThumbPosition: first = std::clamp(position, 0, kMaxColumn); break;
-    case ScrollAction::End: return;
+    case ScrollAction::ThumbPosition:
+        first = std::clamp(position, 0, kMaxColumn);
+        break;
+    case ScrollAction::End:
+        return;
     }
     if (first == view_.first_column) return;
     const int before = view_.first_column;
@@ -424,8 +445,12 @@ void ViewModel::vertical_scroll(ScrollAction action, int position) {
         surface_->scroll_bars_changed();
         return;
     }
-    case ScrollAction::PageBack: page_up(); return;
-    case ScrollAction::PageForward: page_down(); return;
+    case ScrollAction::PageBack:
+        page_up();
+        return;
+    case ScrollAction::PageForward:
+        page_down();
+        return;
     case ScrollAction::ThumbTrack:
     case ScrollAction::ThumbPosition: {
         const std::uint64_t line =
@@ -433,11 +458,15 @@ void ViewModel::vertical_scroll(ScrollAction action, int position) {
         go_to_line(static_cast<std::uint32_t>(std::min<std::uint64_t>(line, 0xFFFFFFFFu)), true);
         return;
     }
-    case ScrollAction::End: surface_->scroll_bars_changed(); return;
+    case ScrollAction::End:
+        surface_->scroll_bars_changed();
+        return;
     }
 }
 
-int ViewModel::vertical_maximum() const { return static_cast<int>(document().scroll_range_max()); }
+int ViewModel::vertical_maximum() const {
+    return static_cast<int>(document().scroll_range_max());
+}
 
 int ViewModel::vertical_position() const {
     return static_cast<int>(document().scroll_position(view_.current_line_number));
@@ -455,7 +484,8 @@ bool ViewModel::caret_visible() const {
 
 core::LineRecord* ViewModel::line_at_row(int row) const {
     core::LineRecord* r = view_.top_line;
-    for (int i = 0; r && i < row; ++i) r = view_.next_line(r);
+    for (int i = 0; r && i < row; ++i)
+        r = view_.next_line(r);
     return r;
 }
 

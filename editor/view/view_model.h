@@ -18,14 +18,22 @@ bool held_arrow();
 void set_held_arrow(bool on);
 
 // Scroll-bar requests, for both bars.
-enum class ScrollAction { LineBack, LineForward, PageBack, PageForward, ThumbTrack, ThumbPosition, End };
+enum class ScrollAction {
+    LineBack,
+    LineForward,
+    PageBack,
+    PageForward,
+    ThumbTrack,
+    ThumbPosition,
+    End
+};
 
 struct Point {
     int x = 0, y = 0;
 };
 
 class ViewModel {
-public:
+  public:
     // The model works on `view`; `options` gives TABSIZE and the word characters; `surface`
     // (never null; a NullSurface will do) hears of every repaint and scroll.
     ViewModel(core::EditView& view, const core::EditOptions& options, ViewSurface& surface);
@@ -85,7 +93,7 @@ public:
     // The record shown on `row` (from 0), loading blocks as needed; none past the document's end.
     core::LineRecord* line_at_row(int row) const;
 
-private:
+  private:
     void scroll_right_by(int columns);
     void scroll_left_by(int columns);
     void set_first_column(int first, bool repaint);
@@ -96,7 +104,8 @@ private:
     void raise_count();
     void moved(); // caret, status line
     int cursor_row() const {
-        return static_cast<int>(view_.current_line_number) - static_cast<int>(view_.top_line_number);
+        return static_cast<int>(view_.current_line_number) -
+               static_cast<int>(view_.top_line_number);
     }
     bool is_word(unsigned char c) const { return options_.is_word_char(c) || c == '_'; }
 

@@ -5,7 +5,7 @@
 namespace vx::view {
 
 class ViewSurface {
-public:
+  public:
     virtual ~ViewSurface() = default;
     virtual void invalidate_all() = 0;
     // Rows counted from the window's top, both inclusive; rows past the window are ignored.
@@ -24,7 +24,7 @@ public:
 
 // A surface that ignores everything (a view without a window, and tests).
 class NullSurface final : public ViewSurface {
-public:
+  public:
     void invalidate_all() override {}
     void invalidate_rows(int, int) override {}
     void scroll_rows(int) override {}

@@ -30,8 +30,7 @@ constexpr int kCommandNameBase = 4000; // a command's name is text (id − 4000)
 // Texts of the dialog.
 constexpr int kTitle = 2585, kCommandsLabel = 2586, kCurrentKeysLabel = 2587, kAddText = 2588,
               kDeleteText = 2589, kCloseText = 2590, kResetText = 2591, kShortcutGroup = 2592,
-              kUnassignedLabel = 2593, kCurrentlyLabel = 2594, kHelpText = 2619,
-              kUnassigned = 2065;
+              kUnassignedLabel = 2593, kCurrentlyLabel = 2594, kHelpText = 2619, kUnassigned = 2065;
 // The reset question has no number of its own.
 constexpr std::string_view kResetQuestion =
     "Reset all key assignments to original default settings?";
@@ -41,7 +40,9 @@ constexpr std::string_view kHelpKeyword = "key assignments";
 QString qt_text(std::string_view bytes) {
     return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
 }
-QString qt_text(int number) { return qt_text(vx::text(number)); }
+QString qt_text(int number) {
+    return qt_text(vx::text(number));
+}
 
 QString command_name(std::uint16_t command) {
     return qt_text(vx::text(static_cast<int>(command) - kCommandNameBase));
@@ -203,7 +204,8 @@ void KeyDialog::command_changed() {
 
 void KeyDialog::add() {
     if (selected_key() == 0) {
-        for (QCheckBox* box : {alt_, shift_, control_}) box->setChecked(false);
+        for (QCheckBox* box : {alt_, shift_, control_})
+            box->setChecked(false);
         currently_->setText(qt_text(kUnassignedLabel));
         return;
     }
@@ -223,10 +225,10 @@ void KeyDialog::remove() {
 }
 
 void KeyDialog::reset() {
-    const bool yes = hooks_.ask ? hooks_.ask(kResetQuestion, kResetCaption)
-                                : host().message_box(kResetQuestion, kResetCaption,
-                                                     box::YesNo | box::IconQuestion) ==
-                                      BoxResult::Yes;
+    const bool yes = hooks_.ask
+                         ? hooks_.ask(kResetQuestion, kResetCaption)
+                         : host().message_box(kResetQuestion, kResetCaption,
+                                              box::YesNo | box::IconQuestion) == BoxResult::Yes;
     if (!yes) return;
     table_ = keys::default_key_table();
     stored_ = true;

@@ -31,7 +31,7 @@ bool run_key_dialog(QWidget* parent, keys::KeyTable* table, const KeyDialogHooks
 
 class KeyDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hooks);
 
     // True once Close or Reset stored into the table.
@@ -43,7 +43,7 @@ public:
                          kControlBox = 104, kCurrentFor = 108, kAdd = 109, kDelete = 110,
                          kReset = 111, kCurrentKeys = 112, kCurrently = 5003, kHelp = 1017;
 
-private:
+  private:
     std::uint16_t selected_command() const;
     std::uint8_t selected_key() const; // 0 when none
     std::uint8_t chosen_modifiers() const;

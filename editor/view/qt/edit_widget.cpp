@@ -11,16 +11,16 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPaintEngine>
-#include <QRegion>
-#include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -35,8 +35,13 @@ std::function<const keys::KeyTable*()>& key_table_source() {
 
 // The context menu's items: command and text number; 0 is a separator.
 constexpr int kMenuItems[][2] = {
-    {cmd::EditCut, 3017}, {cmd::EditCopy, 3018}, {cmd::EditPaste, 3019}, {0, 0},
-    {cmd::EditSetColumnBlock, 3058}, {0, 0}, {cmd::HelpKeywords, 3088},
+    {cmd::EditCut, 3017},
+    {cmd::EditCopy, 3018},
+    {cmd::EditPaste, 3019},
+    {0, 0},
+    {cmd::EditSetColumnBlock, 3058},
+    {0, 0},
+    {cmd::HelpKeywords, 3088},
 };
 
 constexpr int kWheelLines = 3;
@@ -64,7 +69,8 @@ EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOpt
 
     model_ = std::make_unique<ViewModel>(view_, options_, *static_cast<ViewSurface*>(this));
     model_->set_cell(ScreenFont::instance().cell());
-    input_ = std::make_unique<ViewInput>(*model_, editor_, options_, *static_cast<InputHost*>(this));
+    input_ =
+        std::make_unique<ViewInput>(*model_, editor_, options_, *static_cast<InputHost*>(this));
 
     drag_timer_.setInterval(kDragTimerMs);
     connect(&drag_timer_, &QTimer::timeout, this, [this] {
@@ -87,20 +93,36 @@ EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOpt
             ScrollAction a = ScrollAction::End;
             int pos = bar->sliderPosition();
             switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: a = ScrollAction::LineForward; break;
-            case QAbstractSlider::SliderSingleStepSub: a = ScrollAction::LineBack; break;
-            case QAbstractSlider::SliderPageStepAdd: a = ScrollAction::PageForward; break;
-            case QAbstractSlider::SliderPageStepSub: a = ScrollAction::PageBack; break;
-            case QAbstractSlider::SliderMove: a = ScrollAction::ThumbTrack; break;
-            case QAbstractSlider::SliderToMinimum: a = ScrollAction::ThumbPosition; pos = 0; break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                a = ScrollAction::LineForward;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                a = ScrollAction::LineBack;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                a = ScrollAction::PageForward;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                a = ScrollAction::PageBack;
+                break;
+            case QAbstractSlider::SliderMove:
+                a = ScrollAction::ThumbTrack;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                a = ScrollAction::ThumbPosition;
+                pos = 0;
+                break;
             case QAbstractSlider::SliderToMaximum:
                 a = ScrollAction::ThumbPosition;
                 pos = bar->maximum();
                 break;
-            default: return;
+            default:
+                return;
             }
-            if (vertical) model_->vertical_scroll(a, pos);
-            else model_->horizontal_scroll(a, pos);
+            if (vertical)
+                model_->vertical_scroll(a, pos);
+            else
+                model_->horizontal_scroll(a, pos);
             bar->setSliderPosition(vertical ? model_->vertical_position()
                                             : model_->horizontal_position());
         });
@@ -178,7 +200,8 @@ void EditWidget::paintEvent(QPaintEvent* e) {
             allowed &= QRegion(area.translated(origin));
             allowed &= QRegion(image->rect());
             p.end();
-            for (const QRect& r : allowed) paint_into({image, origin, r}, area);
+            for (const QRect& r : allowed)
+                paint_into({image, origin, r}, area);
             return;
         }
     }
@@ -205,7 +228,9 @@ void EditWidget::restart_blink() {
     if (blink_timer_.interval() > 0 && hasFocus()) blink_timer_.start();
 }
 
-void EditWidget::invalidate_all() { viewport()->update(); }
+void EditWidget::invalidate_all() {
+    viewport()->update();
+}
 
 void EditWidget::invalidate_rows(int first, int last) {
     const int ch = model_->geometry().cell.h();
@@ -241,7 +266,9 @@ void EditWidget::caret_moved() {
     viewport()->update(caret_rect());
 }
 
-void EditWidget::scroll_bars_changed() { update_scroll_bars(); }
+void EditWidget::scroll_bars_changed() {
+    update_scroll_bars();
+}
 
 void EditWidget::position_changed() {
     emit positionChanged(view_.current_line_number, view_.column);
@@ -251,7 +278,8 @@ void EditWidget::update_scroll_bars() {
     updating_bars_ = true;
     QScrollBar* v = verticalScrollBar();
     v->setRange(0, model_->vertical_maximum());
-    v->setPageStep(std::max(1, model_->visible_rows() / static_cast<int>(model_->document().scroll_scale())));
+    v->setPageStep(
+        std::max(1, model_->visible_rows() / static_cast<int>(model_->document().scroll_scale())));
     v->setValue(model_->vertical_position());
     if (hscroll_) {
         QScrollBar* h = horizontalScrollBar();
@@ -283,7 +311,8 @@ bool EditWidget::viewportEvent(QEvent* e) {
 void EditWidget::wheelEvent(QWheelEvent* e) {
     const int steps = e->angleDelta().y() / 120;
     const ScrollAction a = steps > 0 ? ScrollAction::LineBack : ScrollAction::LineForward;
-    for (int i = 0; i < std::abs(steps) * kWheelLines; ++i) model_->vertical_scroll(a);
+    for (int i = 0; i < std::abs(steps) * kWheelLines; ++i)
+        model_->vertical_scroll(a);
     e->accept();
 }
 
@@ -306,7 +335,8 @@ void EditWidget::keyPressEvent(QKeyEvent* e) {
     }
     const std::string bytes =
         codepage::from_utf8(ScreenFont::instance().page(), e->text().toStdString());
-    for (unsigned char b : bytes) input_->character(b);
+    for (unsigned char b : bytes)
+        input_->character(b);
     e->accept();
 }
 
@@ -367,8 +397,10 @@ void EditWidget::show_context_menu(int x, int y) {
     if (!menu) {
         menu = new QMenu;
         for (const auto& item : kMenuItems) {
-            if (item[0] == 0) menu->addSeparator();
-            else menu->addAction(QString())->setData(item[0]);
+            if (item[0] == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(QString())->setData(item[0]);
         }
     }
     const keys::KeyTable* table = key_table_source() ? key_table_source()() : nullptr;
@@ -377,9 +409,9 @@ void EditWidget::show_context_menu(int x, int y) {
         const int id = kMenuItems[i++][0];
         if (id == 0) continue;
         const std::string base = vx::text(kMenuItems[i - 1][1]);
-        a->setText(QString::fromStdString(codepage::to_utf8(
-            codepage::Page::Windows1252,
-            keys::menu_item_text(base, table, static_cast<std::uint16_t>(id)))));
+        a->setText(QString::fromStdString(
+            codepage::to_utf8(codepage::Page::Windows1252,
+                              keys::menu_item_text(base, table, static_cast<std::uint16_t>(id)))));
     }
     QAction* chosen = menu->exec(viewport()->mapToGlobal(QPoint(x, y)));
     if (!chosen) return;

@@ -24,7 +24,7 @@ void set_key_table_source(std::function<const keys::KeyTable*()> source);
 
 class EditWidget final : public QAbstractScrollArea, private ViewSurface, private InputHost {
     Q_OBJECT
-public:
+  public:
     // A window on `view`, editing through `editor` (both outlive the widget). `options` are the
     // program's editing settings; `hscroll` is HSCROLL at the window's creation.
     EditWidget(core::EditView& view, core::Editor& editor, core::EditOptions& options,
@@ -51,7 +51,7 @@ public:
     // For tests: the caret is shown (focus and blink phase).
     bool caret_shown() const { return caret_on_ && hasFocus(); }
 
-signals:
+  signals:
     // The cursor's line or column changed (for the status line).
     void positionChanged(quint32 line, int column);
     // A context-menu choice, for the frame to route like any other command.
@@ -67,7 +67,7 @@ signals:
     // The window took the focus (the frame shows its name in the caption).
     void focused();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -83,7 +83,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     bool viewportEvent(QEvent* e) override;
 
-private:
+  private:
     // ViewSurface
     void invalidate_all() override;
     void invalidate_rows(int first, int last) override;

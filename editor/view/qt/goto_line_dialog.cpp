@@ -15,7 +15,9 @@ namespace vx::view {
 namespace {
 constexpr const char* kCaption = "Go to line";
 constexpr const char* kHelpKeyword = "search menu";
-QString qt_text(int n) { return QString::fromLatin1(vx::text(n)); }
+QString qt_text(int n) {
+    return QString::fromLatin1(vx::text(n));
+}
 } // namespace
 
 std::uint32_t GoToLineDialog::parse(const QString& text, std::uint32_t line_count) {

@@ -11,7 +11,7 @@ namespace vx::view {
 
 class GoToLineDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxDigits = 159; // characters read from the edit box
     static constexpr int kLabelText = 2574;
     static constexpr int kHelpText = 2619;
@@ -27,7 +27,7 @@ public:
     // Reads the edit box's text as the OK button does.
     static std::uint32_t parse(const QString& text, std::uint32_t line_count);
 
-private:
+  private:
     QLineEdit* edit_ = nullptr;
     std::uint32_t line_count_ = 0;
     std::uint32_t line_ = 0;

@@ -8,10 +8,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QKeyEvent>
 #include <QWidget>
 
 namespace vx::view {
@@ -20,7 +20,9 @@ KeyTranslator::KeyTranslator(QWidget* frame, std::function<const keys::KeyTable*
                              keys::TranslateHooks hooks, QObject* parent)
     : QObject(parent), frame_(frame), table_(std::move(table)), hooks_(std::move(hooks)) {}
 
-void KeyTranslator::install() { qApp->installEventFilter(this); }
+void KeyTranslator::install() {
+    qApp->installEventFilter(this);
+}
 
 bool KeyTranslator::applies_to(QObject* watched) const {
     if (!frame_) return false;
@@ -64,7 +66,8 @@ bool KeyTranslator::eventFilter(QObject* watched, QEvent* event) {
         // it arrives as a key press.
         const auto vkey = virtual_key(*e);
         const keys::KeyTable* table = table_ ? table_() : nullptr;
-        if (vkey && table && table->find_press(vkey->code, vkey->modifiers) != keys::KeyTable::kNone) {
+        if (vkey && table &&
+            table->find_press(vkey->code, vkey->modifiers) != keys::KeyTable::kNone) {
             e->accept();
             return true;
         }

@@ -18,7 +18,7 @@ inline constexpr std::uint16_t kInsertAccelerator = 5051;
 
 class KeyTranslator final : public QObject {
     Q_OBJECT
-public:
+  public:
     // `frame` is the top-level window whose keys are translated (dialogs and menus keep theirs);
     // `table` gives the current key table (none: no assignments); `hooks` run the commands.
     KeyTranslator(QWidget* frame, std::function<const keys::KeyTable*()> table,
@@ -32,10 +32,10 @@ public:
     // One key press as the message loop sees it: true when it was consumed.
     bool translate(const QKeyEvent& e);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool applies_to(QObject* watched) const;
 
     QPointer<QWidget> frame_;

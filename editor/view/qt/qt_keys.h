@@ -14,13 +14,13 @@ struct VirtualKey {
 
 // Extra virtual-key codes for keys that have no row in the key-name table.
 namespace vkx {
-inline constexpr std::uint8_t Divide = 111;      // numeric-pad "/"
-inline constexpr std::uint8_t Equals = 187;      // "=" and "+"
-inline constexpr std::uint8_t Comma = 188;       // "," and "<"
-inline constexpr std::uint8_t Minus = 189;       // "-" and "_"
-inline constexpr std::uint8_t Period = 190;      // "." and ">"
-inline constexpr std::uint8_t Grave = 192;       // "`" and "~": not the numeric-pad 0 (96)
-inline constexpr std::uint8_t Apostrophe = 222;  // "'" and '"'
+inline constexpr std::uint8_t Divide = 111;     // numeric-pad "/"
+inline constexpr std::uint8_t Equals = 187;     // "=" and "+"
+inline constexpr std::uint8_t Comma = 188;      // "," and "<"
+inline constexpr std::uint8_t Minus = 189;      // "-" and "_"
+inline constexpr std::uint8_t Period = 190;     // "." and ">"
+inline constexpr std::uint8_t Grave = 192;      // "`" and "~": not the numeric-pad 0 (96)
+inline constexpr std::uint8_t Apostrophe = 222; // "'" and '"'
 } // namespace vkx
 
 // The key's code and modifiers, or none for a key the editor does not name (modifier keys

@@ -29,7 +29,9 @@ ScreenFont& ScreenFont::instance() {
     return font;
 }
 
-ScreenFont::ScreenFont() { configure({}); }
+ScreenFont::ScreenFont() {
+    configure({});
+}
 
 void ScreenFont::configure(const ScreenFontSettings& s) {
     settings_ = s;
@@ -37,9 +39,8 @@ void ScreenFont::configure(const ScreenFontSettings& s) {
     for (int b = 0; b < 256; ++b) {
         const char32_t cp = codepage::to_unicode(page_, static_cast<unsigned char>(b));
         // Control bytes show as a blank cell rather than an unknown-glyph box.
-        chars_[static_cast<std::size_t>(b)] = cp < 0x20 || (cp >= 0x7F && cp < 0xA0)
-                                                  ? QChar(u' ')
-                                                  : QChar(static_cast<char16_t>(cp));
+        chars_[static_cast<std::size_t>(b)] =
+            cp < 0x20 || (cp >= 0x7F && cp < 0xA0) ? QChar(u' ') : QChar(static_cast<char16_t>(cp));
     }
     made_ = false;
 }
@@ -95,7 +96,8 @@ quint32 ScreenFont::glyph(unsigned char byte) {
 QString ScreenFont::text(std::string_view bytes) const {
     QString s(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = s.data();
-    for (unsigned char b : bytes) *out++ = chars_[b];
+    for (unsigned char b : bytes)
+        *out++ = chars_[b];
     return s;
 }
 

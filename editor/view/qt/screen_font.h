@@ -14,15 +14,15 @@
 namespace vx::view {
 
 struct ScreenFontSettings {
-    std::string face;    // SCREENFONT; empty: the system's fixed-pitch font
-    int size = 10;       // SCREENSIZE, points
-    int charset = 0;     // CHARSET: 0 ANSI (Windows-1252), 255 OEM (code page 437)
-    int weight = 400;    // WEIGHT: 400 normal, 700 bold
+    std::string face;     // SCREENFONT; empty: the system's fixed-pitch font
+    int size = 10;        // SCREENSIZE, points
+    int charset = 0;      // CHARSET: 0 ANSI (Windows-1252), 255 OEM (code page 437)
+    int weight = 400;     // WEIGHT: 400 normal, 700 bold
     bool italics = false; // ITALICS
 };
 
 class ScreenFont {
-public:
+  public:
     // The program's one screen font.
     static ScreenFont& instance();
 
@@ -46,7 +46,7 @@ public:
     const QRawFont& raw_font();
     quint32 glyph(unsigned char byte);
 
-private:
+  private:
     ScreenFont();
     void make();
 

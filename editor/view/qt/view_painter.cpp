@@ -58,7 +58,8 @@ void invert(const PaintTarget& t, const QRect& client) {
     const QRect a = client.translated(t.origin).intersected(t.clip);
     for (int y = a.top(); y <= a.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
-        for (int x = a.left(); x <= a.right(); ++x) line[x] ^= 0x00FFFFFFu;
+        for (int x = a.left(); x <= a.right(); ++x)
+            line[x] ^= 0x00FFFFFFu;
     }
 }
 
@@ -92,7 +93,8 @@ void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int c
     const qsizetype out_stride = t.image->bytesPerLine() / 4;
     const qsizetype in_stride = s.bytesPerLine() / 4;
     QRgb* out = reinterpret_cast<QRgb*>(t.image->bits()) + qsizetype(top) * out_stride;
-    const QRgb* in = reinterpret_cast<const QRgb*>(s.constBits()) + qsizetype(skip_rows) * in_stride;
+    const QRgb* in =
+        reinterpret_cast<const QRgb*>(s.constBits()) + qsizetype(skip_rows) * in_stride;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const int n = static_cast<int>(bytes.size());
     // Cells wholly inside the clip go by the fast copy; a cell cut by an edge goes alone.
@@ -108,17 +110,28 @@ void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int c
                         sizeof(QRgb) * (x1 - x0));
     };
     if (last < first) {
-        for (int i = std::max(0, first - 1); i <= std::min(n - 1, last + 1); ++i) partial(i);
+        for (int i = std::max(0, first - 1); i <= std::min(n - 1, last + 1); ++i)
+            partial(i);
         return;
     }
     partial(first - 1);
     partial(last + 1);
     switch (cw) {
-    case 7: copy_cells<7>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
-    case 8: copy_cells<8>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
-    case 9: copy_cells<9>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
-    case 10: copy_cells<10>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
-    default: copy_cells<0>(out, out_stride, in, in_stride, b, first, last, x, cw, rows); break;
+    case 7:
+        copy_cells<7>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 8:
+        copy_cells<8>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 9:
+        copy_cells<9>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 10:
+        copy_cells<10>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    default:
+        copy_cells<0>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
     }
 }
 
@@ -160,8 +173,9 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
         const int y = row * ch;
         const std::uint32_t line_number = view.top_line_number + static_cast<std::uint32_t>(row);
         const std::string_view text = r->visible(le);
-        const std::string_view shown =
-            text.size() > first_column ? text.substr(first_column, shown_columns) : std::string_view();
+        const std::string_view shown = text.size() > first_column
+                                           ? text.substr(first_column, shown_columns)
+                                           : std::string_view();
         fill_span(0, kMargin, y, ch);
         fill_span(kMargin + static_cast<int>(shown.size()) * cw, x1, y, ch);
         if (!shown.empty()) {

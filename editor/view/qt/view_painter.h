@@ -32,13 +32,13 @@ struct PaintTarget {
 
 // The 256 cells of the screen font drawn once per text colour, copied cell by cell.
 class CellAtlas {
-public:
+  public:
     // Drops every strip (after the font or the background changed).
     void reset(const QColor& background);
     // Copies the cells of `bytes` with the first cell's top-left at client point (x, y).
     void draw(const PaintTarget& t, std::string_view bytes, int x, int y, QRgb colour);
 
-private:
+  private:
     const QImage& strip(QRgb colour);
     QColor background_ = Qt::white;
     CellSize cell_;

@@ -36,8 +36,12 @@ struct Fixture {
     KeyTable table = default_key_table();
     std::vector<KeyTable> saved;
     bool answer = true;
-    KeyDialog dialog{nullptr, table,
-                     {[this](const KeyTable& t) { saved.push_back(t); return true; },
+    KeyDialog dialog{nullptr,
+                     table,
+                     {[this](const KeyTable& t) {
+                          saved.push_back(t);
+                          return true;
+                      },
                       {},
                       [this](std::string_view, std::string_view) { return answer; }}};
 
@@ -54,7 +58,8 @@ struct Fixture {
     QStringList current_keys() {
         QStringList out;
         auto* list = child<QListWidget>(dialog, KeyDialog::kCurrentKeys);
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
         return out;
     }
     QString currently() { return child<QLabel>(dialog, KeyDialog::kCurrently)->text(); }
@@ -123,7 +128,10 @@ TEST(KeyDialog, CancelDropsChangesAndResetAsksFirst) {
         Fixture f;
         f.table = KeyTable{};
         KeyDialog reset_dialog(nullptr, f.table,
-                               {[&](const KeyTable& t) { f.saved.push_back(t); return true; },
+                               {[&](const KeyTable& t) {
+                                    f.saved.push_back(t);
+                                    return true;
+                                },
                                 {},
                                 [&](std::string_view text, std::string_view caption) {
                                     EXPECT_EQ(text, "Reset all key assignments to original "

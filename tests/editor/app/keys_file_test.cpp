@@ -44,7 +44,8 @@ TEST(KeyFile, RoundTripIsByteForByte) {
     const std::string dir = temp_dir();
     // Every byte value in every field position.
     std::string img = "\x19\x30";
-    for (int i = 0; i < 1024; ++i) img.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+    for (int i = 0; i < 1024; ++i)
+        img.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
     put(dir + "/in.key", img);
     auto t = read_key_file(dir + "/in.key");
     ASSERT_TRUE(t);
@@ -56,7 +57,10 @@ TEST(KeyFile, RoundTripIsByteForByte) {
 }
 
 TEST(KeyFile, RefusesOtherHeadersAndReadsShortFiles) {
-    struct Case { std::string bytes; bool accepted; } cases[] = {
+    struct Case {
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
         {"", false},
         {"\x19", false},
         {std::string("\x18\x30", 2) + std::string(1024, '\x01'), false}, // the defaults' word
@@ -113,7 +117,8 @@ TEST(KeyFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
     EXPECT_EQ(get(path), before);
     // No temporary file is left behind.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++entries;
     EXPECT_EQ(entries, 1);
 }
 

@@ -18,19 +18,24 @@ TEST(KeyNames, TableHasItsRowsAndFirstCodeWins) {
     ASSERT_EQ(rows.size(), 82u);
     EXPECT_EQ(rows.front().name, "F1");
     EXPECT_EQ(rows.back().name, "`");
-    struct Case { std::uint8_t code; const char* name; } cases[] = {
-        {112, "F1"}, {123, "F12"}, {8, "Backspace"}, {45, "Ins"}, {13, "Return"},
-        {33, "PgUp"}, {65, "A"}, {90, "Z"}, {48, "0"}, {107, "NUMPAD +"}, {110, "NUMPAD ."},
-        {96, "NUMPAD0"}, {106, "NUMPAD*"}, {47, "/"}, {92, "\\"}, {91, "["}, {93, "]"},
-        {59, ";"}, {200, ""},
+    struct Case {
+        std::uint8_t code;
+        const char* name;
+    } cases[] = {
+        {112, "F1"},       {123, "F12"},    {8, "Backspace"}, {45, "Ins"}, {13, "Return"},
+        {33, "PgUp"},      {65, "A"},       {90, "Z"},        {48, "0"},   {107, "NUMPAD +"},
+        {110, "NUMPAD ."}, {96, "NUMPAD0"}, {106, "NUMPAD*"}, {47, "/"},   {92, "\\"},
+        {91, "["},         {93, "]"},       {59, ";"},        {200, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(key_name(c.code), c.name) << int(c.code);
+    for (const auto& c : cases)
+        EXPECT_EQ(key_name(c.code), c.name) << int(c.code);
 }
 
 TEST(KeyTable, DefaultsFirstMatchAndMenuTexts) {
     const KeyTable& t = default_key_table();
     int used = 0;
-    for (const auto& r : t.records()) used += r.free() ? 0 : 1;
+    for (const auto& r : t.records())
+        used += r.free() ? 0 : 1;
     EXPECT_EQ(used, 65);
     EXPECT_EQ(t[0], (KeyAssignment{kAlt, 'X', 5014}));
     EXPECT_EQ(t[64], (KeyAssignment{0, vk::F1 + 3, 5004}));

@@ -19,7 +19,8 @@ struct Recorder final : core::RecorderSink {
     bool recording() const override { return true; }
     void record(std::string_view name, const std::vector<std::string>& args) override {
         std::string s(name);
-        for (const auto& a : args) s += " " + a;
+        for (const auto& a : args)
+            s += " " + a;
         lines.push_back(s);
     }
 };
@@ -78,8 +79,9 @@ TEST(ViewInput, PlainClickSelectsNothingAndRecordsItsPlace) {
     InputFixture t(numbered_lines(20));
     t.click(4, 2);
     EXPECT_FALSE(t.editor->selection().exists);
-    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrGoToLine 3", "vOrGoToCol 4", "vOrStartSel",
-                                                     "vOrGoToLine 3", "vOrGoToCol 4", "vOrEndSel"}));
+    EXPECT_EQ(t.rec.lines,
+              (std::vector<std::string>{"vOrGoToLine 3", "vOrGoToCol 4", "vOrStartSel",
+                                        "vOrGoToLine 3", "vOrGoToCol 4", "vOrEndSel"}));
     // Shift+click then selects from the remembered click.
     t.input->left_down(InputFixture::px(2), InputFixture::py(4), {.shift = true}, 320, 160);
     t.input->left_up(InputFixture::px(2), InputFixture::py(4));
@@ -125,8 +127,8 @@ TEST(ViewInput, MovementClearsAHighlightedSelectionAndSelectingMovementsExtendIt
     t.input->perform(cmd::EditSelectRight);
     t.input->perform(cmd::EditSelectRight);
     t.input->perform(cmd::EditSelectDown);
-    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrStartSel", "vOrRight", "vOrRight",
-                                                     "vOrDownLine"}));
+    EXPECT_EQ(t.rec.lines,
+              (std::vector<std::string>{"vOrStartSel", "vOrRight", "vOrRight", "vOrDownLine"}));
     EXPECT_EQ(*t.editor->selected_text(), "line 1\nli");
     t.input->perform(cmd::EditWordRight);
     EXPECT_FALSE(t.editor->selection().exists);

@@ -29,7 +29,8 @@ void expect_at(ViewFixture& f, At want, const char* what = "") {
 
 TEST(ViewMove, RightStopsAt8192AndScrollsByTabSizeAtTheEdge) {
     ViewFixture f("abc\n", 10, 20);
-    for (int i = 0; i < 19; ++i) f.model->right();
+    for (int i = 0; i < 19; ++i)
+        f.model->right();
     expect_at(f, {1, 20, 1, 0});
     EXPECT_TRUE(f.surface.column_scrolls.empty());
     f.model->right(); // column 21 lies beyond 20 visible columns
@@ -53,7 +54,8 @@ TEST(ViewMove, LeftWrapsToThePreviousLineEndAndScrollsBack) {
 
     f.model->set_column(30); // first column becomes 10
     EXPECT_EQ(f.v().first_column, 10);
-    for (int i = 0; i < 19; ++i) f.model->left();
+    for (int i = 0; i < 19; ++i)
+        f.model->left();
     EXPECT_EQ(f.v().column, 11);
     f.model->left(); // column 10 equals the first column: back by TABSIZE
     EXPECT_EQ(f.v().column, 10);
@@ -65,7 +67,8 @@ TEST(ViewMove, LeftWrapsToThePreviousLineEndAndScrollsBack) {
 
 TEST(ViewMove, UpAndDownScrollOneRowAtTheEdges) {
     ViewFixture f(numbered_lines(100), 10);
-    for (int i = 0; i < 9; ++i) f.model->down();
+    for (int i = 0; i < 9; ++i)
+        f.model->down();
     expect_at(f, {10, 1, 1});
     EXPECT_TRUE(f.surface.row_scrolls.empty());
     f.model->down(); // from the last full row: the window scrolls up one row
@@ -73,7 +76,8 @@ TEST(ViewMove, UpAndDownScrollOneRowAtTheEdges) {
     EXPECT_EQ(f.surface.row_scrolls, std::vector<int>{-1});
     EXPECT_EQ(f.surface.full, 0) << "a one-line move never repaints the window";
 
-    for (int i = 0; i < 9; ++i) f.model->up();
+    for (int i = 0; i < 9; ++i)
+        f.model->up();
     expect_at(f, {2, 1, 2});
     f.model->up();
     expect_at(f, {1, 1, 1});
@@ -94,7 +98,8 @@ TEST(ViewMove, HeldDownScrollsUpToThreeLinesPerRepeat) {
     set_held_arrow(true);
     f.model->down(); // inside the window: one line
     expect_at(f, {2, 1, 1});
-    for (int i = 0; i < 8; ++i) f.model->down();
+    for (int i = 0; i < 8; ++i)
+        f.model->down();
     expect_at(f, {10, 1, 1});
     f.model->down();
     expect_at(f, {13, 1, 4});
@@ -113,7 +118,7 @@ TEST(ViewMove, WordLeftAndRight) {
     } cases[] = {
         {"foo bar_baz.qux  end", 1, true, 5},
         {"foo bar_baz.qux  end", 5, true, 18},
-        {"foo bar_baz.qux  end", 18, true, 20},  // stops on the last character
+        {"foo bar_baz.qux  end", 18, true, 20}, // stops on the last character
         {"foo bar_baz.qux  end", 21, false, 18},
         {"foo bar_baz.qux  end", 18, false, 5},
         {"foo bar_baz.qux  end", 5, false, 1},
@@ -124,8 +129,10 @@ TEST(ViewMove, WordLeftAndRight) {
     for (const Case& c : cases) {
         ViewFixture f(std::string(c.text) + "\nnext\n");
         f.model->set_column(c.from);
-        if (c.right) f.model->word_right();
-        else f.model->word_left();
+        if (c.right)
+            f.model->word_right();
+        else
+            f.model->word_left();
         EXPECT_EQ(f.v().column, c.want) << c.text << " from " << c.from;
         EXPECT_EQ(f.v().current_line_number, 1u);
     }
@@ -199,13 +206,15 @@ TEST(ViewMove, GoToLineScrollsOnlyForFarLines) {
 
 TEST(ViewMove, CursorToPointTakesTheNearestCellBoundary) {
     ViewFixture f(numbered_lines(40), 10, 20);
-    struct Case { int x, y; std::uint32_t line, column; } cases[] = {
-        {0, 0, 1, 1},        // the margin: column 1
-        {6 + 3, 0, 1, 1},    // left half of the first cell
-        {6 + 4, 17, 2, 2},   // right half: the next boundary
-        {6 + 8 * 5, 40, 3, 6},
-        {50, 159, 10, 7},    // the last whole row
-        {50, 500, 10, 7},    // below the window: its last row
+    struct Case {
+        int x, y;
+        std::uint32_t line, column;
+    } cases[] = {
+        {0, 0, 1, 1},                            // the margin: column 1
+        {6 + 3, 0, 1, 1},                        // left half of the first cell
+        {6 + 4, 17, 2, 2},                       // right half: the next boundary
+        {6 + 8 * 5, 40, 3, 6}, {50, 159, 10, 7}, // the last whole row
+        {50, 500, 10, 7},                        // below the window: its last row
     };
     for (const Case& c : cases) {
         f.model->cursor_to_point(c.x, c.y);
@@ -256,10 +265,12 @@ TEST(ViewMove, VerticalScaleForLargeDocuments) {
 
 TEST(ViewMove, WalkingAManyBlockDocumentKeepsNumbersAndCacheTrue) {
     ViewFixture f(numbered_lines(20000), 25);
-    for (int i = 0; i < 12000; ++i) f.model->down();
+    for (int i = 0; i < 12000; ++i)
+        f.model->down();
     expect_at(f, {12001, 1, 11977});
     EXPECT_LE(f.v().cached_lines(), 2000u + 3000u);
-    for (int i = 0; i < 12000; ++i) f.model->up();
+    for (int i = 0; i < 12000; ++i)
+        f.model->up();
     expect_at(f, {1, 1, 1});
 }
 

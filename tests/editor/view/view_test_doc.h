@@ -32,8 +32,10 @@ inline std::shared_ptr<core::Document> make_document(const std::string& text,
             end += len;
         }
         core::TextBlock* b = core::new_block_with(std::string_view(text).substr(at, end - at));
-        if (!first) first = b;
-        else core::link_after(last, b);
+        if (!first)
+            first = b;
+        else
+            core::link_after(last, b);
         last = b;
         at = end;
     }
@@ -45,7 +47,8 @@ inline std::shared_ptr<core::Document> make_document(const std::string& text,
 // "line 1\nline 2\n…" with `n` lines.
 inline std::string numbered_lines(int n, const char* end = "\n") {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += "line " + std::to_string(i) + end;
+    for (int i = 1; i <= n; ++i)
+        s += "line " + std::to_string(i) + end;
     return s;
 }
 

@@ -59,7 +59,8 @@ struct Window {
             widget.get(), [this] { return &table; },
             keys::TranslateHooks{{},
                                  [this](std::uint16_t c) {
-                                     return std::find(greyed.begin(), greyed.end(), c) != greyed.end();
+                                     return std::find(greyed.begin(), greyed.end(), c) !=
+                                            greyed.end();
                                  },
                                  [this](std::uint16_t c) { widget->perform(c); }});
         translator->install();
@@ -123,12 +124,14 @@ TEST(EditWidget, TypesCharactersAndPaintsThemInTheirCells) {
     w.widget->clearFocus(); // no caret (it blinks) in the two pictures compared
     const QImage img = w.shot();
     EXPECT_EQ(img, w.buffered_shot()) << "both ways of painting give the same pixels";
-    for (int c = 1; c <= 3; ++c) EXPECT_GT(w.dark(img, c, 0), 0.02) << "ink in cell " << c;
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_GT(w.dark(img, c, 0), 0.02) << "ink in cell " << c;
     EXPECT_EQ(w.dark(img, 5, 0), 0.0) << "no ink past the text";
     EXPECT_EQ(w.dark(img, 1, 2), 0.0) << "no ink below the last line";
     // The margin stays clear.
     for (int y = 0; y < w.cell().h(); ++y)
-        for (int x = 0; x < kMargin - 1; ++x) EXPECT_GT(qGray(img.pixel(x, y)), 128);
+        for (int x = 0; x < kMargin - 1; ++x)
+            EXPECT_GT(qGray(img.pixel(x, y)), 128);
 }
 
 TEST(EditWidget, KeysRunTheirAssignedCommands) {
@@ -190,7 +193,8 @@ TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
         const int x = kMargin + 4 * w.cell().w(), y = 2 * w.cell().h();
         int dark = 0;
         for (int yy = y; yy < y + w.cell().h(); ++yy)
-            for (int xx = x; xx < x + kCaretWidth; ++xx) dark += qGray(img.pixel(xx, yy)) < 128;
+            for (int xx = x; xx < x + kCaretWidth; ++xx)
+                dark += qGray(img.pixel(xx, yy)) < 128;
         EXPECT_GT(dark, kCaretWidth * w.cell().h() * 3 / 4);
     }
     // A click in the margin puts the cursor in column 1.
@@ -247,7 +251,8 @@ TEST(EditWidget, CtrlDragSelectsAColumnBlock) {
     const QImage img = w.shot();
     for (int row = 0; row < 3; ++row) {
         EXPECT_LT(w.dark(img, 1, row), 0.5) << row;
-        for (int c = 2; c <= 4; ++c) EXPECT_GT(w.dark(img, c, row), 0.5) << c << "," << row;
+        for (int c = 2; c <= 4; ++c)
+            EXPECT_GT(w.dark(img, c, row), 0.5) << c << "," << row;
         EXPECT_LT(w.dark(img, 5, row), 0.5) << row;
     }
     // Copy puts the block on the clipboard in its column form.
@@ -287,7 +292,8 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
         const QImage fresh = w.shot();
         EXPECT_EQ(screen, fresh) << what;
     };
-    for (int i = 0; i < rows - 1; ++i) w.widget->perform(5022);
+    for (int i = 0; i < rows - 1; ++i)
+        w.widget->perform(5022);
     same("moves inside the window");
     w.widget->perform(5022); // scrolls up one row
     EXPECT_EQ(w.ev->top_line_number, 2u);
@@ -296,7 +302,8 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
     w.widget->perform(5021);
     w.widget->perform(5021);
     same("and back");
-    for (int i = 0; i < rows; ++i) w.widget->perform(5021);
+    for (int i = 0; i < rows; ++i)
+        w.widget->perform(5021);
     EXPECT_EQ(w.ev->top_line_number, 1u);
     same("scrolled down to the top");
     w.widget->input().character('Q');
@@ -313,7 +320,8 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
 TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
     Window w(std::string(200, 'x') + "\n", {200, 100});
     const int cols = w.widget->model().visible_columns();
-    for (int i = 0; i < cols; ++i) QTest::keyClick(w.port(), Qt::Key_Right);
+    for (int i = 0; i < cols; ++i)
+        QTest::keyClick(w.port(), Qt::Key_Right);
     EXPECT_EQ(w.ev->first_column, 8);
     EXPECT_EQ(w.widget->horizontalScrollBar()->value(), 8);
 }

@@ -71,11 +71,16 @@ TEST(QtKeys, EveryNamedKeyHasAQtKeyThatMapsBack) {
 }
 
 TEST(GoToLineDialog, ReadsTheNumberClampedToTheLineCount) {
-    struct Case { const char* text; std::uint32_t want; } cases[] = {
-        {"", 0}, {"abc", 0}, {"0", 0}, {"12", 12}, {"  7", 7}, {"12x", 12},
-        {"99999", 50}, {"99999999999999999999999", 50}, {"-3", 0},
+    struct Case {
+        const char* text;
+        std::uint32_t want;
+    } cases[] = {
+        {"", 0},    {"abc", 0},  {"0", 0},      {"12", 12},
+        {"  7", 7}, {"12x", 12}, {"99999", 50}, {"99999999999999999999999", 50},
+        {"-3", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(GoToLineDialog::parse(c.text, 50), c.want) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(GoToLineDialog::parse(c.text, 50), c.want) << c.text;
 }
 
 } // namespace
