@@ -26,6 +26,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/frame_commands.cpp ${frame_qt}/frame_commands.h
                 ${frame_qt}/document_host.cpp ${frame_qt}/document_host.h
                 ${frame_qt}/logo_window.cpp ${frame_qt}/logo_window.h
+                ${frame_qt}/idle_loop.cpp ${frame_qt}/idle_loop.h
                 ${frame_qt}/search_commands.cpp ${frame_qt}/search_commands.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
         DEPS vx_frame vx_core vx_editing vx_search vx_view_qt vx_key_dialog vx_process vx_host_qt vx_help_qt)

@@ -299,6 +299,11 @@ void DocumentHost::maximize_active() {
     if (QMdiSubWindow* w = frame_.client()->activeSubWindow()) w->showMaximized();
 }
 
+void DocumentHost::repaint(const void* view) {
+    for (auto& [sub, child] : windows_)
+        if (!view || view == &child.window->view()) child.widget->refresh();
+}
+
 void DocumentHost::refresh_titles() {
     for (auto& [sub, child] : windows_) {
         const QString title = title_of(*child.window);

@@ -70,6 +70,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
     std::string active_dir() const;
     // Maximises the active document window (ZOOM at start-up).
     void maximize_active();
+    // Repaints the window of that view (an EditView), or every window for none.
+    void repaint(const void* view);
     // Shows every window's title again (after a save or a change of the modified flag).
     void refresh_titles();
 

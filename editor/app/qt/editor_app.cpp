@@ -13,11 +13,13 @@
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/idle_loop.h"
 #include "editor/app/qt/key_dialog.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/settings.h"
+#include "editor/core/document.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
@@ -90,6 +92,12 @@ class Editor {
         host_.set_charset(settings_.charset);
         host_.set_owner(&frame_);
         host_.set_status_sink([this](const QString& text) { frame_.set_status_text(text); });
+        host_.set_repaint_sink([this](const void* view) { documents_.repaint(view); });
+        // A change of a document shown in several windows refreshes the others when idle.
+        idle_.set_refresh([this] { documents_.windows().refresh_stale_views(); });
+        core::set_change_listener([this](const core::Document&, const core::EditView*) {
+            if (core::views_refresh_requested()) idle_.request();
+        });
 
         // The frame, its redrawing held while it is put together.
         frame_.setUpdatesEnabled(false);
@@ -162,6 +170,7 @@ class Editor {
                          [this](QSessionManager& manager) { end_session(manager); });
         frame_.start_minute_timer();
         const int rc = QApplication::exec();
+        core::set_change_listener({});
         help_.quit();
         return rc;
     }
@@ -278,6 +287,7 @@ class Editor {
     EditorServices services_;
     help::HelpService help_;
     MinuteClock clock_;
+    IdleLoop idle_;
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
     std::function<void()> autosave_;            // filled by autosave when it is there

@@ -2,6 +2,7 @@
 // save question on closing and at exit, titles with "*", Save, dropped files.
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
 #include "platform/host/fake_host.h"
@@ -154,6 +155,30 @@ TEST_F(Documents, EditCommandsAreGreyWithoutADocumentAndFollowTheEditor) {
     EXPECT_TRUE(router.enabled(cmd::EditCopy));
     EXPECT_TRUE(docs.snapshot()->has_selection);
     EXPECT_EQ(router.checked(cmd::EditToggleIns), true);
+}
+
+TEST_F(Documents, TheIdleLoopRefreshesTheOtherWindowOfAChangedDocument) {
+    IdleLoop idle;
+    int refreshes = 0, steps = 0;
+    idle.set_refresh([&] {
+        ++refreshes;
+        docs.windows().refresh_stale_views();
+    });
+    idle.set_step([&] { return ++steps < 3; }); // three colouring steps, then done
+    const std::string a = file("a.c", "one\n");
+    ASSERT_TRUE(docs.open(a));
+    frame.perform(cmd::WindowNew);
+    ASSERT_EQ(docs.windows().windows().size(), 2u);
+    vx::core::DocumentWindow* other = docs.windows().windows()[1];
+    ASSERT_TRUE(docs.insert_text("new "));
+    ASSERT_TRUE(vx::core::views_refresh_requested());
+    idle.request();
+    for (int i = 0; i < 10 && idle.pending(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(idle.pending());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(other->view().current_line->line(), "new one\n");
 }
 
 } // namespace
