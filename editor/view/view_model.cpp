@@ -100,12 +100,14 @@ void ViewModel::scroll_left_by(int columns) {
 }
 
 void ViewModel::right() {
+    view_.ensure_fresh();
     if (view_.column < kMaxColumn) ++view_.column;
     if (view_.column - view_.first_column > visible_columns()) scroll_right_by(options_.tab());
     moved();
 }
 
 void ViewModel::left() {
+    view_.ensure_fresh();
     if (view_.column == 1) {
         const std::uint32_t before = view_.current_line_number;
         up();
@@ -119,6 +121,7 @@ void ViewModel::left() {
 }
 
 void ViewModel::up() {
+    view_.ensure_fresh();
     if (!held_arrow()) {
         const bool on_top = view_.current_line == view_.top_line;
         core::LineRecord* p = view_.prev_line(view_.current_line);
@@ -148,6 +151,7 @@ void ViewModel::up() {
 }
 
 void ViewModel::down() {
+    view_.ensure_fresh();
     const int last_row = visible_rows() - 1;
     if (!held_arrow()) {
         core::LineRecord* n = view_.next_line(view_.current_line);
@@ -179,6 +183,7 @@ void ViewModel::down() {
 }
 
 void ViewModel::word_left() {
+    view_.ensure_fresh();
     if (view_.column == 1) {
         if (!view_.prev_line(view_.current_line)) return;
         left(); // up a line and to its end
@@ -201,6 +206,7 @@ void ViewModel::word_left() {
 }
 
 void ViewModel::word_right() {
+    view_.ensure_fresh();
     const std::string_view text = view_.current_line->visible(view_.line_end());
     const int len = static_cast<int>(text.size());
     int i = view_.column - 1;
@@ -225,12 +231,14 @@ void ViewModel::word_right() {
 }
 
 void ViewModel::home() {
+    view_.ensure_fresh();
     view_.column = 1;
     set_first_column(0, true);
     moved();
 }
 
 void ViewModel::end() {
+    view_.ensure_fresh();
     const int column = std::min<int>(
         static_cast<int>(view_.current_line->visible_length(view_.line_end())) + 1, kMaxColumn);
     view_.column = static_cast<std::uint16_t>(column);
@@ -242,6 +250,7 @@ void ViewModel::end() {
 }
 
 void ViewModel::page_up() {
+    view_.ensure_fresh();
     bool any = false;
     for (int i = 0; i < visible_rows(); ++i) {
         if (view_.top_line_number <= 1 || !view_.prev_line(view_.top_line)) {
@@ -259,6 +268,7 @@ void ViewModel::page_up() {
 }
 
 void ViewModel::page_down() {
+    view_.ensure_fresh();
     bool any = false;
     for (int i = 0; i < visible_rows(); ++i) {
         if (!cursor_down_one()) break;
@@ -273,6 +283,7 @@ void ViewModel::page_down() {
 }
 
 void ViewModel::top_of_file() {
+    view_.ensure_fresh();
     const bool changed = view_.top_line_number != 1 || view_.current_line_number != 1 ||
                          view_.column != 1 || view_.first_column != 0;
     if (view_.top_line_number != 1 || view_.current_line_number != 1)
@@ -285,6 +296,7 @@ void ViewModel::top_of_file() {
 }
 
 void ViewModel::end_of_file() {
+    view_.ensure_fresh();
     const std::uint32_t before_top = view_.top_line_number, before_cur = view_.current_line_number;
     const int before_first = view_.first_column;
     const std::uint32_t count = document().count_lines();
@@ -301,6 +313,7 @@ void ViewModel::end_of_file() {
 }
 
 void ViewModel::go_to_line(std::uint32_t n, bool update) {
+    view_.ensure_fresh();
     if (n == 0) n = 1;
     if (n == view_.current_line_number) return;
     const std::int64_t on_screen = static_cast<std::int64_t>(n) - view_.top_line_number;
@@ -324,12 +337,14 @@ void ViewModel::go_to_line(std::uint32_t n, bool update) {
 }
 
 void ViewModel::set_column(int n) {
+    view_.ensure_fresh();
     view_.column = static_cast<std::uint16_t>(std::clamp(n, 1, kMaxColumn));
     keep_cursor_visible();
     moved();
 }
 
 void ViewModel::cursor_to_point(int x, int y) {
+    view_.ensure_fresh();
     const int cw = geo_.cell.w();
     int column = view_.first_column + (std::max(x, kMargin) + cw / 2 - kMargin) / cw + 1;
     column = std::clamp(column, 1, kMaxColumn);
@@ -349,6 +364,7 @@ void ViewModel::cursor_to_point(int x, int y) {
 }
 
 void ViewModel::keep_cursor_visible() {
+    view_.ensure_fresh();
     keep_visible_pending_ = false;
     int first = view_.first_column;
     if (view_.column <= first) first = 0;
@@ -363,6 +379,7 @@ void ViewModel::keep_cursor_visible() {
 }
 
 void ViewModel::after_edit() {
+    view_.ensure_fresh();
     // An edit may leave the cursor above the top (a join at the top row, a deleted selection):
     // the top follows it there.
     if (view_.current_line_number < view_.top_line_number) {
@@ -387,6 +404,7 @@ void ViewModel::after_edit() {
 }
 
 void ViewModel::horizontal_scroll(ScrollAction action, int position) {
+    view_.ensure_fresh();
     const int tab = options_.tab();
     int first = view_.first_column;
     switch (action) {
@@ -422,6 +440,7 @@ void ViewModel::horizontal_scroll(ScrollAction action, int position) {
 }
 
 void ViewModel::vertical_scroll(ScrollAction action, int position) {
+    view_.ensure_fresh();
     switch (action) {
     case ScrollAction::LineBack:
         if (view_.top_line_number <= 1) {
@@ -483,6 +502,7 @@ bool ViewModel::caret_visible() const {
 }
 
 core::LineRecord* ViewModel::line_at_row(int row) const {
+    view_.ensure_fresh(); // another window's change reaches this cache before it is read
     core::LineRecord* r = view_.top_line;
     for (int i = 0; r && i < row; ++i)
         r = view_.next_line(r);

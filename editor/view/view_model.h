@@ -54,7 +54,8 @@ class ViewModel {
     int visible_rows() const { return geo_.visible_rows(); }
     int visible_columns() const { return geo_.visible_columns(); }
 
-    // --- movement (the selection is the caller's business)
+    // --- movement (the selection is the caller's business). Every operation first brings a
+    // cache that another window's change made stale back in line with the text.
     void right();
     void left();
     void up();

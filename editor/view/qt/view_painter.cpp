@@ -140,6 +140,7 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
                 ColourSource* colours) {
     const Geometry& geo = model.geometry();
     const int cw = geo.cell.w(), ch = geo.cell.h();
+    model.edit_view().ensure_fresh(); // another window may have changed the text
     const core::EditView& view = model.edit_view();
     const QRect client(0, 0, geo.client_width, geo.client_height);
     const QRect area = update.intersected(client).intersected(t.clip.translated(-t.origin));

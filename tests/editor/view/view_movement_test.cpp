@@ -1,4 +1,5 @@
 // Cursor movement and scrolling of the view model: clamps, scroll rules, held keys, jumps.
+#include "editor/core/editing.h"
 #include "tests/editor/view/view_test_doc.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,50 @@ TEST(ViewMove, ZeroCellSizeAndTinyWindowsNeverDivideByZero) {
     EXPECT_EQ(f.v().wrap_column(), 65);
     std::string why;
     EXPECT_TRUE(f.v().check(&why)) << why;
+}
+
+} // namespace
+
+namespace {
+
+// Regression: a second window's cache went stale when the first one split its blocks; moving
+// or painting in it must read the text as it now is, never freed records.
+TEST(ViewMove, AStaleSecondWindowCatchesUpBeforeItMoves) {
+    ViewFixture a(numbered_lines(3000), 20);
+    auto second = vx::core::EditView::create(a.doc, true);
+    RecordingSurface surface;
+    ViewModel b(*second, a.options, surface);
+    b.set_cell({8, 16});
+    b.resize(640, 320);
+    b.go_to_line(1500, true);
+
+    vx::core::Editor editor(*a.ev, a.options);
+    a.model->go_to_line(1400, true);
+    for (int i = 0; i < 700; ++i) editor.new_line(); // splits the block under the second window
+    editor.insert_string("moved");
+    EXPECT_TRUE(second->stale());
+
+    b.page_down();
+    std::string why;
+    EXPECT_TRUE(second->check(&why)) << why;
+    // Every row shows the document's line of that number.
+    std::vector<std::string> lines;
+    {
+        const std::string text = a.doc->text();
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = text.find('\n', at);
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    for (int row = 0; row < b.visible_rows(); ++row) {
+        const vx::core::LineRecord* r = b.line_at_row(row);
+        ASSERT_NE(r, nullptr);
+        const std::size_t n = second->top_line_number + static_cast<std::uint32_t>(row);
+        ASSERT_LE(n, lines.size());
+        EXPECT_EQ(r->visible(second->line_end()), lines[n - 1]) << "row " << row;
+    }
 }
 
 } // namespace
