@@ -1,6 +1,6 @@
 // Search benchmarks: a literal (case-sensitive and case-blind), a regular expression and a
 // replace-all over a generated 200 MB source file, against grep, ripgrep and sed; and a
-// pathological pattern over lines of 8192 "a".
+// pathological pattern over lines of 8192 columns of "a".
 #include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
 #include "editor/search/editor_window.h"
@@ -96,8 +96,9 @@ void make_runs(const std::string& path) {
     std::string tmp = path + ".part";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return;
-    std::string line(8192, 'a');
-    line += '\n';
+    // 8192 columns: a run of "a" and "cx", so "c" is there but "c$" never matches.
+    std::string line(8190, 'a');
+    line += "cx\n";
     for (std::uint64_t w = 0; w < kRunBytes; w += line.size())
         std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
@@ -269,10 +270,18 @@ int main(int argc, char** argv) {
 
     if (wanted("pathological")) {
         Loaded d(runs);
-        bool found = false;
-        double ours = time_find(d, "a*a*a*a*b", true, &found);
-        double peer = run_peer({"grep", "-c", "-m1", "-E", "a*a*a*a*b", runs});
-        report("find-pathological-16MB-vs-grep", ours, peer);
+        // "b" is in no line (a quick check rules each block out); "c" is in every line, so
+        // the matcher works through every run of "a" and finds nothing.
+        for (const char* pattern : {"a*a*a*a*b", "a*a*a*a*c$"}) {
+            bool found = false;
+            double ours = best_of(3, [&] { return time_find(d, pattern, true, &found); });
+            double peer = best_of(3, [&] {
+                return run_peer({"grep", "-c", "-m1", "-E", pattern, runs});
+            });
+            std::string name = std::string("find-pathological") +
+                               (pattern[8] == 'b' ? "" : "-matcher") + "-16MB-vs-grep";
+            report(name, ours, peer);
+        }
     }
     return 0;
 }

@@ -30,6 +30,10 @@ Matcher::Matcher(const CompiledPattern& pattern) : pattern_(pattern) {
     row_of_.assign(pattern.tokens.size(), -1);
     for (std::size_t i = 0; i < pattern.tokens.size(); ++i) {
         Repeat r = pattern.tokens[i].repeat;
+        // The first token is looked for anyway; a later literal is checked once per text.
+        if (i > 0 && required_ < 0 && pattern.tokens[i].kind == TokenKind::Literal &&
+            (r == Repeat::Once || r == Repeat::OneOrMore))
+            required_ = pattern.tokens[i].byte;
         if (r == Repeat::ZeroOrMore || r == Repeat::OneOrMore) {
             row_of_[i] = static_cast<int>(rows_.size());
             rows_.emplace_back();
@@ -44,6 +48,7 @@ void Matcher::begin(const unsigned char* text, std::size_t length, LineEndBytes 
     length_ = length;
     eol_ = eol;
     line_cursor_ = 0;
+    required_absent_ = required_ >= 0 && length > 0 && !std::memchr(text, required_, length);
     for (Row& r : rows_)
         r.reset(length);
 }
@@ -130,7 +135,7 @@ std::size_t Matcher::line_start_at_or_after(std::size_t from) {
 
 std::optional<Match> Matcher::first_match(std::size_t from) {
     const auto& tokens = pattern_.tokens;
-    if (tokens.empty() || from > length_) return std::nullopt;
+    if (tokens.empty() || from > length_ || required_absent_) return std::nullopt;
     if (from == length_) {
         if (length_ == 0 && pattern_.only_anchors() &&
             (start_is_line_start_ || !pattern_.anchored_start()))
@@ -160,10 +165,17 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
         }
         return std::nullopt;
     }
+    const bool repeated_first =
+        first.repeat == Repeat::ZeroOrMore || first.repeat == Repeat::OneOrMore;
     for (std::size_t p = from; p < length_; ++p) {
         if (must_take_first && !accepts(first, text_[p])) continue;
         std::size_t e = match_from(0, p);
         if (e != kNone) return Match{p, e - p};
+        if (repeated_first) {
+            // Every later start inside the same run tries a subset of the ends just tried.
+            const Row& row = rows_[static_cast<std::size_t>(row_of_[0])];
+            if (row.run_from != kNone && row.run_from <= p && p < row.run_to) p = row.run_to;
+        }
     }
     return std::nullopt;
 }

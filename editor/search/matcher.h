@@ -79,7 +79,9 @@ class Matcher {
     std::size_t line_start_at_or_after(std::size_t from);
 
     const CompiledPattern& pattern_;
-    std::vector<int> row_of_; // token index -> row, or -1 for tokens taken at most once
+    int required_ = -1;            // a byte every match holds (a literal taken at least once)
+    bool required_absent_ = false; // ... and the text does not hold it
+    std::vector<int> row_of_;      // token index -> row, or -1 for tokens taken at most once
     std::vector<Row> rows_;
     const unsigned char* text_ = nullptr;
     std::size_t length_ = 0;
