@@ -264,6 +264,18 @@ void DocumentHost::request_close() {
         &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
 }
 
+void DocumentHost::run_macro(const std::string& file) {
+    if (parts_ && parts_->run_macro_file) parts_->run_macro_file(file);
+}
+
+void DocumentHost::use_project(const std::string& file) {
+    if (parts_ && parts_->use_project) parts_->use_project(file);
+}
+
+bool DocumentHost::print(const std::string& path) {
+    return parts_ && parts_->print_file && parts_->print_file(path);
+}
+
 bool DocumentHost::query_close(QMdiSubWindow* sub) {
     core::DocumentWindow* w = window_of(sub);
     return !w || list_.query_close(*w);

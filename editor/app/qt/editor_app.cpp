@@ -49,6 +49,7 @@ QString text_of(const std::string& bytes) {
     return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
 }
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
+constexpr int kNoInterpreterText = 2000; // "Cannot load Tolvane DLL"
 constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
 constexpr int kInsertText = 2012;        // "INS"
 constexpr int kOvertypeText = 2013;      // "OVR"
@@ -104,6 +105,8 @@ class Editor {
         frame_.statusBar()->setVisible(settings_.status_bar);
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
+        documents_.set_parts(&parts_);
+        idle_.set_step([this] { return parts_.colour_step && parts_.colour_step(); });
         install_keys();
         services_.set_search(&search_);
         configure_screen_font();
@@ -112,7 +115,7 @@ class Editor {
         frame_.set_exit_writer([this] { write_exit(); });
         frame_.set_drop_handler([this](const QStringList& files) { open_dropped(files); });
         frame_.set_minute_tick(
-            [this] { clock_.tick(settings_.autosave, settings_.autotime, autosave_); });
+            [this] { clock_.tick(settings_.autosave, settings_.autotime, parts_.autosave); });
         QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
                          [this] { show_position(); });
         QObject::connect(&documents_, &DocumentHost::commandRequested, &frame_,
@@ -141,13 +144,22 @@ class Editor {
 
         frame_.attach_short_menu();
         frame_.update_menu_states();
+        if (!settings_.project.empty()) documents_.use_project(settings_.project);
+
+        // The script interpreter and its menu files.
+        if (parts_.load_interpreter) {
+            interpreter_missing_ = !parts_.load_interpreter();
+            if (!interpreter_missing_ && parts_.load_script_menus) parts_.load_script_menus();
+        }
 
         const CommandLine line = parse_arguments(args);
         const CommandLineOutcome outcome =
             run_command_line(line, cwd, documents_, settings_.reopen);
+        frame_.update_menu_states();
         if (const std::string dir = documents_.active_dir(); !dir.empty())
             documents_.set_current_dir(dir);
         if (settings_.zoom && !frame_.document_windows().isEmpty()) documents_.maximize_active();
+        if (parts_.set_toolbar) parts_.set_toolbar(settings_.control_bar);
 
         logo.close();
         frame_.update_menu_states();
@@ -168,10 +180,19 @@ class Editor {
 
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame_,
                          [this](QSessionManager& manager) { end_session(manager); });
+        if (interpreter_missing_) {
+            // Without the interpreter the editor cannot run scripts: it says so and closes.
+            vx::host().message_box(vx::text(kNoInterpreterText), {},
+                                   box::Ok | box::IconInformation);
+            QMetaObject::invokeMethod(
+                &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
+        }
         frame_.start_minute_timer();
+        if (parts_.offer_recovery) parts_.offer_recovery();
         const int rc = QApplication::exec();
         core::set_change_listener({});
         help_.quit();
+        if (parts_.remove_autosave_files) parts_.remove_autosave_files();
         return rc;
     }
 
@@ -290,7 +311,8 @@ class Editor {
     IdleLoop idle_;
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
-    std::function<void()> autosave_;            // filled by autosave when it is there
+    LaterParts parts_; // filled by the parts built later; empty ones do nothing
+    bool interpreter_missing_ = false;
 };
 
 } // namespace
