@@ -174,7 +174,8 @@ void EditWidget::paint_into(const PaintTarget& t, const QRect& area) {
     paint_rows(t, atlas_, *model_, &editor_.selection(), area, style_, colours_);
     if (hasFocus() && caret_on_) {
         const QRect caret = caret_rect();
-        if (caret.intersects(area)) {
+        // A cursor scrolled out at the left shows no caret (and never one in the margin).
+        if (caret.left() >= kMargin && caret.intersects(area)) {
             invert(t, caret);
             painted_caret_ = caret;
         }

@@ -309,7 +309,8 @@ TEST(ViewMove, AStaleSecondWindowCatchesUpBeforeItMoves) {
 
     vx::core::Editor editor(*a.ev, a.options);
     a.model->go_to_line(1400, true);
-    for (int i = 0; i < 700; ++i) editor.new_line(); // splits the block under the second window
+    for (int i = 0; i < 700; ++i)
+        editor.new_line(); // splits the block under the second window
     editor.insert_string("moved");
     EXPECT_TRUE(second->stale());
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -155,6 +156,25 @@ TEST(EditWidget, KeysRunTheirAssignedCommands) {
     // Ctrl+Z undoes.
     QTest::keyClick(w.port(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.text().substr(0, 6), "line \n");
+}
+
+TEST(EditWidget, AHeldDownKeyScrollsThreeLinesPerRepeatAtTheBottom) {
+    Window w(numbered_lines(200), {400, 200});
+    const int rows = w.widget->model().visible_rows();
+    for (int i = 0; i < rows - 1; ++i)
+        QTest::keyClick(w.port(), Qt::Key_Down);
+    ASSERT_EQ(w.ev->top_line_number, 1u);
+    auto repeat = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.port(), &press);
+    };
+    repeat();
+    EXPECT_EQ(w.ev->top_line_number, 4u);
+    repeat();
+    EXPECT_EQ(w.ev->top_line_number, 7u);
+    EXPECT_EQ(w.line(), 6u + rows);
+    QTest::keyClick(w.port(), Qt::Key_Down); // a fresh press is one line again
+    EXPECT_EQ(w.ev->top_line_number, 8u);
 }
 
 TEST(EditWidget, GreyedCommandsAndUnassignedKeys) {
