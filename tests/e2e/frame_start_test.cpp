@@ -44,4 +44,28 @@ TEST(FrameStart, ASecondRunKeepsOneLinePerKey) {
     EXPECT_EQ(exit_keys_written(home.ini()), kExitKeys) << read_file(home.ini());
 }
 
+TEST(FrameStart, TheFramePlacementComesBackAsItWasSaved) {
+    EditorHome home;
+    write_file(home.ini(), "[Vorelix]\nX=40\nY=30\nWIDTH=500\nHEIGHT=400\nMAX=0\n");
+    EditorProcess editor(home, {});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    editor.signal(SIGTERM);
+    ASSERT_EQ(editor.wait_exit(), 0);
+    const std::string ini = read_file(home.ini());
+    for (const char* line : {"X=40\n", "Y=30\n", "WIDTH=500\n", "HEIGHT=400\n", "MAX=0\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+TEST(FrameStart, AMaximizedFrameWritesMaxAndKeepsTheLastNormalPlace) {
+    EditorHome home;
+    write_file(home.ini(), "[Vorelix]\nX=40\nY=30\nWIDTH=500\nHEIGHT=400\nMAX=1\n");
+    EditorProcess editor(home, {});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    editor.signal(SIGTERM);
+    ASSERT_EQ(editor.wait_exit(), 0);
+    const std::string ini = read_file(home.ini());
+    for (const char* line : {"X=40\n", "WIDTH=500\n", "MAX=1\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
 } // namespace

@@ -58,21 +58,23 @@ constexpr int kOvertypeText = 2013;      // "OVR"
 // full width when none was saved.
 void place_frame(FrameWindow& frame, const Settings& s) {
     if (s.width != 0) {
-        frame.setGeometry(s.x, s.y, s.width, s.height);
+        frame.resize(s.width, s.height);
+        frame.move(s.x, s.y);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        frame.setGeometry(area.left(), area.top(), area.width(),
-                          std::min(area.height(), kDefaultFrameHeight));
+        frame.resize(area.width(), std::min(area.height(), kDefaultFrameHeight));
+        frame.move(area.topLeft());
     }
 }
 
+// The frame's place as the settings keep it: the window's position (with its border) and
+// the size of its inside, so that placing it again from the settings gives the same window.
 FrameState frame_state(const FrameWindow& frame) {
-    const QRect r = frame.geometry();
     FrameState st;
-    st.left = r.left();
-    st.top = r.top();
-    st.right = r.left() + r.width();
-    st.bottom = r.top() + r.height();
+    st.left = frame.pos().x();
+    st.top = frame.pos().y();
+    st.right = st.left + frame.width();
+    st.bottom = st.top + frame.height();
     st.minimized = frame.isMinimized();
     st.maximized = frame.isMaximized();
     return st;
