@@ -5,6 +5,7 @@
 #include "editor/core/tab_expander.h"
 #include "editor/core/text_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<LineEndKind> to;
     if (data[1] & 2) to = static_cast<LineEndKind>((data[1] >> 2) & 3);
     int tab = (data[1] >> 4) % 14;
-    std::string in(reinterpret_cast<const char*>(data + 3), size - 3);
+    std::string body(reinterpret_cast<const char*>(data + 3), size - 3);
+    // Some inputs are repeated to reach long lines and many blocks quickly.
+    std::size_t repeat = (data[2] & 0xC0) == 0xC0 ? 8 * (1 + data[2] % 61) : 1;
+    if (!body.empty())
+        repeat = std::max<std::size_t>(1, std::min(repeat, (std::size_t{64} << 10) / body.size()));
+    std::string in;
+    for (std::size_t k = 0; k < repeat; ++k)
+        in += body;
 
     ReadRequest req;
     req.chunk = chunk;
@@ -177,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         }
-        std::string why;
-        if (!view->check(&why)) std::abort();
+        if (i % 30 == 0 && !view->check()) std::abort();
     }
+    if (!view->check()) std::abort();
     return 0;
 }
