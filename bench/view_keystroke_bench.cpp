@@ -2,6 +2,9 @@
 // the document) to the painted window, in a 200 MB document against a 2 KB one.
 #include "bench/view_bench_util.h"
 
+#include "editor/app/key_file.h"
+#include "editor/view/qt/key_translator.h"
+
 #include <QKeyEvent>
 #include <cstdio>
 
@@ -14,6 +17,12 @@ constexpr int kKeys = 400;
 
 double median_keystroke(std::size_t bytes) {
     BenchWindow w(make_document(bytes), 50, 120);
+    // Keys pass the key table first, as in the editor.
+    keys::KeyTable table = keys::default_key_table();
+    view::KeyTranslator translator(
+        w.widget.get(), [&] { return &table; },
+        keys::TranslateHooks{{}, {}, [&](std::uint16_t c) { w.widget->perform(c); }});
+    translator.install();
     const std::uint32_t middle = w.doc->line_count() / 2;
     w.widget->input().go_to_line_command(middle);
     w.widget->setFocus();
