@@ -190,6 +190,7 @@ bool EditView::build_chain(TextBlock* b, TrimEnd end, const LineRecord* keep, Ch
 LineRecord* EditView::next_line(LineRecord* r) {
     if (!r) return nullptr;
     if (r->next) return r->next;
+    if (stale_) return nullptr; // its blocks may be gone: nothing past the cache until refreshed
     TextBlock* nb = r->block->next;
     if (!nb) return nullptr;
     Chain c;
@@ -204,6 +205,7 @@ LineRecord* EditView::next_line(LineRecord* r) {
 LineRecord* EditView::prev_line(LineRecord* r) {
     if (!r) return nullptr;
     if (r->prev) return r->prev;
+    if (stale_) return nullptr;
     TextBlock* pb = r->block->prev;
     if (!pb) return nullptr;
     Chain c;

@@ -62,6 +62,7 @@ class EditView {
     LineRecord* last_cached() const { return tail_; }
     // The neighbouring record, loading the neighbouring block into the cache when needed
     // (trimming the far end); none at the end or start of the document, or when memory runs out.
+    // A stale view gives only the records it holds: its blocks may have changed under it.
     LineRecord* next_line(LineRecord* r);
     LineRecord* prev_line(LineRecord* r);
     // Frees every record.
