@@ -229,9 +229,13 @@ bool ViewInput::perform(std::uint16_t command) {
         break;
     }
     if (command >= cmd::EditUp && command <= cmd::EditEndOfFile) {
-        const bool cleared = s.exists && s.highlighted;
-        clear_highlighted(false);
-        if (cleared) report(rec::EndSel);
+        // Between Start selection and End selection the movements make the selection: it
+        // is not a highlighted one to clear.
+        const bool cleared = s.exists && s.highlighted && !s.keyboard;
+        if (cleared) {
+            clear_highlighted(false);
+            report(rec::EndSel);
+        }
         movement(command);
         report(kMoveNames[command - cmd::EditUp]);
         return true;

@@ -177,3 +177,20 @@ TEST(ViewInput, EnterBreaksTheLineAndControlCharactersTypeNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewInput, StartAndEndSelectionAroundPlainMovements) {
+    InputFixture t(numbered_lines(5));
+    t.input->perform(cmd::EditStartSelection);
+    t.input->perform(cmd::EditRight);
+    t.input->perform(cmd::EditRight);
+    t.input->perform(cmd::EditDown);
+    t.input->perform(cmd::EditEndSelection);
+    ASSERT_TRUE(t.editor->selection().exists);
+    EXPECT_EQ(*t.editor->selected_text(), "line 1\nli");
+    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrStartSel", "vOrRight", "vOrRight",
+                                                     "vOrDownLine", "vOrEndSel"}));
+}
+
+} // namespace
