@@ -152,8 +152,19 @@ KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hook
         if (hooks_.help) hooks_.help(kHelpKeyword);
     });
 
+    // The key list losing the focus, or the command list gaining it, only disables Delete.
+    keys_->installEventFilter(this);
+    commands_->installEventFilter(this);
+
     commands_->setCurrentRow(0);
     key_changed();
+}
+
+bool KeyDialog::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == keys_ && event->type() == QEvent::FocusOut) ||
+        (watched == commands_ && event->type() == QEvent::FocusIn))
+        delete_->setEnabled(false);
+    return QDialog::eventFilter(watched, event);
 }
 
 std::uint16_t KeyDialog::selected_command() const {

@@ -43,6 +43,9 @@ class KeyDialog final : public QDialog {
                          kControlBox = 104, kCurrentFor = 108, kAdd = 109, kDelete = 110,
                          kReset = 111, kCurrentKeys = 112, kCurrently = 5003, kHelp = 1017;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     std::uint16_t selected_command() const;
     std::uint8_t selected_key() const; // 0 when none
