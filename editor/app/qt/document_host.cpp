@@ -54,6 +54,9 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings)
     list_.on_file_used = [this](const std::string& path) { settings_.last_file = path; };
     frame_.set_window_query([this](QMdiSubWindow* w) { return query_close(w); });
     connect(frame_.client(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // None comes when the whole program loses the focus: the current window stays
+        // current, with its selection.
+        if (!sub) return;
         for (auto& [s, child] : windows_)
             child.widget->set_active(s == sub);
         if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
@@ -111,16 +114,16 @@ core::DocumentWindow* DocumentHost::window_of(const QMdiSubWindow* sub) const {
 }
 
 core::DocumentWindow* DocumentHost::active() const {
-    return window_of(frame_.client()->activeSubWindow());
+    return window_of(frame_.client()->currentSubWindow());
 }
 
 core::Editor* DocumentHost::active_editor() const {
-    const Child* c = child_of(frame_.client()->activeSubWindow());
+    const Child* c = child_of(frame_.client()->currentSubWindow());
     return c ? c->editor.get() : nullptr;
 }
 
 view::EditWidget* DocumentHost::active_widget() const {
-    const Child* c = child_of(frame_.client()->activeSubWindow());
+    const Child* c = child_of(frame_.client()->currentSubWindow());
     return c ? c->widget : nullptr;
 }
 
@@ -130,7 +133,7 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
         frame_.client()->setActiveSubWindow(existing);
         return existing;
     }
-    QMdiSubWindow* previous = frame_.client()->activeSubWindow();
+    QMdiSubWindow* previous = frame_.client()->currentSubWindow();
     const bool maximized = previous && previous->isMaximized();
     auto* sub = new DocumentSubWindow(*this);
     Child child;
@@ -246,6 +249,37 @@ bool DocumentHost::clear_selection() {
     return true;
 }
 
+std::optional<std::string> DocumentHost::current_word() const {
+    core::Editor* e = active_editor();
+    if (!e) return std::nullopt;
+    constexpr std::size_t kMaxSelectedWord = 39;
+    if (e->has_selected_text()) {
+        if (std::optional<std::string> sel = e->selected_text()) {
+            if (!sel->empty() && sel->size() <= kMaxSelectedWord &&
+                sel->find_first_of("\r\n") == std::string::npos)
+                return sel;
+        }
+    }
+    const core::EditView& v = e->view();
+    if (!v.current_line) return std::string();
+    const std::string_view text = v.current_line->visible(v.line_end());
+    auto is_word = [this](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == '_' || options_.is_word_char(u);
+    };
+    std::size_t at = v.column >= 1 ? static_cast<std::size_t>(v.column - 1) : 0;
+    if (at >= text.size() || !is_word(text[at])) {
+        if (at == 0 || at > text.size() || !is_word(text[at - 1])) return std::string();
+        --at; // just after a word: that word
+    }
+    std::size_t start = at, end = at;
+    while (start > 0 && is_word(text[start - 1]))
+        --start;
+    while (end < text.size() && is_word(text[end]))
+        ++end;
+    return std::string(text.substr(start, end - start));
+}
+
 std::string DocumentHost::last_file() {
     return settings_.last_file;
 }
@@ -282,7 +316,7 @@ bool DocumentHost::query_close(QMdiSubWindow* sub) {
 }
 
 std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
-    const Child* c = child_of(frame_.client()->activeSubWindow());
+    const Child* c = child_of(frame_.client()->currentSubWindow());
     if (!c) return std::nullopt;
     const core::EditView& v = c->window->view();
     DocumentSnapshot s;
@@ -308,7 +342,7 @@ std::string DocumentHost::active_dir() const {
 }
 
 void DocumentHost::maximize_active() {
-    if (QMdiSubWindow* w = frame_.client()->activeSubWindow()) w->showMaximized();
+    if (QMdiSubWindow* w = frame_.client()->currentSubWindow()) w->showMaximized();
 }
 
 void DocumentHost::repaint(const void* view) {

@@ -62,6 +62,9 @@ class DocumentHost : public QObject, public CommandLineTarget {
     bool insert_text(std::string_view text);
     bool go_to_column(std::uint32_t column);
     bool clear_selection();
+    // The current word: the selection when it lies within one line and is 1 to 39 bytes
+    // long, else the run of word characters and "_" at the cursor; none without a window.
+    std::optional<std::string> current_word() const;
 
     // A new untitled window; false when none could be made.
     bool open_new();

@@ -102,6 +102,10 @@ std::uint32_t EditorServices::go_to_column(std::uint32_t column) {
     return documents_.go_to_column(column) ? 1 : 0;
 }
 
+std::optional<std::string> EditorServices::current_word() {
+    return documents_.current_word();
+}
+
 std::uint32_t EditorServices::clear_selection() {
     return documents_.clear_selection() ? 1 : 0;
 }

@@ -38,6 +38,7 @@ class EditorServices : public FrameServices {
     std::uint32_t insert_text(std::string_view text) override;
     std::uint32_t go_to_column(std::uint32_t column) override;
     std::uint32_t clear_selection() override;
+    std::optional<std::string> current_word() override;
     std::uint32_t save_as(const std::optional<std::string>& name) override;
     std::uint32_t find(const bus::Message& request, bool repeat) override;
     std::uint32_t change(const bus::Message& request) override;

@@ -166,7 +166,7 @@ void FrameWindow::fill_window_list() {
     const QList<QMdiSubWindow*> windows = client_->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty()) return;
     window_list_.push_back(window_menu_->addSeparator());
-    QMdiSubWindow* active = client_->activeSubWindow();
+    QMdiSubWindow* active = client_->currentSubWindow();
     int n = 0;
     for (QMdiSubWindow* w : windows) {
         QString title = w->windowTitle();
@@ -269,7 +269,7 @@ void FrameWindow::dropEvent(QDropEvent* event) {
 }
 
 int FrameWindow::status_double_click_command(QPoint pos, Qt::MouseButton button) const {
-    if (!client_->activeSubWindow()) return 0;
+    if (!client_->currentSubWindow()) return 0;
     const QRect position = position_pane_->geometry();
     if (pos.x() >= position.left() && pos.x() <= position.right()) return cmd::EditGoToLine;
     if (pos.x() > position.right()) return cmd::EditToggleIns;
@@ -308,13 +308,13 @@ void FrameWindow::install_window_commands() {
     };
     router_.set_hooks(std::move(hooks));
 
-    auto active = [this] { return client_->activeSubWindow(); };
-    auto has_active = [this] { return client_->activeSubWindow() != nullptr; };
+    auto active = [this] { return client_->currentSubWindow(); };
+    auto has_active = [this] { return client_->currentSubWindow() != nullptr; };
 
     router_.set_handler(
         cmd::WindowNext,
         [this](std::intptr_t) {
-            if (!client_->activeSubWindow()) return;
+            if (!client_->currentSubWindow()) return;
             client_->activateNextSubWindow();
             set_status_text(QString());
         },
