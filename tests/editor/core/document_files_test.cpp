@@ -378,16 +378,21 @@ TEST_F(Files, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
     EXPECT_EQ(read_bytes(p), "xold\n");
 }
 
-// Mounts a small tmpfs (root only); empty when that is not possible here.
-std::string mount_small_tmpfs(const std::string& at, const char* options) {
-    ::mkdir(at.c_str(), 0755);
-    if (::geteuid() != 0) return {};
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) return {};
-    return at;
-}
+// A small tmpfs mounted for one test (root only), unmounted however the test ends.
+struct SmallMount {
+    std::string at; // empty when no file system could be mounted here
+    SmallMount(const std::string& dir, const char* options) {
+        ::mkdir(dir.c_str(), 0755);
+        if (::geteuid() == 0 && ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) == 0) at = dir;
+    }
+    ~SmallMount() {
+        if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+    }
+};
 
 TEST_F(Files, ASaveOntoAFullFileSystemReportsItAndLosesNothing) {
-    std::string mnt = mount_small_tmpfs(dir + "/small", "size=64k");
+    SmallMount mount(dir + "/small", "size=64k");
+    const std::string& mnt = mount.at;
     if (mnt.empty()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     std::string p = mnt + "/full.txt";
     write_bytes(p, "the old text\n");
@@ -408,11 +413,11 @@ TEST_F(Files, ASaveOntoAFullFileSystemReportsItAndLosesNothing) {
     // Nothing of the attempt is left behind.
     EXPECT_EQ(std::system(("test $(ls -A '" + mnt + "' | wc -l) -eq 1").c_str()), 0);
     windows.destroy(*w);
-    ::umount(mnt.c_str());
 }
 
 TEST_F(Files, ASaveIntoADirectoryThatCannotBeWrittenReportsItAndLosesNothing) {
-    std::string mnt = mount_small_tmpfs(dir + "/ro", "size=1m");
+    SmallMount mount(dir + "/ro", "size=1m");
+    const std::string& mnt = mount.at;
     if (mnt.empty()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     std::string p = mnt + "/kept.txt";
     write_bytes(p, "kept\n");
@@ -431,7 +436,6 @@ TEST_F(Files, ASaveIntoADirectoryThatCannotBeWrittenReportsItAndLosesNothing) {
     EXPECT_EQ(read_bytes(p), "kept\n");
     windows.destroy(*w);
     windows.destroy(*k);
-    ::umount(mnt.c_str());
 }
 
 TEST_F(Files, LockFilesHoldsAFlockWhileTheDocumentIsOpen) {
