@@ -75,12 +75,16 @@ TEST_F(Macro, SelectCopyPasteUndoRedo) {
     EXPECT_EQ(q({"EDGETSELECTIONSTATE"}), 0);
     q({"EDEDITENDOFLINE"});
     q({"EDEDITPASTE"});
+    EXPECT_EQ(q({"EDGETCOLUMNNUMBER"}), 4); // the pasted text lies after the caret
+    q({"EDEDITENDOFLINE"});
     EXPECT_EQ(q({"EDGETCOLUMNNUMBER"}), 7);
     EXPECT_EQ(q({"EDGETUNDOSTATE"}), 1);
     q({"EDEDITUNDO"});
+    q({"EDEDITENDOFLINE"});
     EXPECT_EQ(q({"EDGETCOLUMNNUMBER"}), 4);
     EXPECT_EQ(q({"EDGETREDOSTATE"}), 1);
     q({"EDEDITREDO"});
+    q({"EDEDITENDOFLINE"});
     EXPECT_EQ(q({"EDGETCOLUMNNUMBER"}), 7);
     q({"EDEDITBEGINNINGOFLINE"});
     q({"EDEDITSELECTALL"});
