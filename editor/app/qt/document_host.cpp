@@ -336,6 +336,12 @@ std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
     return s;
 }
 
+bool DocumentHost::any_modified() const {
+    for (const core::DocumentWindow* w : list_.windows())
+        if (w->document().modified()) return true;
+    return false;
+}
+
 std::string DocumentHost::active_dir() const {
     core::DocumentWindow* w = active();
     return w && !w->untitled() ? paths::dir_of(w->path()) : std::string();

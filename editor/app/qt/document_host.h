@@ -74,6 +74,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::DocumentWindow* active() const;
     core::Editor* active_editor() const;
     view::EditWidget* active_widget() const;
+    // True when some window's document has changes not saved.
+    bool any_modified() const;
     // The active document as the queries see it.
     std::optional<DocumentSnapshot> snapshot() const;
     // The directory of the active document's file; empty when none.

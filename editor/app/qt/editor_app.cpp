@@ -292,7 +292,8 @@ class Editor {
     void end_session(QSessionManager& manager) {
         write_exit();
         if (!manager.allowsInteraction()) {
-            if (!frame_.query_close_all()) manager.cancel();
+            // No questions may be asked: a changed document refuses the end of the session.
+            if (documents_.any_modified()) manager.cancel();
             return;
         }
         const bool agreed = frame_.query_close_all();

@@ -99,7 +99,7 @@ QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
             }
             QAction* a = menu->addAction(text_of(item_text_number(item.id)));
             a->setData(item.id);
-            connect(a, &QAction::triggered, this, [this, id = item.id] { perform(id); });
+            connect(a, &QAction::triggered, this, [this, id = item.id] { menu_command(id); });
         }
         if (popup.window_list) window_menu_ = menu;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -110,6 +110,14 @@ QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
         menus.push_back(menu);
     }
     return menus;
+}
+
+void FrameWindow::menu_command(int id) {
+    if (script_running_) {
+        QApplication::beep();
+        return;
+    }
+    perform(id);
 }
 
 void FrameWindow::attach(const QList<QMenu*>& menus) {
@@ -176,7 +184,8 @@ void FrameWindow::fill_window_list() {
         a->setData(kFirstListedWindow + n);
         a->setCheckable(true);
         a->setChecked(w == active);
-        connect(a, &QAction::triggered, this, [this, id = kFirstListedWindow + n] { perform(id); });
+        connect(a, &QAction::triggered, this,
+                [this, id = kFirstListedWindow + n] { menu_command(id); });
         window_list_.push_back(a);
         ++n;
     }

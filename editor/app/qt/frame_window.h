@@ -47,6 +47,8 @@ class FrameWindow : public QMainWindow {
     // Set when error navigation wrote its own message; the next command or menu
     // selection clears it.
     void set_status_kept(bool kept) { status_kept_ = kept; }
+    // Set while a menu-file script runs: a menu choice then only beeps (3024 still runs).
+    void set_script_running(bool running) { script_running_ = running; }
 
     // Asks each top-level document window, in window order, whether it may close; false at
     // the first refusal.
@@ -101,6 +103,7 @@ class FrameWindow : public QMainWindow {
     QList<QMenu*> build_menus(std::span<const MenuPopup> popups);
     void attach(const QList<QMenu*>& menus);
     void fill_window_list();
+    void menu_command(int id);
     void show_item_help(int id);
     void install_window_commands();
 
@@ -115,6 +118,7 @@ class FrameWindow : public QMainWindow {
     QList<QAction*> window_list_;  // the listed document windows in window_menu_
     bool full_attached_ = false;
     bool status_kept_ = false;
+    bool script_running_ = false;
     bool closing_done_ = false;
     bool asking_ = false; // the close sequence's questions are open
     QTimer* minute_timer_ = nullptr;

@@ -234,6 +234,20 @@ TEST_F(Frame, CloseAllAsksFirstThenClosesEveryWindow) {
     EXPECT_EQ(frame.client()->subWindowList().size(), 0);
 }
 
+TEST_F(Frame, AMenuChoiceDuringAMenuFileScriptIsDroppedButCommandsStillRun) {
+    int runs = 0;
+    router.set_handler(cmd::FileNew, [&](std::intptr_t) { ++runs; });
+    frame.update_menu_states();
+    frame.set_script_running(true);
+    item(frame, cmd::FileNew)->trigger();
+    EXPECT_EQ(runs, 0);
+    frame.perform(cmd::FileNew); // 3024 is not dropped
+    EXPECT_EQ(runs, 1);
+    frame.set_script_running(false);
+    item(frame, cmd::FileNew)->trigger();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(Frame, DroppedFileUrlsReachTheDropHandlerInOrder) {
     QStringList got;
     frame.set_drop_handler([&](const QStringList& files) { got = files; });
