@@ -18,6 +18,7 @@
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
+#include "editor/app/session_end.h"
 #include "editor/app/settings.h"
 #include "editor/core/document.h"
 #include "editor/resources/commands.h"
@@ -291,14 +292,11 @@ class Editor {
     // A cancel refuses the end of the session; everything saved (or nothing changed) allows it.
     void end_session(QSessionManager& manager) {
         write_exit();
-        if (!manager.allowsInteraction()) {
-            // No questions may be asked: a changed document refuses the end of the session.
-            if (documents_.any_modified()) manager.cancel();
-            return;
-        }
-        const bool agreed = frame_.query_close_all();
-        manager.release();
-        if (!agreed) manager.cancel();
+        const bool may_ask = manager.allowsInteraction();
+        const SessionAnswer answer = answer_session_end(
+            may_ask, documents_.any_modified(), [this] { return frame_.query_close_all(); });
+        if (may_ask) manager.release();
+        if (answer == SessionAnswer::Refuse) manager.cancel();
     }
 
     std::string ini_;
