@@ -155,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc->text() != m.text) std::abort();
     if (doc->count_lines() != (r.lines ? r.lines : 1)) std::abort();
     if (!doc->check()) std::abort();
+    // Blocks hold at most 16128 bytes of text, unless one line alone is longer.
+    for (TextBlock* b = doc->first_block(); b; b = b->next)
+        if (b->used > kLoadBlockText && block_line_count(*b, doc->line_end()) != 1) std::abort();
 
     // A few primitive edits driven by the input's bytes.
     auto view = EditView::create(doc, true);

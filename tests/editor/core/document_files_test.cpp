@@ -102,6 +102,14 @@ TEST_F(Files, TabSizeOutsideOneToTwelveIsEight) {
     }
     windows.options().tab_size = 4;
     EXPECT_EQ(round_trip("ab\tx\n"), "ab  x\n");
+    // A block that held tabs keeps its text rounded up to 16, plus 32 bytes; typing then
+    // regrows it by the spare-byte rule.
+    DocumentWindow* w = windows.active();
+    TextBlock* b = w->document().first_block();
+    EXPECT_EQ(b->used, 6u);
+    EXPECT_EQ(b->size, 48u);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "y"));
+    EXPECT_EQ(w->document().first_block()->size, 16384u);
 }
 
 TEST_F(Files, NulBytesAreReplacedOnYesAndRefuseTheFileOnNo) {
