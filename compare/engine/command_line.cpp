@@ -17,7 +17,7 @@ namespace {
 
 // Shows every box as a line on standard error and answers as a user who cannot wait:
 // Cancel, or Ignore for the shortage box.
-class StderrHost final : public Host {
+class StderrHost final : public QuietHost {
   public:
     explicit StderrHost(const CommandIo& io) : io_(io) {}
     BoxResult message_box(std::string_view text, std::string_view, unsigned style) override {
@@ -25,16 +25,6 @@ class StderrHost final : public Host {
         return (style & box::ButtonsMask) == box::AbortRetryIgnore ? BoxResult::Ignore
                                                                    : BoxResult::Cancel;
     }
-    void status_text(std::string_view) override {}
-    void beep() override {}
-    bool clipboard_has_text() override { return false; }
-    std::optional<std::string> clipboard_text() override { return std::nullopt; }
-    bool set_clipboard_text(std::string_view) override { return false; }
-    void repaint(const void*) override {}
-    int start_timer(std::chrono::milliseconds, std::function<void()>) override { return 0; }
-    void stop_timer(int) override {}
-    std::optional<std::string> choose_open_file(const FileChoice&) override { return std::nullopt; }
-    std::optional<std::string> choose_save_file(const FileChoice&) override { return std::nullopt; }
 
   private:
     const CommandIo& io_;

@@ -70,8 +70,26 @@ public:
     virtual std::optional<std::string> choose_save_file(const FileChoice& request) = 0;
 };
 
-// The process's host. Never null: until one is set, a quiet host answers Cancel, has an
-// empty clipboard, and ignores the rest.
+// A host that answers Cancel, has an empty clipboard and ignores the rest; programs
+// without a user interface derive from it and override what they need.
+class QuietHost : public Host {
+public:
+    BoxResult message_box(std::string_view, std::string_view, unsigned) override {
+        return BoxResult::Cancel;
+    }
+    void status_text(std::string_view) override {}
+    void beep() override {}
+    bool clipboard_has_text() override { return false; }
+    std::optional<std::string> clipboard_text() override { return std::nullopt; }
+    bool set_clipboard_text(std::string_view) override { return false; }
+    void repaint(const void*) override {}
+    int start_timer(std::chrono::milliseconds, std::function<void()>) override { return 0; }
+    void stop_timer(int) override {}
+    std::optional<std::string> choose_open_file(const FileChoice&) override { return std::nullopt; }
+    std::optional<std::string> choose_save_file(const FileChoice&) override { return std::nullopt; }
+};
+
+// The process's host. Never null: until one is set, a QuietHost.
 Host& host();
 void set_host(Host* h);
 
