@@ -51,6 +51,7 @@ QString text_of(const std::string& bytes) {
 }
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 constexpr int kNoInterpreterText = 2000; // "Cannot load Tolvane DLL"
+constexpr int kNoHelpText = 209;         // "Can't load Windows Help application"
 constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
 constexpr int kInsertText = 2012;        // "INS"
 constexpr int kOvertypeText = 2013;      // "OVR"
@@ -88,7 +89,8 @@ class Editor {
         : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
           documents_(frame_, settings_), search_(frame_, documents_, settings_),
           services_(frame_, documents_),
-          help_(QString::fromStdString(help::find_help_dir(paths::program_dir()))) {}
+          help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
+                text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))) {}
 
     // Start-up initialisation; false when the program is to end at once.
     bool start(const std::vector<std::string>& args, const std::string& cwd) {

@@ -54,7 +54,6 @@ void install_help_commands(FrameWindow& frame, help::HelpService& help) {
         box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
         box.setText(
             QStringLiteral("<b>%1</b> %2").arg(text_of(kAppNameText), QStringLiteral(VX_VERSION)));
-        box.setInformativeText(QStringLiteral("A programmer's editor for Linux."));
         box.exec();
     });
 }

@@ -11,10 +11,10 @@
 
 namespace vx::help {
 
-HelpWindow::HelpWindow(QString help_dir, QWidget* parent)
-    : QWidget(parent, Qt::Window), help_dir_(std::move(help_dir)) {
+HelpWindow::HelpWindow(QString help_dir, QString title, QString missing, QWidget* parent)
+    : QWidget(parent, Qt::Window), help_dir_(std::move(help_dir)), missing_(std::move(missing)) {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("Vorelix Help"));
+    setWindowTitle(title);
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
@@ -27,23 +27,18 @@ HelpWindow::HelpWindow(QString help_dir, QWidget* parent)
             [this](const QUrl& url) { current_ = QFileInfo(url.path()).fileName(); });
 }
 
-void HelpWindow::show_page(const QString& file, const QString& note) {
+void HelpWindow::show_page(const QString& file) {
     if (help_dir_.isEmpty()) {
         current_.clear();
-        browser_->setHtml(QStringLiteral("<p>The help pages were not found.</p>"));
+        browser_->setPlainText(missing_);
         return;
     }
     browser_->setSource(QUrl::fromLocalFile(QDir(help_dir_).filePath(file)));
     current_ = file;
-    if (!note.isEmpty()) {
-        QTextCursor c(browser_->document());
-        c.movePosition(QTextCursor::Start);
-        c.insertHtml(QStringLiteral("<p><i>%1</i></p>").arg(note.toHtmlEscaped()));
-    }
 }
 
 void HelpWindow::show_index() {
-    show_page(QString::fromUtf8(kIndexPage.data(), kIndexPage.size()));
+    show_page(QString::fromUtf8(kIndexPage.data(), static_cast<int>(kIndexPage.size())));
 }
 
 void HelpWindow::show_keyword(const QString& keyword) {
@@ -52,12 +47,11 @@ void HelpWindow::show_keyword(const QString& keyword) {
         show_page(page);
         return;
     }
-    show_page(QString::fromUtf8(kIndexPage.data(), kIndexPage.size()),
-              QStringLiteral("No help page for \"%1\".").arg(keyword));
+    show_index();
 }
 
 HelpWindow* HelpService::ensure() {
-    if (!window_) window_ = new HelpWindow(help_dir_);
+    if (!window_) window_ = new HelpWindow(help_dir_, title_, missing_);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     return window_;
 }

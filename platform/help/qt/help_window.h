@@ -13,20 +13,22 @@ namespace vx::help {
 class HelpWindow : public QWidget {
     Q_OBJECT
   public:
-    // `help_dir` holds the pages; empty: the pages were not found, and the window says so.
-    explicit HelpWindow(QString help_dir, QWidget* parent = nullptr);
+    // `help_dir` holds the pages; empty: the pages were not found, and the window shows
+    // `missing` instead. The program names the window (`title`) and gives its texts.
+    HelpWindow(QString help_dir, QString title, QString missing, QWidget* parent = nullptr);
 
     void show_index();
-    // The keyword's page, or the index with a note when there is no such page.
+    // The keyword's page, or the index when there is no such page.
     void show_keyword(const QString& keyword);
 
     // What the window shows now (its file name, for tests).
     QString current_page() const { return current_; }
 
   private:
-    void show_page(const QString& file, const QString& note = {});
+    void show_page(const QString& file);
 
     QString help_dir_;
+    QString missing_;
     QTextBrowser* browser_ = nullptr;
     QString current_;
 };
@@ -34,7 +36,8 @@ class HelpWindow : public QWidget {
 // The editor's help: one window, made when first asked for and closed by quit().
 class HelpService {
   public:
-    explicit HelpService(QString help_dir) : help_dir_(std::move(help_dir)) {}
+    HelpService(QString help_dir, QString title, QString missing)
+        : help_dir_(std::move(help_dir)), title_(std::move(title)), missing_(std::move(missing)) {}
     ~HelpService() { quit(); }
     void show_index();
     void show_keyword(const QString& keyword);
@@ -44,6 +47,8 @@ class HelpService {
   private:
     HelpWindow* ensure();
     QString help_dir_;
+    QString title_;
+    QString missing_;
     QPointer<HelpWindow> window_;
 };
 

@@ -282,7 +282,7 @@ TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
         f.write(QByteArray("<p>") + name + "</p>");
     }
     EXPECT_EQ(vx::help::find_help_dir(dir.path().toStdString()), dir.path().toStdString());
-    vx::help::HelpWindow w(dir.path());
+    vx::help::HelpWindow w(dir.path(), "Vorelix", "missing");
     w.show_keyword("keyboard");
     EXPECT_EQ(w.current_page(), "keyboard.html");
     w.show_keyword("no such thing");
