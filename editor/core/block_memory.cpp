@@ -26,9 +26,10 @@ struct Region {
     char* free_list = nullptr; // freed slots, linked through their first bytes
 };
 
+// Never destroyed: documents freed during exit may still give their buffers back.
 std::vector<Region>& regions() {
-    static std::vector<Region> r;
-    return r;
+    static auto* r = new std::vector<Region>;
+    return *r;
 }
 
 #ifndef VX_PLAIN_BLOCK_MEMORY
