@@ -471,7 +471,11 @@ TEST_F(Files, LockFilesHoldsAFlockWhileTheDocumentIsOpen) {
     EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + p + "'");
     EXPECT_EQ(read_bytes(p), "ba\n");
     ::close(other);
+    // The lock goes with the document's last window, not its first.
+    DocumentWindow* second = windows.add_view(*w);
     windows.destroy(*w);
+    EXPECT_FALSE(exclusive_possible());
+    windows.destroy(*second);
     EXPECT_TRUE(exclusive_possible());
 }
 
