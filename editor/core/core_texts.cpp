@@ -1,7 +1,6 @@
-// Numbered texts of the document files, with the read-error text until the table holds it.
+// Numbered texts of the document files.
 #include "editor/core/core_texts.h"
 
-#include "editor/resources/text_format.h"
 #include "editor/resources/texts.h"
 
 namespace vx::core::texts {
@@ -11,10 +10,6 @@ std::string get(int number) {
 }
 
 std::string format(int number, std::string_view arg) {
-    if (number == CantRead && vx::builtin_text(CantRead).empty()) {
-        FormatArg a[] = {arg};
-        return vx::format_args(kCantReadText, a);
-    }
     return vx::format_text(number, arg);
 }
 

@@ -28,7 +28,6 @@ inline constexpr int LineTooLong = 2069;
 // A read error is reported as one, under the number next to the other file texts; the
 // built-in table does not hold it yet, so its text is kept here until it does.
 inline constexpr int CantRead = 202;
-inline constexpr std::string_view kCantReadText = "Can't read the file '%s'";
 
 // The consistency check's box before a save (no number: it is never translated).
 inline constexpr std::string_view kDebugAlertCaption = "DEBUG ALERT";

@@ -34,6 +34,7 @@ constexpr NumberedText kTexts[] = {
 
     // Messages.
     {201, "Can't open the file '%s'"},
+    {202, "Can't read the file '%s'"},
     {203, "Can't create the file '%s'"},
     {204, "Can't write the file '%s'"},
     {205, "Invalid filename: '%s'"},

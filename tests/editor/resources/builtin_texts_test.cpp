@@ -59,7 +59,7 @@ TEST(BuiltinTexts, SpotChecksAcrossTheProgram) {
 
 TEST(BuiltinTexts, GapsAndCommandsWithoutHelpHaveNoText) {
     // EditUp has no status help; 10102 is the script table's error text, which has no wording.
-    for (int n : {0, 202, 5021, 5066, 10102, 3021, -1})
+    for (int n : {0, 206, 5021, 5066, 10102, 3021, -1})
         EXPECT_EQ(vx::builtin_text(n), "") << n;
 }
 
