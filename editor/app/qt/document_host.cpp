@@ -145,6 +145,8 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     sub->setWindowTitle(title_of(*w));
     windows_[sub] = std::move(child);
     connect(sub, &QObject::destroyed, this, [this, sub] { window_closed(sub); });
+    connect(sub, &QMdiSubWindow::windowStateChanged, &frame_, &FrameWindow::update_caption);
+    connect(sub, &QWidget::windowTitleChanged, &frame_, &FrameWindow::update_caption);
     connect(widget, &view::EditWidget::positionChanged, this, [this] {
         refresh_titles();
         emit activeChanged();

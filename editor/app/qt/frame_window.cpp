@@ -48,6 +48,7 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     client_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     client_->setActivationOrder(QMdiArea::StackingOrder);
     setCentralWidget(client_);
+    connect(client_, &QMdiArea::subWindowActivated, this, [this] { update_caption(); });
 
     message_pane_ = new QLabel(this);
     message_pane_->setObjectName(QStringLiteral("message_pane"));
@@ -210,6 +211,13 @@ void FrameWindow::set_position_text(const QString& text) {
 }
 void FrameWindow::set_insert_text(const QString& text) {
     insert_pane_->setText(text);
+}
+
+void FrameWindow::update_caption() {
+    QString caption = text_of(kAppNameText);
+    QMdiSubWindow* w = client_->currentSubWindow();
+    if (w && w->isMaximized()) caption += QStringLiteral(" - [%1]").arg(w->windowTitle());
+    if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 QList<QMdiSubWindow*> FrameWindow::document_windows() const {

@@ -69,6 +69,10 @@ class FrameWindow : public QMainWindow {
     // The window list: document windows in the order the Window menu lists them.
     QList<QMdiSubWindow*> document_windows() const;
 
+    // The caption: the program's name, with the current window's title in brackets while
+    // that window is maximised ("Vorelix - [/src/a.c]").
+    void update_caption();
+
     // Rebuilds the item texts and states of the attached menus.
     void update_menu_states();
 

@@ -111,6 +111,18 @@ TEST_F(Documents, AChangedDocumentAsksBeforeItClosesAndCancelKeepsIt) {
     EXPECT_EQ(slurp(a), "one\n");
 }
 
+TEST_F(Documents, AMaximizedWindowPutsItsTitleInTheCaption) {
+    const std::string a = file("a.c", "one\n");
+    ASSERT_TRUE(docs.open(a));
+    EXPECT_EQ(frame.windowTitle(), "Vorelix");
+    frame.perform(cmd::WindowMaximize);
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Vorelix - [" + a + "]");
+    docs.insert_text("x");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Vorelix - [" + a + "*]");
+    frame.perform(cmd::WindowRestore);
+    EXPECT_EQ(frame.windowTitle(), "Vorelix");
+}
+
 TEST_F(Documents, SaveWritesTheFileAndClearsTheStar) {
     const std::string a = file("a.c", "one\n");
     ASSERT_TRUE(docs.open(a));
