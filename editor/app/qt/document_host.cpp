@@ -48,7 +48,7 @@ QString title_of(const core::DocumentWindow& w) {
 } // namespace
 
 DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings)
-    : QObject(&frame), frame_(frame), settings_(settings) {
+    : frame_(frame), settings_(settings) {
     apply_settings();
     // LASTFILE follows the file most recently opened or saved.
     list_.on_file_used = [this](const std::string& path) { settings_.last_file = path; };
