@@ -114,6 +114,9 @@ class Editor {
         idle_.set_step([this] { return parts_.colour_step && parts_.colour_step(); });
         install_keys();
         services_.set_search(&search_);
+        search_.set_help([this](std::string_view keyword) {
+            help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
+        });
         configure_screen_font();
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });

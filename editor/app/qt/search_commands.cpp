@@ -6,7 +6,12 @@
 #include "editor/resources/commands.h"
 #include "editor/search/brace_match.h"
 #include "editor/search/editor_window.h"
+#include "editor/search/qt/confirm_replace_dialog.h"
+#include "editor/search/qt/find_dialog.h"
+#include "editor/search/qt/replace_dialog.h"
 #include "editor/view/qt/edit_widget.h"
+#include "editor/view/qt/screen_font.h"
+#include "platform/host/host.h"
 
 namespace vx::app {
 namespace {
@@ -35,12 +40,60 @@ SearchCommands::SearchCommands(FrameWindow& frame, DocumentHost& documents, Sett
             });
         },
         [this] { return documents_.active() != nullptr && !state_.find.empty(); });
+    auto has_window = [this] { return documents_.active() != nullptr; };
+    r.set_handler(
+        cmd::SearchFind,
+        [this](std::intptr_t) {
+            on_active([this](search::SearchWindow* w) {
+                return w && search::qt::run_find_dialog(&frame_, w, state_, dialog_hooks()) ? 1 : 0;
+            });
+        },
+        has_window);
+    r.set_handler(
+        cmd::SearchChange,
+        [this](std::intptr_t) {
+            on_active([this](search::SearchWindow* w) {
+                return w && search::qt::run_replace_dialog(&frame_, w, state_, dialog_hooks()) ? 1
+                                                                                               : 0;
+            });
+        },
+        has_window);
     r.set_handler(
         cmd::SearchBrace,
         [this](std::intptr_t) {
             on_active([](search::SearchWindow* w) { return search::match_brace(w) ? 1 : 0; });
         },
         [this] { return documents_.active() != nullptr; });
+}
+
+search::qt::SearchDialogHooks SearchCommands::dialog_hooks() {
+    search::qt::SearchDialogHooks hooks;
+    hooks.help = help_;
+    hooks.show_match = [this]() -> std::optional<QRect> {
+        view::EditWidget* widget = documents_.active_widget();
+        if (!widget) return std::nullopt;
+        widget->model().after_edit();
+        widget->refresh();
+        widget->repaint();
+        const int row_height = view::ScreenFont::instance().cell().h();
+        const QPoint caret(0, widget->model().caret_point().y);
+        const QPoint top_left = widget->viewport()->mapToGlobal(caret);
+        return QRect(top_left, QSize(widget->viewport()->width(), row_height));
+    };
+    hooks.question_sound = [this] {
+        if (settings_.sound) vx::host().beep();
+    };
+    return hooks;
+}
+
+void SearchCommands::open_find_dialog() {
+    if (request_window_)
+        search::qt::run_find_dialog(&frame_, request_window_, state_, dialog_hooks());
+}
+
+void SearchCommands::open_replace_dialog() {
+    if (request_window_)
+        search::qt::run_replace_dialog(&frame_, request_window_, state_, dialog_hooks());
 }
 
 void SearchCommands::store_in_settings() {
@@ -64,8 +117,11 @@ std::uint32_t SearchCommands::find(const bus::Message& m, bool repeat) {
     search::FindRequest request{flags_of(m), text_at(m, 0)};
     const search::FindRequest* r = m.record ? &request : nullptr;
     const int reply = on_active([&](search::SearchWindow* w) {
-        return repeat ? search::repeat_request(w, state_, r)
-                      : search::find_request(w, state_, r, *this);
+        request_window_ = w;
+        const int got = repeat ? search::repeat_request(w, state_, r)
+                               : search::find_request(w, state_, r, *this);
+        request_window_ = nullptr;
+        return got;
     });
     return static_cast<std::uint32_t>(reply);
 }
@@ -73,8 +129,13 @@ std::uint32_t SearchCommands::find(const bus::Message& m, bool repeat) {
 std::uint32_t SearchCommands::change(const bus::Message& m) {
     search::ChangeRequest request{flags_of(m), text_at(m, 0), text_at(m, 1)};
     const search::ChangeRequest* r = m.record ? &request : nullptr;
-    const int reply = on_active(
-        [&](search::SearchWindow* w) { return search::change_request(w, state_, r, *this); });
+    search::qt::DialogConfirmer confirmer(&frame_, dialog_hooks());
+    const int reply = on_active([&](search::SearchWindow* w) {
+        request_window_ = w;
+        const int got = search::change_request(w, state_, r, *this, confirmer);
+        request_window_ = nullptr;
+        return got;
+    });
     return static_cast<std::uint32_t>(reply);
 }
 

@@ -2,6 +2,7 @@
 // Find Matching Brace, and the find and change requests 1204-1206 of scripts.
 #pragma once
 
+#include "editor/search/qt/dialog_hooks.h"
 #include "editor/search/requests.h"
 #include "editor/search/search_state.h"
 #include "platform/bus/message.h"
@@ -26,15 +27,18 @@ class SearchCommands : private search::SearchDialogs {
     // Puts the state back into the settings (before the exit writer).
     void store_in_settings();
 
+    // Asks the help program for a keyword (the dialogs' Help buttons).
+    void set_help(std::function<void(std::string_view keyword)> help) { help_ = std::move(help); }
+
     // 1204 and 1205 (repeat), 1206: the message as sent.
     std::uint32_t find(const bus::Message& m, bool repeat);
     std::uint32_t change(const bus::Message& m);
 
   private:
-    // The dialogs are the search dialogs' own; until they are in the tree the commands that
-    // open them are greyed and a request for a dialog does nothing.
-    void open_find_dialog() override {}
-    void open_replace_dialog() override {}
+    // The Find and Replace dialogs, on the window the current request works on.
+    void open_find_dialog() override;
+    void open_replace_dialog() override;
+    search::qt::SearchDialogHooks dialog_hooks();
     // Runs `action` on the active window as the search sees it (none without one) and
     // repaints afterwards; returns its result.
     int on_active(const std::function<int(search::SearchWindow*)>& action);
@@ -43,6 +47,8 @@ class SearchCommands : private search::SearchDialogs {
     DocumentHost& documents_;
     Settings& settings_;
     search::SearchState state_;
+    std::function<void(std::string_view)> help_;
+    search::SearchWindow* request_window_ = nullptr; // while a request runs
 };
 
 } // namespace vx::app
