@@ -29,6 +29,8 @@ QString text_of(int number) {
 }
 
 constexpr int kAppNameText = 218;
+constexpr int kWidestPositionText = 2011; // "Line 999999 Col 99999"
+constexpr int kOvertypeText = 2013;       // "OVR"
 
 int action_id(const QAction* a) {
     return a ? a->data().toInt() : 0;
@@ -54,10 +56,13 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     message_pane_->setObjectName(QStringLiteral("message_pane"));
     position_pane_ = new QLabel(this);
     position_pane_->setObjectName(QStringLiteral("position_pane"));
-    position_pane_->setMinimumWidth(110);
+    // The panes are as wide as their longest texts: text 2011 and "OVR" (text 2013).
+    position_pane_->setMinimumWidth(
+        position_pane_->fontMetrics().horizontalAdvance(text_of(kWidestPositionText)) + 6);
     insert_pane_ = new QLabel(this);
     insert_pane_->setObjectName(QStringLiteral("insert_pane"));
-    insert_pane_->setMinimumWidth(40);
+    insert_pane_->setMinimumWidth(
+        insert_pane_->fontMetrics().horizontalAdvance(text_of(kOvertypeText)) + 8);
     statusBar()->addWidget(message_pane_, 1);
     statusBar()->addPermanentWidget(position_pane_);
     statusBar()->addPermanentWidget(insert_pane_);
