@@ -33,7 +33,7 @@ int clamp_to(int at, int length, int low, int high) {
 
 QPoint confirm_position(const QRect& frame, const QSize& size, const std::optional<QRect>& match,
                         const QRect& screen) {
-    const int x = clamp_to(frame.center().x() - size.width() / 2, size.width(), screen.left(),
+    const int x = clamp_to(frame.left() + (frame.width() - size.width()) / 2, size.width(), screen.left(),
                            screen.right() + 1);
     auto fits = [&](int y) {
         return y >= screen.top() && y + size.height() <= screen.bottom() + 1;
