@@ -131,6 +131,16 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
         s.set_run_capture(m.wparam);
         return word(1);
     case msg::RunCommand:
+        // The macro library sends the wait and capture options with the command line, two
+        // 16-bit values in the record, so no other client can change them in between.
+        if (m.record && m.record->size() == 4) {
+            auto u16 = [&](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>((*m.record)[i]) |
+                                                  static_cast<unsigned char>((*m.record)[i + 1]) << 8);
+            };
+            s.set_run_wait(u16(0));
+            s.set_run_capture(u16(2));
+        }
         if (!m.texts.empty()) s.run_command(m.texts.front());
         return word(1);
     case msg::LoadProject:

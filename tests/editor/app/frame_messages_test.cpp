@@ -43,6 +43,11 @@ struct FakeServices : FrameServices {
     }
     std::optional<std::string> current_word() override { return std::string("identifier"); }
     std::optional<std::string> ask_file_name() override { return chosen; }
+    void set_run_wait(std::uint32_t o) override { calls.push_back("wait " + std::to_string(o)); }
+    void set_run_capture(std::uint32_t o) override {
+        calls.push_back("capture " + std::to_string(o));
+    }
+    void run_command(std::string_view c) override { calls.push_back("run " + std::string(c)); }
 };
 
 Message message(std::uint32_t n, std::uint32_t w = 0, std::int64_t l = 0,
@@ -125,6 +130,19 @@ TEST(FrameMessages, CommandsAndRequestsReachTheServices) {
     EXPECT_EQ(reply(s, message(1400)), 0u); // unlisted: nothing, 0
     EXPECT_EQ(s.calls, (std::vector<std::string>{"perform 5006", "perform 5001", "perform 5033",
                                                  "perform 5078", "line 70000", "status hello"}));
+}
+
+TEST(FrameMessages, ARunRequestCarriesItsOptionsOrUsesTheStoredOnes) {
+    FakeServices s;
+    EXPECT_EQ(reply(s, message(msg::SetRunWait, 1)), 1u);
+    EXPECT_EQ(reply(s, message(msg::SetRunCapture, 0)), 1u);
+    EXPECT_EQ(reply(s, message(msg::RunCommand, 0, 0, {"make"})), 1u);
+    Message one = message(msg::RunCommand, 0, 0, {"cc x.c"});
+    one.record = std::string("\x00\x00\x01\x00", 4); // wait 0, capture 1
+    EXPECT_EQ(reply(s, one), 1u);
+    std::vector<std::string> want{"wait 1", "capture 0", "run make",
+                                  "wait 0", "capture 1", "run cc x.c"};
+    EXPECT_EQ(s.calls, want);
 }
 
 TEST(DdeCommandString, ParsesGroupsNamesAndArguments) {
