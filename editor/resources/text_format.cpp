@@ -72,11 +72,11 @@ void put_number(std::string& out, const Conversion& c, long long value) {
         return;
     }
     // The format handed to snprintf is built here from checked parts only.
-    std::string spec = "%" + c.flags;
-    if (c.width >= 0) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-    spec += "ll";
-    spec += c.letter;
+    std::string conversion = "%" + c.flags;
+    if (c.width >= 0) conversion += std::to_string(c.width);
+    if (c.precision >= 0) conversion += "." + std::to_string(c.precision);
+    conversion += "ll";
+    conversion += c.letter;
     char buf[kMaxFieldWidth * 2 + 64];
     int n;
     if (c.letter == 'd' || c.letter == 'i') {
@@ -87,7 +87,7 @@ void put_number(std::string& out, const Conversion& c, long long value) {
             v = static_cast<signed char>(v);
         else if (c.length == 0)
             v = static_cast<int>(v);
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), v);
+        n = std::snprintf(buf, sizeof buf, conversion.c_str(), v);
     } else {
         unsigned long long v = static_cast<unsigned long long>(value);
         if (c.length == -1)
@@ -96,7 +96,7 @@ void put_number(std::string& out, const Conversion& c, long long value) {
             v = static_cast<unsigned char>(v);
         else if (c.length == 0)
             v = static_cast<unsigned int>(v);
-        n = std::snprintf(buf, sizeof buf, spec.c_str(), v);
+        n = std::snprintf(buf, sizeof buf, conversion.c_str(), v);
     }
     if (n > 0) out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
 }

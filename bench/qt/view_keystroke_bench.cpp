@@ -1,6 +1,6 @@
 // keystroke-200MB-vs-2KB: the median time from a key event (a typed character in the middle of
 // the document) to the painted window, in a 200 MB document against a 2 KB one.
-#include "bench/view_bench_util.h"
+#include "bench/qt/view_bench_util.h"
 
 #include "editor/app/key_file.h"
 #include "editor/view/qt/key_translator.h"

@@ -1,7 +1,7 @@
 // paint-60x200-vs-qplaintextedit: the median time of a full repaint of a window of 60 rows of
 // 200 cells, ours (from the line cache on the cell grid) against QPlainTextEdit showing the
 // same text in the same font and size.
-#include "bench/view_bench_util.h"
+#include "bench/qt/view_bench_util.h"
 
 #include <QImage>
 #include <QPainter>
