@@ -33,8 +33,8 @@ int clamp_to(int at, int length, int low, int high) {
 
 QPoint confirm_position(const QRect& frame, const QSize& size, const std::optional<QRect>& match,
                         const QRect& screen) {
-    const int x = clamp_to(frame.left() + (frame.width() - size.width()) / 2, size.width(), screen.left(),
-                           screen.right() + 1);
+    const int x = clamp_to(frame.left() + (frame.width() - size.width()) / 2, size.width(),
+                           screen.left(), screen.right() + 1);
     auto fits = [&](int y) {
         return y >= screen.top() && y + size.height() <= screen.bottom() + 1;
     };
@@ -53,7 +53,8 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(this);
     const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this)
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this)
                         .pixmap(icon_size, icon_size));
     icon->setAlignment(Qt::AlignTop);
     auto* question = named(new QLabel(label(kQuestionText), this), kQuestion);

@@ -23,13 +23,12 @@ class ReplaceDialog final : public QDialog {
     Q_OBJECT
   public:
     // Opening may take the window's selection as the find text and removes the selection.
-    ReplaceDialog(QWidget* parent, SearchWindow* win, SearchState& state,
-                  SearchDialogHooks hooks);
+    ReplaceDialog(QWidget* parent, SearchWindow* win, SearchState& state, SearchDialogHooks hooks);
 
     // Control ids; each control's object name is "id" and its number.
-    static constexpr int kFindCombo = 451, kReplaceCombo = 452, kMatchCase = 453,
-                         kBackwards = 454, kConfirm = 455, kChangeAll = 456, kRegular = 1000,
-                         kOk = 1, kCancel = 2, kHelp = 1017;
+    static constexpr int kFindCombo = 451, kReplaceCombo = 452, kMatchCase = 453, kBackwards = 454,
+                         kConfirm = 455, kChangeAll = 456, kRegular = 1000, kOk = 1, kCancel = 2,
+                         kHelp = 1017;
     static constexpr std::string_view kHelpKeyword = "search menu";
 
   private:

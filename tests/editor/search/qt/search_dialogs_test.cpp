@@ -320,7 +320,8 @@ TEST(ReplaceDialog, ConfirmAsksForEachMatchWithTheMatchSelected) {
     };
     const Case cases[] = {
         {{ConfirmReplaceDialog::kYes, ConfirmReplaceDialog::kNo, ConfirmReplaceDialog::kYes},
-         "X b a b X\n", 3},
+         "X b a b X\n",
+         3},
         {{ConfirmReplaceDialog::kNo, ConfirmReplaceDialog::kCancel}, "a b a b a\n", 2},
         {{ConfirmReplaceDialog::kYes, ConfirmReplaceDialog::kCancel}, "X b a b a\n", 2},
     };
@@ -420,10 +421,10 @@ TEST(ConfirmReplaceDialog, GoesToTheFramesTopUnlessThatCoversTheMatch) {
     };
     const Case cases[] = {
         {std::nullopt, {350, 50}},
-        {QRect(100, 400, 800, 16), {350, 50}},       // far below the top edge
-        {QRect(100, 100, 800, 16), {350, 124}},      // under the top place: below the match
-        {QRect(100, 50, 800, 700), {350, 50}},       // nowhere free: the top edge
-        {QRect(1100, 60, 100, 16), {350, 50}},       // beside the dialog, not under it
+        {QRect(100, 400, 800, 16), {350, 50}},  // far below the top edge
+        {QRect(100, 100, 800, 16), {350, 124}}, // under the top place: below the match
+        {QRect(100, 50, 800, 700), {350, 50}},  // nowhere free: the top edge
+        {QRect(1100, 60, 100, 16), {350, 50}},  // beside the dialog, not under it
     };
     for (const Case& c : cases)
         EXPECT_EQ(confirm_position(frame, size, c.match, screen), c.want);
