@@ -19,6 +19,15 @@ UndoHeap& shared_undo_heap(EditView& view) {
     return *view.undo_heap;
 }
 
+namespace {
+
+// The column right of `column`, as moving right after typing gives (none past the last).
+std::uint16_t after_column(std::uint32_t column) {
+    return static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column + 1, 1, kMaxColumn));
+}
+
+} // namespace
+
 // Replays one record backwards (undoing) or forwards. Positions come from the record;
 // false when the text no longer allows it.
 bool Editor::replay(const UndoRecord& r, bool undoing) {
@@ -37,6 +46,8 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         ok = remove ? view_.remove_text(l, r.first_column - 1, 1)
                     : view_.insert_text(l, r.first_column - 1,
                                         std::string(1, static_cast<char>(r.value)));
+        // A retyped character leaves the caret after it, as typing does.
+        if (ok && !remove) view_.column = after_column(r.first_column);
         break;
     }
     case UndoKind::Overtype: {
@@ -46,6 +57,7 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         l->block->memory[l->offset + r.first_column - 1] = c;
         l->text[r.first_column - 1] = c;
         view_.document().note_change(&view_);
+        view_.column = after_column(r.first_column);
         ok = true;
         break;
     }
@@ -90,6 +102,8 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         if (undoing) {
             ok = l->text && r.first_column - 1 <= vis(l) &&
                  view_.split_line(l, r.first_column - 1) != nullptr;
+            // As New line does: the caret goes to the start of the lower line.
+            if (ok) at(r.first_line + 1, 1);
         } else {
             ok = view_.join_lines(l);
         }

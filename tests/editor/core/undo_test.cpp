@@ -105,6 +105,47 @@ TEST(Undo, EachOperationIsUndoneAndRedoneExactly) {
     }
 }
 
+// A replay moves the caret as the operation it repeats would: a retyped character leaves it
+// after that character, a line split again leaves it at the start of the lower line.
+TEST(Undo, TheCaretEndsWhereTheReplayedOperationLeavesIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint32_t line, col;
+        bool insert;
+        void (*act)(EditWindow&);
+        bool undo; // else undo once, then redo
+        std::uint32_t want_line, want_col;
+    } cases[] = {
+        {"redo of a typed character", "ab\n", 1, 3, true,
+         [](EditWindow& w) { w.ed->insert_char('c'); }, false, 1, 4},
+        {"undo of Backspace", "abc\n", 1, 4, true,
+         [](EditWindow& w) { w.ed->backspace(); }, true, 1, 4},
+        {"undo of Delete", "abc\n", 1, 2, true,
+         [](EditWindow& w) { w.ed->delete_char(); }, true, 1, 3},
+        {"undo of overtype", "abc\n", 1, 2, false,
+         [](EditWindow& w) { w.ed->insert_char('x'); }, true, 1, 3},
+        {"redo of overtype", "abc\n", 1, 2, false,
+         [](EditWindow& w) { w.ed->insert_char('x'); }, false, 1, 3},
+        {"undo of Backspace that joined", "abc\ndef\n", 2, 1, true,
+         [](EditWindow& w) { w.ed->backspace(); }, true, 2, 1},
+    };
+    for (const auto& c : cases) {
+        EditWindow w(c.text);
+        w.view->set_insert_mode(c.insert);
+        w.at(c.line, c.col);
+        c.act(w);
+        ASSERT_TRUE(w.ed->undo()) << c.name;
+        if (!c.undo) {
+            ASSERT_TRUE(w.ed->redo()) << c.name;
+        }
+        EXPECT_EQ(w.view->current_line_number, c.want_line) << c.name;
+        EXPECT_EQ(w.view->column, c.want_col) << c.name;
+        EXPECT_EQ(w.view->insert_mode(), c.insert) << c.name;
+        EXPECT_TRUE(w.consistent()) << c.name;
+    }
+}
+
 TEST(Undo, ANewEditAfterTwoUndosDropsTheirRedo) {
     EditWindow w("\n");
     w.ed->insert_string("abc");
