@@ -157,8 +157,9 @@ bool WindowList::save(DocumentWindow& w) {
 bool WindowList::save_as(DocumentWindow& w) {
     FileChoice req;
     req.caption = texts::get(texts::SaveAsTitle);
-    req.initial_name = w.name();
-    if (!w.untitled()) req.initial_dir = paths::dir_of(w.path_);
+    // The dialog starts in the directory with the bare name (it joins the two itself).
+    req.initial_name = w.untitled() ? w.name() : paths::name_of(w.path_);
+    req.initial_dir = w.untitled() ? paths::current_dir() : paths::dir_of(w.path_);
     req.filters = options_.filters;
     std::optional<std::string> chosen = vx::host().choose_save_file(req);
     if (!chosen || chosen->empty()) return false;

@@ -5,6 +5,7 @@
 #include "editor/core/document_window.h"
 #include "editor/core/text_reader.h"
 #include "platform/host/fake_host.h"
+#include "platform/paths/paths.h"
 #include "tests/editor/core/file_fixture.h"
 
 #include <gtest/gtest.h>
@@ -532,6 +533,21 @@ TEST_F(Files, SaveAllSavesEachChangedDocumentOnce) {
     EXPECT_TRUE(u2->document().modified());
     EXPECT_EQ(host.file_requests.size(), 2u);
     (void)wb;
+}
+
+// The dialog opens in the file's own directory with its name; a new document's in the
+// current directory under "UNTITLED" (the dialog joins the two).
+TEST_F(Files, SaveAsOpensInTheFilesDirectoryWithItsName) {
+    std::string a = file("a.txt", "a\n");
+    DocumentWindow* wa = windows.open(a);
+    EXPECT_FALSE(windows.save_as(*wa));
+    DocumentWindow* u = windows.open_new();
+    EXPECT_FALSE(windows.save_as(*u));
+    ASSERT_EQ(host.file_requests.size(), 2u);
+    EXPECT_EQ(host.file_requests[0].initial_dir, dir);
+    EXPECT_EQ(host.file_requests[0].initial_name, "a.txt");
+    EXPECT_EQ(host.file_requests[1].initial_dir, vx::paths::current_dir());
+    EXPECT_EQ(host.file_requests[1].initial_name, "UNTITLED");
 }
 
 TEST_F(Files, SaveAsOntoAnotherWindowsFileIsRefused) {
