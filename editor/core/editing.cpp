@@ -88,6 +88,12 @@ bool Editor::type_byte(unsigned char c) {
     } else {
         // Insert mode, or overtype at or past the end of the text: the byte is inserted, so
         // undoing it restores the line exactly.
+        if (col >= kMaxColumn && col - 1 < v) {
+            // The caret cannot pass the last column: a byte inserted there would land in front
+            // of the one typed before it.
+            host().beep();
+            return false;
+        }
         Step step(*this);
         if (!pad_cursor_line()) return false;
         r = view_.current_line;

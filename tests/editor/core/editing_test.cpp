@@ -270,6 +270,27 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
     EXPECT_EQ(w.text(), "\n");
 }
 
+// The caret cannot pass the last column: one character may be typed there, a second would
+// go in front of it (the text would come out backwards), so it only beeps.
+TEST(Editing, TypingAtTheLastColumnNeverReversesTheText) {
+    EditWindow w("\n");
+    w.at(1, kMaxColumn - 1);
+    ASSERT_TRUE(w.ed->insert_char('a'));
+    ASSERT_TRUE(w.ed->insert_char('b'));
+    std::size_t records = w.ed->history().count();
+    EXPECT_FALSE(w.ed->insert_char('c'));
+    EXPECT_FALSE(w.ed->insert_char('d'));
+    const std::string pad(kMaxColumn - 2, ' ');
+    EXPECT_EQ(w.text().substr(pad.size()), "ab\n");
+    EXPECT_EQ(w.view->column, kMaxColumn);
+    EXPECT_EQ(w.host.beeps, 2);
+    EXPECT_EQ(w.ed->history().count(), records);
+    w.view->set_insert_mode(false); // overtype replaces the last character in place
+    ASSERT_TRUE(w.ed->insert_char('z'));
+    EXPECT_EQ(w.text().substr(pad.size()), "az\n");
+    EXPECT_TRUE(w.consistent());
+}
+
 TEST(Editing, TypingAtTheEndOfAFullBlockSplitsItInTime) {
     std::string line(199, 'a');
     std::string text;
