@@ -42,6 +42,15 @@ std::optional<core::TextPos> step_back(core::TextPos p) {
     return std::nullopt;
 }
 
+// A position between the two bytes of a two-byte line end moves to after it: a search or an
+// insertion there would split the line end.
+core::TextPos outside_line_end(core::TextPos p, const core::LineEnd& le) {
+    if (le.length == 2 && p.offset > 0 && p.offset < p.block->used &&
+        p.block->memory[p.offset - 1] == le.bytes[0] && p.block->memory[p.offset] == le.bytes[1])
+        ++p.offset;
+    return p;
+}
+
 core::TextPos after(const Found& f) {
     return {f.pos.block, f.pos.offset + f.length};
 }
@@ -85,6 +94,15 @@ Found replaceable(const Found& f, const core::LineEnd& le) {
             end = std::min(end, keep_from);
     }
     if (end < start) end = start;
+    if (start == b->used) {
+        // An insertion moved past a line end that closes the block: the next block's first
+        // line, or before the document's final line end (the end of the document holds no
+        // line to insert into).
+        if (b->next) return Found{{b->next, 0}, 0};
+        std::uint32_t keep_from = b->used >= le.length ? b->used - le.length : 0;
+        if (b->used >= le.length && b->memory[keep_from] == le.first())
+            return Found{{f.pos.block, keep_from}, 0};
+    }
     return Found{{f.pos.block, start}, end - start};
 }
 
@@ -101,7 +119,9 @@ bool search_and_select(SearchWindow& win, SearchState& state, int caption) {
     // Stepping over the empty match at the caret goes on with the search, so the caret no
     // longer counts as a line start.
     bool stepped = state.last_empty_match && *state.last_empty_match == *caret;
-    if (stepped) caret = state.backwards ? step_back(*caret) : step_forward(*caret);
+    if (stepped && state.backwards) caret = step_back(*caret);
+    if (stepped && !state.backwards)
+        if ((caret = step_forward(*caret))) caret = outside_line_end(*caret, doc.line_end());
     state.last_empty_match.reset();
     std::optional<Found> f;
     if (caret) {
@@ -249,6 +269,7 @@ void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confi
     std::optional<core::TextPos> caret_after; // where the caret goes when the loop ends
     bool found_any = false, first_search = true;
     while (from) {
+        from = outside_line_end(*from, doc.line_end());
         bool backward = state.backwards;
         auto f = finder.search(*from, backward, doc.line_end(), first_search);
         first_search = false;
@@ -281,8 +302,11 @@ void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confi
             }
             next = done->end;
             // The bytes of the match that were kept (a line end) lie after the new text.
-            for (std::uint32_t kept = f->length - part.length - (part.pos.offset - f->pos.offset);
-                 kept > 0; --kept)
+            const std::uint32_t match_end = f->pos.offset + f->length,
+                                part_end = part.pos.offset + part.length;
+            std::uint32_t kept =
+                part.pos.block == f->pos.block && match_end > part_end ? match_end - part_end : 0;
+            for (; kept > 0; --kept)
                 if (auto on = step_forward(next)) next = *on;
             caret_after = backward ? done->start : done->end;
             if (state.confirm) {

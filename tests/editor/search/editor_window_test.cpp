@@ -75,6 +75,16 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         {"abcdefgh\nijkl\n", "h\\012i", "-", "abcdefg-jkl\n", LineEndKind::Lf, 64},
         {"ab\ncd\n", "b\\012c", "-", "ab\ncd\n", LineEndKind::Lf}, // never across blocks
         {"ab\r\ncd\r\n", "b.", "#", "a#\r\ncd\r\n", LineEndKind::CrLf},
+        // "." takes the CR: the replacement keeps the line end and goes on after all of it.
+        {"ab\r\ncd\r\n", ".*", "L", "L\r\nL\r\n", LineEndKind::CrLf},
+        {"ab\r\ncd\r\n", ".*", "L", "L\r\nL\r\n", LineEndKind::CrLf, 64},
+        {"ab\r\n\r\ncd\r\n", "b.", "#", "a#\r\n\r\ncd\r\n", LineEndKind::CrLf, 64},
+        {"ab\r\ncd\r\n", "x*", "-", "-a-b-\r\n-c-d-\r\n", LineEndKind::CrLf, 64},
+        // The LF of a CR LF alone: an insertion after the line end, or before the last one.
+        {"aab\r\n", "\\012", "", "aab\r\n", LineEndKind::CrLf, 64},
+        {"ab\r\ncd\r\n", "\\012", "q", "ab\r\nqcdq\r\n", LineEndKind::CrLf, 64},
+        {"ab\r\ncd\r\n", "\\012", "q", "ab\r\nqcdq\r\n", LineEndKind::CrLf},
+        {"ab\n\rcd\n\r", ".*", "L", "LL\n\rLL\n\r", LineEndKind::LfCr, 64}, // "." stops at LF
         {"k=1;\r\nk=2;\r\n", "k", "key", "key=1;\r\nkey=2;\r\n", LineEndKind::CrLf},
         {"x\ny\n", "[^q]*", "Z", "ZZ\n", LineEndKind::Lf},   // a match ends with its block
         {"", "^", "x", "x\n", LineEndKind::Lf},              // the empty document's one line
@@ -109,15 +119,22 @@ TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % n;
     };
-    const char* patterns[] = {"a", "ab", "b\\012", "^a", "a$", "[ab]+", "a*", "x", "\\012", "b.a"};
+    const char* patterns[] = {"a", "ab",    "b\\012", "^a", "a$", "[ab]+", "a*",
+                              "x", "\\012", "b.a",    ".*", "b.", "\\015", "[^a]*"};
     const char* replacements[] = {"", "q", "qq", "a", "q\nq", "\n", "aa"};
-    for (int round = 0; round < 300; ++round) {
+    constexpr std::uint32_t kPatterns = sizeof patterns / sizeof patterns[0];
+    for (int round = 0; round < 600; ++round) {
+        // Half the rounds in CR LF, where "." takes a line end's first byte.
+        LineEndKind kind = next(2) ? LineEndKind::CrLf : LineEndKind::Lf;
+        const std::string eol = kind == LineEndKind::CrLf ? "\r\n" : "\n";
         std::string text;
-        for (std::uint32_t k = 0, n = next(40); k < n; ++k)
-            text += "aab\n"[next(4)];
-        if (!text.empty() && text.back() != '\n') text += '\n';
-        Window w(text, LineEndKind::Lf, 1 + next(12));
-        SearchState s = change_all(patterns[next(10)], replacements[next(7)]);
+        for (std::uint32_t k = 0, n = next(40); k < n; ++k) {
+            std::uint32_t pick = next(4);
+            text += pick == 3 ? eol : std::string(1, "aab"[pick]);
+        }
+        if (!text.empty() && !text.ends_with(eol)) text += eol;
+        Window w(text, kind, 2 + next(12));
+        SearchState s = change_all(patterns[next(kPatterns)], replacements[next(7)]);
         vx::search::replace_loop(w.win.get(), s);
         std::string result = w.doc->text();
         ASSERT_TRUE(w.whole()) << round << " " << s.find << " -> " << s.replace << " in " << text;
@@ -161,6 +178,21 @@ TEST(EditorWindow, FindSelectsTheMatchAndTheCaretFollows) {
     ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
     EXPECT_EQ(w.view->current_line_number, 2u);
     EXPECT_EQ(w.view->column, 5);
+    EXPECT_TRUE(w.whole());
+}
+
+// Repeating a find of an empty match steps one byte on, but never into a CR LF.
+TEST(EditorWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
+    Window w("ab\r\ncd\r\n", LineEndKind::CrLf, 64);
+    SearchState s;
+    s.regular = true;
+    ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, "x*", false));
+    const std::pair<std::uint32_t, int> want[] = {{1, 2}, {1, 3}, {2, 1}, {2, 2}};
+    for (auto [line, column] : want) {
+        ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
+        EXPECT_EQ(w.view->current_line_number, line);
+        EXPECT_EQ(w.view->column, column) << "line " << line;
+    }
     EXPECT_TRUE(w.whole());
 }
 
