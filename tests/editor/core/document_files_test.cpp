@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -548,6 +553,35 @@ TEST_F(Files, SaveAsOpensInTheFilesDirectoryWithItsName) {
     EXPECT_EQ(host.file_requests[0].initial_name, "a.txt");
     EXPECT_EQ(host.file_requests[1].initial_dir, vx::paths::current_dir());
     EXPECT_EQ(host.file_requests[1].initial_name, "UNTITLED");
+}
+
+// A named pipe is not a document: opening or merging one fails at once instead of waiting
+// for a writer. (Should the open wait, the guard below plays the writer after a while, so
+// the test fails instead of hanging.)
+TEST_F(Files, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, had_to_write{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 100 && !done; ++i) { // a writer for each waiting reader
+            int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                had_to_write = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    EXPECT_EQ(windows.open(fifo), nullptr);
+    DocumentWindow* w = windows.open(file("a.txt", "a\n"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(windows.merge(*w, fifo), LoadStatus::Ok);
+    done = true;
+    guard.join();
+    EXPECT_FALSE(had_to_write);
+    EXPECT_EQ(w->document().text(), "a\n");
 }
 
 TEST_F(Files, SaveAsOntoAnotherWindowsFileIsRefused) {
