@@ -136,7 +136,8 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
         if (m.record && m.record->size() == 4) {
             auto u16 = [&](std::size_t i) {
                 return static_cast<std::uint32_t>(static_cast<unsigned char>((*m.record)[i]) |
-                                                  static_cast<unsigned char>((*m.record)[i + 1]) << 8);
+                                                  static_cast<unsigned char>((*m.record)[i + 1])
+                                                      << 8);
             };
             s.set_run_wait(u16(0));
             s.set_run_capture(u16(2));
@@ -163,10 +164,33 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
     }
 }
 
+// What may run while a dialog is open: nothing that changes a document or a window.
+bool served_with_dialog_open(std::uint32_t n) {
+    switch (n) {
+    case kActivateForHandOff:
+    case msg::GetModified:
+    case msg::GetLineNumber:
+    case msg::GetColumnNumber:
+    case msg::GetSelectionState:
+    case msg::GetUndoState:
+    case msg::GetRedoState:
+    case msg::GetWordWrap:
+    case msg::GetInsertMode:
+    case msg::GetWindowName:
+    case msg::GetChar:
+    case msg::GetCurrentWord:
+    case msg::StatusText:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bus::Reply handle_frame_message(FrameServices& services, const bus::Message& message) {
     const std::uint32_t n = message.number;
+    if (!served_with_dialog_open(n) && services.dialog_open()) return word(0);
     if (msg::is_request(n)) return request(services, message);
     if (n == msg::StatusText) {
         services.status_text(message.texts.empty() ? std::string_view() : message.texts.front());

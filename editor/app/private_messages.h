@@ -56,6 +56,10 @@ class FrameServices {
     virtual void status_text(std::string_view /*text*/) {}
     // kActivateForHandOff: true when a dialog was open and has been brought up.
     virtual bool activate_for_hand_off() { return false; }
+    // A dialog or message box of the editor waits for the user. Its code still holds the
+    // window it works on, so while it is open only the hand-off's activation and the
+    // queries are served; every other request is refused (reply 0).
+    virtual bool dialog_open() { return false; }
     virtual std::uint32_t perform(std::uint32_t /*command*/, std::int64_t /*lparam*/) { return 0; }
     virtual void lay_out() {}
 

@@ -1,20 +1,23 @@
 #include "editor/app/qt/bus_port.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace vx::app {
+namespace {
+constexpr int kHeldPostsRetryMs = 100;
+} // namespace
 
 BusPort::BusPort(bus::LocalBus& bus, std::string class_name, bus::Handler handler, QObject* parent)
     : QObject(parent), bus_(bus), class_name_(std::move(class_name)) {
     registered_ = bus_.register_window(class_name_, std::move(handler));
     if (bus_.notify_fd() >= 0) {
         queue_notifier_ = new QSocketNotifier(bus_.notify_fd(), QSocketNotifier::Read, this);
-        connect(queue_notifier_, &QSocketNotifier::activated, this,
-                [this] { bus_.dispatch_pending(); });
+        connect(queue_notifier_, &QSocketNotifier::activated, this, [this] { dispatch_posts(); });
     } else {
         bus_.set_notify([this] {
             QMetaObject::invokeMethod(
-                this, [this] { bus_.dispatch_pending(); }, Qt::QueuedConnection);
+                this, [this] { dispatch_posts(); }, Qt::QueuedConnection);
         });
     }
 }
@@ -24,6 +27,24 @@ BusPort::~BusPort() {
     server_.reset();
     if (!queue_notifier_) bus_.set_notify(nullptr);
     if (registered_) bus_.unregister_window(class_name_);
+}
+
+void BusPort::dispatch_posts() {
+    if (busy_ && busy_()) {
+        // Looked at again shortly; the queue's descriptor stays readable meanwhile, so its
+        // notifier rests until then.
+        if (queue_notifier_) queue_notifier_->setEnabled(false);
+        if (!retry_pending_) {
+            retry_pending_ = true;
+            QTimer::singleShot(kHeldPostsRetryMs, this, [this] {
+                retry_pending_ = false;
+                if (queue_notifier_) queue_notifier_->setEnabled(true);
+                dispatch_posts();
+            });
+        }
+        return;
+    }
+    bus_.dispatch_pending();
 }
 
 bool BusPort::listen() {

@@ -6,6 +6,7 @@
 #include "platform/bus/server.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,13 +29,21 @@ class BusPort : public QObject {
 
     bool registered() const { return registered_; }
 
+    // Posted messages wait in the queue, in order, while `busy` says so (a dialog waits for
+    // the user), and run once it no longer does.
+    void hold_posts_while(std::function<bool()> busy) { busy_ = std::move(busy); }
+
   private:
+    void dispatch_posts();
+
     bus::LocalBus& bus_;
     std::string class_name_;
     bool registered_ = false;
     std::unique_ptr<bus::Server> server_;
     QSocketNotifier* server_notifier_ = nullptr;
     QSocketNotifier* queue_notifier_ = nullptr;
+    std::function<bool()> busy_;
+    bool retry_pending_ = false; // a later look at the held queue is scheduled
 };
 
 } // namespace vx::app

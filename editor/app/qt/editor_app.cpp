@@ -183,6 +183,7 @@ class Editor {
             help_.quit(); // the help program goes with the frame
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         });
+        port.hold_posts_while([this] { return services_.dialog_open(); });
         port.listen();
         close_on_signals(&frame_);
 

@@ -32,6 +32,11 @@ bool EditorServices::activate_for_hand_off() {
     return false;
 }
 
+bool EditorServices::dialog_open() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog && dialog != &frame_;
+}
+
 std::uint32_t EditorServices::perform(std::uint32_t command, std::int64_t lparam) {
     return frame_.perform(static_cast<int>(command), static_cast<std::intptr_t>(lparam));
 }

@@ -26,6 +26,7 @@ class EditorServices : public FrameServices {
 
     void status_text(std::string_view text) override;
     bool activate_for_hand_off() override;
+    bool dialog_open() override;
     std::uint32_t perform(std::uint32_t command, std::int64_t lparam) override;
     void lay_out() override;
     bool run_command_line(const CommandLineRequest& request) override;

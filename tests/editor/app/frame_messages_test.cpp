@@ -48,6 +48,9 @@ struct FakeServices : FrameServices {
         calls.push_back("capture " + std::to_string(o));
     }
     void run_command(std::string_view c) override { calls.push_back("run " + std::string(c)); }
+    bool dialog = false;
+    bool dialog_open() override { return dialog; }
+    bool activate_for_hand_off() override { return dialog; }
 };
 
 Message message(std::uint32_t n, std::uint32_t w = 0, std::int64_t l = 0,
@@ -130,6 +133,36 @@ TEST(FrameMessages, CommandsAndRequestsReachTheServices) {
     EXPECT_EQ(reply(s, message(1400)), 0u); // unlisted: nothing, 0
     EXPECT_EQ(s.calls, (std::vector<std::string>{"perform 5006", "perform 5001", "perform 5033",
                                                  "perform 5078", "line 70000", "status hello"}));
+}
+
+// While a dialog waits for the user, another program must not close or change the window
+// the dialog works on (a Confirm Replace box over a window closed by a request): only the
+// hand-off's activation and the queries are answered, the rest is refused.
+TEST(FrameMessages, WithADialogOpenOnlyTheActivationAndTheQueriesAreServed) {
+    FakeServices s;
+    s.doc = DocumentSnapshot{};
+    s.doc->line = 7;
+    s.dialog = true;
+    EXPECT_EQ(handle_frame_message(s, message(kActivateForHandOff)).value, 1u);
+    EXPECT_EQ(handle_frame_message(s, message(msg::GetLineNumber)).value, 7u);
+    EXPECT_EQ(handle_frame_message(s, message(msg::GetCurrentWord, 0, 0, {}, 64)).out.at(0),
+              "identifier");
+    const Message changes[] = {
+        message(msg::Command, cmd::WindowClose),
+        message(msg::CommandAlt, cmd::FileExit),
+        message(msg::WindowClose),
+        message(msg::GoToLine, 0, 3),
+        message(msg::InsertString, 0, 0, {"x"}),
+        message(msg::OpenFile, open_form::File, 0, {"/tmp/a.c"}),
+        message(msg::RunCommand, 0, 0, {"make"}),
+        message(dde::Execute, 0, 0, {"[FILENEW]"}),
+    };
+    for (const Message& m : changes)
+        EXPECT_EQ(handle_frame_message(s, m).value, 0u) << m.number;
+    EXPECT_TRUE(s.calls.empty()) << s.calls.front();
+    s.dialog = false;
+    handle_frame_message(s, message(msg::Command, cmd::WindowClose));
+    EXPECT_EQ(s.calls, std::vector<std::string>{"perform " + std::to_string(cmd::WindowClose)});
 }
 
 TEST(FrameMessages, ARunRequestCarriesItsOptionsOrUsesTheStoredOnes) {

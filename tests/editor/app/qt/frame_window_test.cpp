@@ -1,5 +1,6 @@
 // The frame window: its two menus from the tables, greyed commands, the window list, tiling
 // and cascading, status help, status-bar double-clicks, and the close sequence.
+#include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/window_layout.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -269,6 +271,35 @@ TEST(LogoWindow, StandsCentredOrAtTheCorner) {
               QPoint(100 + 400 - 122, 50 + 300 - 126));
     EXPECT_EQ(LogoWindow::position_in(QRect(10, 20, 242, 250)), QPoint(10, 20));
     EXPECT_EQ(LogoWindow::position_in(QRect(0, 0, 244, 252)), QPoint(0, 0));
+}
+
+// Posted messages wait, in order, while a dialog is open, and run after it.
+TEST(BusPort, PostsWaitWhileBusyAndRunInOrderAfterwards) {
+    app();
+    vx::bus::LocalBus bus;
+    std::vector<std::uint32_t> ran;
+    BusPort port(bus, "portclass", [&](const vx::bus::Message& m) {
+        ran.push_back(m.number);
+        return vx::bus::Reply{};
+    });
+    bool busy = true;
+    port.hold_posts_while([&] { return busy; });
+    auto pump = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    for (std::uint32_t n : {1101u, 1102u}) {
+        vx::bus::Message m;
+        m.number = n;
+        ASSERT_TRUE(bus.post("portclass", m));
+    }
+    pump(300);
+    EXPECT_TRUE(ran.empty());
+    busy = false;
+    pump(300);
+    EXPECT_EQ(ran, (std::vector<std::uint32_t>{1101u, 1102u}));
 }
 
 TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
