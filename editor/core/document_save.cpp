@@ -146,6 +146,13 @@ WriteResult write_document(const Document& doc, const std::string& path,
     }
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A pipe, device or directory is no document file: renaming over it would replace
+        // the node itself.
+        res.status = WriteStatus::CannotCreate;
+        res.error = EINVAL;
+        return res;
+    }
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;

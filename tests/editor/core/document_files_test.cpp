@@ -584,6 +584,22 @@ TEST_F(Files, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
     EXPECT_EQ(w->document().text(), "a\n");
 }
 
+// Saving onto something that is not a regular file (a pipe here; a device such as /dev/null
+// alike) is refused: the save would otherwise replace the node by a plain file.
+TEST_F(Files, SaveOntoANonRegularFileIsRefusedAndLeavesIt) {
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    DocumentWindow* w = windows.open(file("a.txt", "a\n"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    EXPECT_FALSE(windows.save_under(*w, fifo));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + fifo + "'");
+}
+
 TEST_F(Files, SaveAsOntoAnotherWindowsFileIsRefused) {
     std::string a = file("a.txt", "a\n"), b = file("b.txt", "b\n");
     DocumentWindow* wa = windows.open(a);
