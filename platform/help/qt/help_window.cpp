@@ -2,12 +2,14 @@
 
 #include "platform/help/help_pages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vx::help {
 
@@ -56,18 +58,28 @@ HelpWindow* HelpService::ensure() {
     return window_;
 }
 
+void HelpService::bring_up(HelpWindow* w) {
+    w->show();
+    // Asked for from a dialog (its Help button): the window belongs to that dialog for the
+    // time being, so the dialog's modality does not block it and the pages can be read and
+    // followed while the dialog waits.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (QWindow* own = w->windowHandle(); own && modal && modal != w && modal->windowHandle())
+        own->setTransientParent(modal->windowHandle());
+    w->raise();
+    w->activateWindow();
+}
+
 void HelpService::show_index() {
     HelpWindow* w = ensure();
     w->show_index();
-    w->show();
-    w->raise();
+    bring_up(w);
 }
 
 void HelpService::show_keyword(const QString& keyword) {
     HelpWindow* w = ensure();
     w->show_keyword(keyword);
-    w->show();
-    w->raise();
+    bring_up(w);
 }
 
 void HelpService::quit() {

@@ -46,6 +46,7 @@ class HelpService {
 
   private:
     HelpWindow* ensure();
+    static void bring_up(HelpWindow* w);
     QString help_dir_;
     QString title_;
     QString missing_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 using namespace vx::app;
@@ -300,6 +302,26 @@ TEST(BusPort, PostsWaitWhileBusyAndRunInOrderAfterwards) {
     busy = false;
     pump(300);
     EXPECT_EQ(ran, (std::vector<std::uint32_t>{1101u, 1102u}));
+}
+
+// A dialog's Help button: the help window must stay usable while the dialog waits, so it
+// becomes the dialog's own window, which the dialog's modality leaves alone.
+TEST(HelpWindow, AskedForFromADialogItBelongsToThatDialog) {
+    app();
+    QTemporaryDir dir;
+    QFile f(QDir(dir.path()).filePath("index.html"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>index</p>");
+    f.close();
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    vx::help::HelpService help(dir.path(), "Vorelix", "missing");
+    help.show_index();
+    ASSERT_TRUE(help.window() && help.window()->windowHandle());
+    EXPECT_EQ(help.window()->windowHandle()->transientParent(), dialog.windowHandle());
+    dialog.hide();
 }
 
 TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
