@@ -112,19 +112,26 @@ QString filter_text(const FileChoice& r, const QtHost& h) {
     }
     return parts.join(";;");
 }
+// Where a file dialog starts: the directory, the name in it, or the name alone (which the
+// dialog takes relative to the working directory).
+QString start_path(const FileChoice& r) {
+    QString dir = QFile::decodeName(QByteArray::fromStdString(r.initial_dir));
+    QString name = QFile::decodeName(QByteArray::fromStdString(r.initial_name));
+    if (dir.isEmpty()) return name;
+    if (name.isEmpty()) return dir;
+    return dir.endsWith('/') ? dir + name : dir + "/" + name;
+}
 } // namespace
 
 std::optional<std::string> QtHost::choose_open_file(const FileChoice& r) {
-    QString dir = QString::fromStdString(r.initial_dir);
-    if (!r.initial_name.empty()) dir += "/" + QString::fromStdString(r.initial_name);
+    QString dir = start_path(r);
     QString name = QFileDialog::getOpenFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
     if (name.isEmpty()) return std::nullopt;
     return QFile::encodeName(name).toStdString();
 }
 
 std::optional<std::string> QtHost::choose_save_file(const FileChoice& r) {
-    QString dir = QString::fromStdString(r.initial_dir);
-    if (!r.initial_name.empty()) dir += "/" + QString::fromStdString(r.initial_name);
+    QString dir = start_path(r);
     QString name = QFileDialog::getSaveFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
     if (name.isEmpty()) return std::nullopt;
     return QFile::encodeName(name).toStdString();
