@@ -1,7 +1,9 @@
 #include "editor/app/qt/signal_close.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <fcntl.h>
@@ -18,6 +20,25 @@ extern "C" void on_signal(int sig) {
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
 
+constexpr int kDialogRetryMs = 100;
+bool g_close_pending = false; // a close waits for a dialog to go
+
+// Closes the window once no dialog waits for the user: closing under an open dialog would
+// destroy the document windows its code still works on.
+void close_when_no_dialog(QPointer<QWidget> target) {
+    if (!target) return;
+    if (QApplication::activeModalWidget()) {
+        if (g_close_pending) return;
+        g_close_pending = true;
+        QTimer::singleShot(kDialogRetryMs, target, [target] {
+            g_close_pending = false;
+            close_when_no_dialog(target);
+        });
+        return;
+    }
+    target->close();
+}
+
 } // namespace
 
 bool close_on_signals(QWidget* window) {
@@ -28,7 +49,7 @@ bool close_on_signals(QWidget* window) {
         unsigned char buf[16];
         while (::read(g_pipe[0], buf, sizeof buf) > 0) {
         }
-        if (target) target->close();
+        close_when_no_dialog(target);
     });
     struct sigaction sa {};
     sa.sa_handler = on_signal;

@@ -1,4 +1,5 @@
-// Turns SIGTERM, SIGINT and SIGHUP into a normal close of a window (with its questions).
+// Turns SIGTERM, SIGINT and SIGHUP into a normal close of a window (with its questions),
+// made once no dialog waits for the user.
 #pragma once
 
 class QWidget;

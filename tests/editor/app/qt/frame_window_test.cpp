@@ -3,6 +3,7 @@
 #include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
+#include "editor/app/qt/signal_close.h"
 #include "editor/app/qt/window_layout.h"
 #include "editor/resources/commands.h"
 #include "platform/help/help_pages.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
+#include <csignal>
 
 namespace {
 using namespace vx::app;
@@ -302,6 +304,33 @@ TEST(BusPort, PostsWaitWhileBusyAndRunInOrderAfterwards) {
     busy = false;
     pump(300);
     EXPECT_EQ(ran, (std::vector<std::uint32_t>{1101u, 1102u}));
+}
+
+// SIGTERM under an open dialog: the close waits until the dialog is gone, since closing the
+// frame under it destroyed the windows the dialog's code still held (Confirm Replace).
+TEST(SignalClose, WaitsForAnOpenDialog) {
+    app();
+    QWidget target;
+    target.show();
+    ASSERT_TRUE(close_on_signals(&target));
+    auto pump = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ::raise(SIGTERM);
+    pump(300);
+    EXPECT_TRUE(target.isVisible());
+    dialog.hide();
+    pump(300);
+    EXPECT_FALSE(target.isVisible());
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
 }
 
 // A dialog's Help button: the help window must stay usable while the dialog waits, so it
