@@ -123,12 +123,16 @@ TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
                               "x", "\\012", "b.a",    ".*", "b.", "\\015", "[^a]*"};
     const char* replacements[] = {"", "q", "qq", "a", "q\nq", "\n", "aa"};
     constexpr std::uint32_t kPatterns = sizeof patterns / sizeof patterns[0];
-    for (int round = 0; round < 600; ++round) {
-        // Half the rounds in CR LF, where "." takes a line end's first byte.
-        LineEndKind kind = next(2) ? LineEndKind::CrLf : LineEndKind::Lf;
-        const std::string eol = kind == LineEndKind::CrLf ? "\r\n" : "\n";
+    for (int round = 0; round < 1200; ++round) {
+        // Every line-end kind: in CR LF "." takes a line end's first byte, in CR all of it.
+        const LineEndKind kinds[] = {LineEndKind::Lf, LineEndKind::CrLf, LineEndKind::Cr,
+                                     LineEndKind::LfCr};
+        const char* eols[] = {"\n", "\r\n", "\r", "\n\r"};
+        const std::uint32_t k = next(4);
+        LineEndKind kind = kinds[k];
+        const std::string eol = eols[k];
         std::string text;
-        for (std::uint32_t k = 0, n = next(40); k < n; ++k) {
+        for (std::uint32_t i = 0, n = next(40); i < n; ++i) {
             std::uint32_t pick = next(4);
             text += pick == 3 ? eol : std::string(1, "aab"[pick]);
         }
