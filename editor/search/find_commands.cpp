@@ -42,12 +42,16 @@ std::optional<core::TextPos> step_back(core::TextPos p) {
     return std::nullopt;
 }
 
-// A position between the two bytes of a two-byte line end moves to after it: a search or an
-// insertion there would split the line end.
-core::TextPos outside_line_end(core::TextPos p, const core::LineEnd& le) {
-    if (le.length == 2 && p.offset > 0 && p.offset < p.block->used &&
-        p.block->memory[p.offset - 1] == le.bytes[0] && p.block->memory[p.offset] == le.bytes[1])
-        ++p.offset;
+// Whether p lies between the two bytes of a two-byte line end, where a search or an
+// insertion would split the line end.
+bool inside_line_end(core::TextPos p, const core::LineEnd& le) {
+    return le.length == 2 && p.offset > 0 && p.offset < p.block->used &&
+           p.block->memory[p.offset - 1] == le.bytes[0] && p.block->memory[p.offset] == le.bytes[1];
+}
+
+// A position inside a line end moves to after it (forward) or before it (backward).
+core::TextPos outside_line_end(core::TextPos p, const core::LineEnd& le, bool backward = false) {
+    if (inside_line_end(p, le)) backward ? --p.offset : ++p.offset;
     return p;
 }
 
@@ -119,9 +123,10 @@ bool search_and_select(SearchWindow& win, SearchState& state, int caption) {
     // Stepping over the empty match at the caret goes on with the search, so the caret no
     // longer counts as a line start.
     bool stepped = state.last_empty_match && *state.last_empty_match == *caret;
-    if (stepped && state.backwards) caret = step_back(*caret);
-    if (stepped && !state.backwards)
-        if ((caret = step_forward(*caret))) caret = outside_line_end(*caret, doc.line_end());
+    if (stepped) {
+        caret = state.backwards ? step_back(*caret) : step_forward(*caret);
+        if (caret) caret = outside_line_end(*caret, doc.line_end(), state.backwards);
+    }
     state.last_empty_match.reset();
     std::optional<Found> f;
     if (caret) {

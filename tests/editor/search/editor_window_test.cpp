@@ -197,6 +197,15 @@ TEST(EditorWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
         EXPECT_EQ(w.view->current_line_number, line);
         EXPECT_EQ(w.view->column, column) << "line " << line;
     }
+    // Backward the same (the document's very start is an empty stretch: nothing more there).
+    s.backwards = true;
+    const std::pair<std::uint32_t, int> back[] = {{2, 1}, {1, 3}, {1, 2}};
+    for (auto [line, column] : back) {
+        ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
+        EXPECT_EQ(w.view->current_line_number, line);
+        EXPECT_EQ(w.view->column, column) << "back, line " << line;
+    }
+    EXPECT_FALSE(vx::search::repeat_last_find(w.win.get(), s));
     EXPECT_TRUE(w.whole());
 }
 
