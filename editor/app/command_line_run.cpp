@@ -1,15 +1,26 @@
 #include "editor/app/command_line_run.h"
 
+#include "editor/resources/texts.h"
+#include "platform/host/host.h"
 #include "platform/paths/paths.h"
+
+#include <sys/stat.h>
 
 namespace vx::app {
 namespace {
 
-void show(CommandLineTarget& target, const std::string& path) {
-    if (target.is_open(path))
+constexpr int kCannotOpenText = 201; // "Can't open the file '%s'"
+
+// A file the user named that is not there is said so; an open that failed for another
+// reason has been reported by the open itself (or was the user's own No).
+void show(CommandLineTarget& target, const std::string& path, bool named) {
+    if (target.is_open(path)) {
         target.bring_to_top(path);
-    else
-        target.open(path);
+        return;
+    }
+    struct stat st {};
+    if (!target.open(path) && named && ::stat(path.c_str(), &st) != 0)
+        host().message_box(format_text(kCannotOpenText, path), "", box::IconInformation);
 }
 
 } // namespace
@@ -33,13 +44,13 @@ CommandLineOutcome run_command_line(const CommandLine& line, const std::string& 
     const std::vector<std::string> files = resolve_names(line.names, cwd);
     outcome.files = static_cast<int>(files.size());
     for (const std::string& path : files)
-        show(target, path);
+        show(target, path, true);
 
     if (files.empty() && reopen) {
         const std::string last = target.last_file();
         if (!last.empty()) {
             target.set_current_dir(paths::dir_of(last));
-            show(target, last);
+            show(target, last, false);
             target.reopened(last);
         }
     }

@@ -2,6 +2,7 @@
 // in which a command line is carried out.
 #include "editor/app/command_line.h"
 #include "editor/app/command_line_run.h"
+#include "platform/host/fake_host.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,29 @@ TEST_F(CommandLineFiles, ReopensTheLastFileOnlyWhenNoFileIsNamedAndAsked) {
     handed_over.last = t.last;
     run_command_line(parse_arguments(only_options), dir, handed_over, false);
     EXPECT_EQ(handed_over.calls.size(), 1u);
+}
+
+// A named file that is not there is said so (text 201), in place of a start that shows
+// nothing and a second start that ends as if the file were open. The reopen step stays quiet
+// about a last file that has gone.
+TEST_F(CommandLineFiles, ANamedFileThatIsNotThereIsReported) {
+    struct Refusing : FakeTarget {
+        bool open(const std::string& p) override {
+            calls.push_back("open " + p);
+            return std::filesystem::exists(p);
+        }
+    };
+    vx::FakeHost host;
+    Refusing t;
+    std::vector<std::string> args{"c.c", "mian.c"};
+    run_command_line(parse_arguments(args), dir, t, true);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Can't open the file '" + dir + "/mian.c'");
+    Refusing again;
+    again.last = dir + "/gone.c";
+    std::vector<std::string> none;
+    run_command_line(parse_arguments(none), dir, again, true);
+    EXPECT_EQ(host.boxes.size(), 1u);
 }
 
 TEST_F(CommandLineFiles, PrintingEndsTheProgramAndSkipsTheRest) {
