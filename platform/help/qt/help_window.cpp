@@ -62,10 +62,11 @@ void HelpService::bring_up(HelpWindow* w) {
     w->show();
     // Asked for from a dialog (its Help button): the window belongs to that dialog for the
     // time being, so the dialog's modality does not block it and the pages can be read and
-    // followed while the dialog waits.
+    // followed while the dialog waits. Asked for from the menus, it belongs to nobody again
+    // (a window manager may hide the windows of a dialog that has gone).
     QWidget* modal = QApplication::activeModalWidget();
-    if (QWindow* own = w->windowHandle(); own && modal && modal != w && modal->windowHandle())
-        own->setTransientParent(modal->windowHandle());
+    if (QWindow* own = w->windowHandle())
+        own->setTransientParent(modal && modal != w ? modal->windowHandle() : nullptr);
     w->raise();
     w->activateWindow();
 }

@@ -351,6 +351,8 @@ TEST(HelpWindow, AskedForFromADialogItBelongsToThatDialog) {
     ASSERT_TRUE(help.window() && help.window()->windowHandle());
     EXPECT_EQ(help.window()->windowHandle()->transientParent(), dialog.windowHandle());
     dialog.hide();
+    help.show_index(); // from the menus again
+    EXPECT_EQ(help.window()->windowHandle()->transientParent(), nullptr);
 }
 
 TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
