@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     case Shape::TextOrDialog: {
         if (a.size() > 1 || (e->shape == Shape::Text && a.size() != 1)) return bad();
         if (!need_editor()) return kExitNoEditor;
+        // A file name given on this command line means a file seen from this shell's
+        // directory, not from the editor's.
+        if (e->shape == Shape::TextOrDialog && !t0.empty() && t0.front() != '/') {
+            char cwd[4096];
+            if (::getcwd(cwd, sizeof cwd)) t0 = std::string(cwd) + "/" + t0;
+        }
         auto f = reinterpret_cast<uint32_t (*)(VxWindow, const char*)>(e->function);
         reply = f(w, a.empty() ? nullptr : t0.c_str());
         break;

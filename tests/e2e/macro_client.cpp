@@ -33,6 +33,11 @@ std::string slurp(int fd) {
 } // namespace
 
 MacroResult vormacro(const EditorHome& home, const std::vector<std::string>& args) {
+    return vormacro_in(home, {}, args);
+}
+
+MacroResult vormacro_in(const EditorHome& home, const std::string& cwd,
+                        const std::vector<std::string>& args) {
     std::string program = std::string(VX_BIN_DIR) + "/vormacro";
     std::vector<std::string> argv_s{program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -62,6 +67,7 @@ MacroResult vormacro(const EditorHome& home, const std::vector<std::string>& arg
     posix_spawn_file_actions_adddup2(&fa, err[1], 2);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     posix_spawn_file_actions_addclose(&fa, err[0]);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     pid_t pid = -1;
     int rc = ::posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);

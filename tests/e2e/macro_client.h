@@ -19,8 +19,10 @@ struct MacroResult {
     std::string line(std::size_t n) const;
 };
 
-// Runs build/bin/vormacro with `args` in the home's environment.
+// Runs build/bin/vormacro with `args` in the home's environment (in `cwd` when given).
 MacroResult vormacro(const EditorHome& home, const std::vector<std::string>& args);
+MacroResult vormacro_in(const EditorHome& home, const std::string& cwd,
+                        const std::vector<std::string>& args);
 
 // The reply of one call; fails the running test when the call did not succeed.
 long ask(const EditorHome& home, const std::vector<std::string>& args);

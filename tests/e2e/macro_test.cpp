@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 using namespace vx::e2e;
@@ -103,6 +104,15 @@ TEST_F(Macro, OpenEditAndSaveAFile) {
     q({"EDFILESAVE"});
     EXPECT_EQ(q({"EDGETMODIFIEDSTATUS"}), 0);
     EXPECT_EQ(read_file(path), "one\nXtwo\nthree\n");
+
+    // A relative name means the file seen from the caller's directory.
+    std::string rel = home_.work + "/sub";
+    ASSERT_EQ(::mkdir(rel.c_str(), 0700), 0);
+    ASSERT_TRUE(write_file(rel + "/rel.txt", "r\n"));
+    MacroResult opened = vormacro_in(home_, rel, {"EDFILEOPEN", "rel.txt"});
+    EXPECT_NE(opened.reply(), 0) << opened.errors;
+    EXPECT_EQ(text({"EDGETWINDOWNAME", "512"}), rel + "/rel.txt");
+    q({"EDFILEOPEN", path});
 
     // Opening it again only brings its window to the top.
     q({"EDFILEOPEN", path});
