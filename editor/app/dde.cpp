@@ -1,4 +1,5 @@
 #include "editor/app/dde.h"
+#include "platform/text/ascii.h"
 
 #include "editor/app/private_messages.h"
 #include "editor/resources/commands.h"
@@ -27,15 +28,7 @@ bool is_skipped(char c) {
     return u <= ' ' || u == 127;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
 bool same_name_or_empty(std::string_view name, std::string_view app) {
     return name.empty() || same_name(name, app);

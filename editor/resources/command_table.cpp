@@ -1,4 +1,5 @@
 #include "editor/resources/command_table.h"
+#include "platform/text/ascii.h"
 
 namespace vx {
 namespace {
@@ -99,14 +100,7 @@ constexpr CommandInfo kCommands[] = {
 // Not one of the named commands: it is reached from the toolbar and from Preferences.
 constexpr CommandInfo kToggleToolbar{cmd::ToggleToolbar, "ToggleToolbar", cmd::ToggleToolbar, 0};
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The search and replacement histories.
 #include "editor/search/search_state.h"
+#include "platform/text/ascii.h"
 
 #include <algorithm>
 
@@ -7,13 +8,7 @@ namespace vx::search {
 namespace {
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return ascii::equal_ignoring_case(a, b);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/profile/profile.h"
+#include "platform/text/ascii.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,15 +11,7 @@
 namespace vx::profile {
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -1,5 +1,6 @@
 // The Key Assignments dialog: assigning, repointing, deleting, Close saving, Cancel dropping.
 #include "editor/app/key_file.h"
+#include "tests/support/qt_test_app.h"
 #include "editor/app/key_names.h"
 #include "editor/app/qt/key_dialog.h"
 
@@ -17,14 +18,7 @@ namespace {
 using namespace vx::keys;
 using vx::app::KeyDialog;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's devices must not outlive their application at exit.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return vx::testing::qt_app(); }
 
 template <class W> W* child(KeyDialog& d, int id) {
     W* w = d.findChild<W*>(QStringLiteral("id%1").arg(id));

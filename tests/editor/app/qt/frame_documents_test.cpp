@@ -1,6 +1,7 @@
 // Document windows in the frame: opening from the File menu, the full and short menus, the
 // save question on closing and at exit, titles with "*", Save, dropped files.
 #include "editor/app/qt/document_host.h"
+#include "tests/support/qt_test_app.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
@@ -20,13 +21,7 @@ namespace {
 using namespace vx::app;
 namespace cmd = vx::cmd;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv); // kept to the end, as Qt wants
-    return *a;
-}
+QApplication& app() { return vx::testing::qt_app(); }
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // The frame window: its two menus from the tables, greyed commands, the window list, tiling
 // and cascading, status help, status-bar double-clicks, and the close sequence.
 #include "editor/app/qt/bus_port.h"
+#include "tests/support/qt_test_app.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/signal_close.h"
@@ -34,14 +35,7 @@ namespace {
 using namespace vx::app;
 namespace cmd = vx::cmd;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own teardown at exit must not race the static's destructor.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return vx::testing::qt_app(); }
 
 QStringList popup_titles(FrameWindow& f) {
     QStringList out;

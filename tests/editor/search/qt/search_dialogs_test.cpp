@@ -1,6 +1,7 @@
 // The Find, Replace and Confirm Replace dialogs on a real document window: what they show when
 // they open, what each button does, and where the confirm dialog goes.
 #include "editor/core/block_builder.h"
+#include "tests/support/qt_test_app.h"
 #include "editor/resources/texts.h"
 #include "editor/search/editor_window.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
@@ -28,14 +29,7 @@ using namespace vx::core;
 using namespace vx::search;
 using namespace vx::search::qt;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's devices must not outlive their application at exit.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return vx::testing::qt_app(); }
 
 template <class W> W* child(QWidget& d, int id) {
     W* w = d.findChild<W*>(QStringLiteral("id%1").arg(id));

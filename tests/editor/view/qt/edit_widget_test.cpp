@@ -1,6 +1,7 @@
 // The document window offscreen: typing, keys through the key table, clicks, drags, Shift+click,
 // Ctrl+drag column blocks, double click, auto-scroll, and the pixels that show them.
 #include "editor/app/key_file.h"
+#include "tests/support/qt_test_app.h"
 #include "editor/core/editing.h"
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/goto_line_dialog.h"
@@ -26,14 +27,7 @@ using namespace vx::view;
 using vx::view::testing::make_document;
 using vx::view::testing::numbered_lines;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's devices must not outlive their application at exit.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return vx::testing::qt_app(); }
 
 struct Window {
     FakeHost host;
