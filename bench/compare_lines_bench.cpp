@@ -111,7 +111,6 @@ int main() {
     }
     std::printf("BENCH compare-growth-1M-over-250k ours=%.3f peer=%.3f ratio=%.2f\n", ours_at[1],
                 ours_at[0], ours_at[1] / ours_at[0]);
-    std::printf(
-        "# growth: four times the lines; about 4.0 is linear (quadratic would be 16)\n");
+    std::printf("# growth: four times the lines; about 4.0 is linear (quadratic would be 16)\n");
     return 0;
 }

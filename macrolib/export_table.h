@@ -8,8 +8,19 @@
 namespace vx::macrolib {
 
 enum class Shape {
-    Command, Plain, Text, TextOrDialog, LineOrDialog, Number, Find, Change, Buffer, Selection,
-    RunCommand, AddButton, DeleteButton
+    Command,
+    Plain,
+    Text,
+    TextOrDialog,
+    LineOrDialog,
+    Number,
+    Find,
+    Change,
+    Buffer,
+    Selection,
+    RunCommand,
+    AddButton,
+    DeleteButton
 };
 enum class Delivery { Send, Post };
 

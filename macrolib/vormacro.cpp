@@ -54,7 +54,9 @@ bus::Message make(std::uint32_t number, std::uint32_t wparam = 0, std::int64_t l
     return m;
 }
 
-bus::Message command(std::uint32_t id) { return make(kCommandMessage, id); }
+bus::Message command(std::uint32_t id) {
+    return make(kCommandMessage, id);
+}
 
 std::string flags_record(std::uint16_t flags) {
     return std::string{static_cast<char>(flags & 0xFF), static_cast<char>(flags >> 8)};
@@ -68,7 +70,9 @@ void copy_out(char* buffer, unsigned size, const std::string& text) {
     buffer[n] = '\0';
 }
 
-const ExportInfo& info(int ordinal) { return *find_export(ordinal); }
+const ExportInfo& info(int ordinal) {
+    return *find_export(ordinal);
+}
 
 } // namespace
 
@@ -148,9 +152,9 @@ std::uint32_t call_add_button(const ExportInfo& e, VxWindow w, int picture, int 
     return deliver(w, e.delivery, make(e.message, static_cast<std::uint16_t>(picture), lp));
 }
 std::uint32_t call_delete_button(const ExportInfo& e, VxWindow w, int first, int second) {
-    return deliver(w, e.delivery,
-                   make(e.message, static_cast<std::uint16_t>(first),
-                        static_cast<std::uint16_t>(second)));
+    return deliver(
+        w, e.delivery,
+        make(e.message, static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second)));
 }
 
 } // namespace vx::macrolib
@@ -170,38 +174,65 @@ VxExport vormacro_by_ordinal(int ordinal) {
     return e ? e->function : nullptr;
 }
 
-uint32_t WEP(int) { return 1; }
+uint32_t WEP(int) {
+    return 1;
+}
 
-#define VX_BODY_Command(o, name) \
-    uint32_t name(VxWindow w) { return call_command(info(o), w); }
-#define VX_BODY_Plain(o, name) \
-    uint32_t name(VxWindow w) { return call_plain(info(o), w); }
-#define VX_BODY_Text(o, name) \
-    uint32_t name(VxWindow w, const char* t) { return call_text(info(o), w, t); }
-#define VX_BODY_TextOrDialog(o, name) \
-    uint32_t name(VxWindow w, const char* t) { return call_text_or_dialog(info(o), w, t); }
-#define VX_BODY_LineOrDialog(o, name) \
-    uint32_t name(VxWindow w, int32_t l) { return call_line_or_dialog(info(o), w, l); }
-#define VX_BODY_Number(o, name) \
-    uint32_t name(VxWindow w, int n) { return call_number(info(o), w, n); }
-#define VX_BODY_Find(o, name) \
-    uint32_t name(VxWindow w, const FindRequest* r) { return call_find(info(o), w, r); }
-#define VX_BODY_Change(o, name) \
-    uint32_t name(VxWindow w, const ChangeRequest* r) { return call_change(info(o), w, r); }
-#define VX_BODY_Buffer(o, name) \
-    uint32_t name(VxWindow w, char* b, unsigned s) { return call_buffer(info(o), w, b, s); }
-#define VX_BODY_Selection(o, name) \
-    uint32_t name(VxWindow w, char* a, char* b) { return call_selection(info(o), w, a, b); }
-#define VX_BODY_RunCommand(o, name)                                  \
-    uint32_t name(VxWindow w, int wait, int capture, const char* c) { \
-        return call_run_command(info(o), w, wait, capture, c);       \
+#define VX_BODY_Command(o, name)                                                                   \
+    uint32_t name(VxWindow w) {                                                                    \
+        return call_command(info(o), w);                                                           \
     }
-#define VX_BODY_AddButton(o, name) \
-    uint32_t name(VxWindow w, int p, int c, int l) { return call_add_button(info(o), w, p, c, l); }
-#define VX_BODY_DeleteButton(o, name) \
-    uint32_t name(VxWindow w, int a, int b) { return call_delete_button(info(o), w, a, b); }
+#define VX_BODY_Plain(o, name)                                                                     \
+    uint32_t name(VxWindow w) {                                                                    \
+        return call_plain(info(o), w);                                                             \
+    }
+#define VX_BODY_Text(o, name)                                                                      \
+    uint32_t name(VxWindow w, const char* t) {                                                     \
+        return call_text(info(o), w, t);                                                           \
+    }
+#define VX_BODY_TextOrDialog(o, name)                                                              \
+    uint32_t name(VxWindow w, const char* t) {                                                     \
+        return call_text_or_dialog(info(o), w, t);                                                 \
+    }
+#define VX_BODY_LineOrDialog(o, name)                                                              \
+    uint32_t name(VxWindow w, int32_t l) {                                                         \
+        return call_line_or_dialog(info(o), w, l);                                                 \
+    }
+#define VX_BODY_Number(o, name)                                                                    \
+    uint32_t name(VxWindow w, int n) {                                                             \
+        return call_number(info(o), w, n);                                                         \
+    }
+#define VX_BODY_Find(o, name)                                                                      \
+    uint32_t name(VxWindow w, const FindRequest* r) {                                              \
+        return call_find(info(o), w, r);                                                           \
+    }
+#define VX_BODY_Change(o, name)                                                                    \
+    uint32_t name(VxWindow w, const ChangeRequest* r) {                                            \
+        return call_change(info(o), w, r);                                                         \
+    }
+#define VX_BODY_Buffer(o, name)                                                                    \
+    uint32_t name(VxWindow w, char* b, unsigned s) {                                               \
+        return call_buffer(info(o), w, b, s);                                                      \
+    }
+#define VX_BODY_Selection(o, name)                                                                 \
+    uint32_t name(VxWindow w, char* a, char* b) {                                                  \
+        return call_selection(info(o), w, a, b);                                                   \
+    }
+#define VX_BODY_RunCommand(o, name)                                                                \
+    uint32_t name(VxWindow w, int wait, int capture, const char* c) {                              \
+        return call_run_command(info(o), w, wait, capture, c);                                     \
+    }
+#define VX_BODY_AddButton(o, name)                                                                 \
+    uint32_t name(VxWindow w, int p, int c, int l) {                                               \
+        return call_add_button(info(o), w, p, c, l);                                               \
+    }
+#define VX_BODY_DeleteButton(o, name)                                                              \
+    uint32_t name(VxWindow w, int a, int b) {                                                      \
+        return call_delete_button(info(o), w, a, b);                                               \
+    }
 
-#define EXPORT(ordinal, name, shape, drain, delivery, message, alternate) VX_BODY_##shape(ordinal, name)
+#define EXPORT(ordinal, name, shape, drain, delivery, message, alternate)                          \
+    VX_BODY_##shape(ordinal, name)
 #include "macrolib/exports.def"
 #undef EXPORT
 
@@ -211,15 +242,23 @@ namespace vx::macrolib {
 
 namespace {
 const ExportInfo kExports[] = {
-#define EXPORT(ordinal, name, shape, drain, delivery, message, alternate)                    \
-    {ordinal, #name, Shape::shape, drain, Delivery::delivery, message, alternate,         \
+#define EXPORT(ordinal, name, shape, drain, delivery, message, alternate)                          \
+    {ordinal,                                                                                      \
+     #name,                                                                                        \
+     Shape::shape,                                                                                 \
+     drain,                                                                                        \
+     Delivery::delivery,                                                                           \
+     message,                                                                                      \
+     alternate,                                                                                    \
      reinterpret_cast<void (*)()>(&::name)},
 #include "macrolib/exports.def"
 #undef EXPORT
 };
 } // namespace
 
-std::span<const ExportInfo> exports() { return kExports; }
+std::span<const ExportInfo> exports() {
+    return kExports;
+}
 
 const ExportInfo* find_export(std::string_view name) {
     for (const auto& e : kExports)

@@ -57,9 +57,10 @@ VX_API uint32_t WEP(int reserved);
 #define VX_SIG_Change(name) VX_API uint32_t name(VxWindow window, const ChangeRequest* request);
 #define VX_SIG_Buffer(name) VX_API uint32_t name(VxWindow window, char* buffer, unsigned size);
 #define VX_SIG_Selection(name) VX_API uint32_t name(VxWindow window, char* first, char* second);
-#define VX_SIG_RunCommand(name) \
+#define VX_SIG_RunCommand(name)                                                                    \
     VX_API uint32_t name(VxWindow window, int wait, int capture, const char* command_line);
-#define VX_SIG_AddButton(name) VX_API uint32_t name(VxWindow window, int picture, int command, int last);
+#define VX_SIG_AddButton(name)                                                                     \
+    VX_API uint32_t name(VxWindow window, int picture, int command, int last);
 #define VX_SIG_DeleteButton(name) VX_API uint32_t name(VxWindow window, int first, int second);
 
 #define EXPORT(ordinal, name, shape, drain, delivery, message, alternate) VX_SIG_##shape(name)

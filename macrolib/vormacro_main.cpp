@@ -21,28 +21,38 @@ const char* arguments_of(Shape s) {
     switch (s) {
     case Shape::Command:
     case Shape::Plain:
-    case Shape::Selection: return "";
-    case Shape::Text: return " TEXT";
-    case Shape::TextOrDialog: return " [FILE]";
-    case Shape::LineOrDialog: return " LINE";
-    case Shape::Number: return " NUMBER";
-    case Shape::Find: return " [FLAGS TEXT]";
-    case Shape::Change: return " [FLAGS TEXT REPLACEMENT]";
-    case Shape::Buffer: return " [SIZE]";
-    case Shape::RunCommand: return " WAIT CAPTURE COMMAND";
-    case Shape::AddButton: return " PICTURE COMMAND LAST";
-    case Shape::DeleteButton: return " FIRST SECOND";
+    case Shape::Selection:
+        return "";
+    case Shape::Text:
+        return " TEXT";
+    case Shape::TextOrDialog:
+        return " [FILE]";
+    case Shape::LineOrDialog:
+        return " LINE";
+    case Shape::Number:
+        return " NUMBER";
+    case Shape::Find:
+        return " [FLAGS TEXT]";
+    case Shape::Change:
+        return " [FLAGS TEXT REPLACEMENT]";
+    case Shape::Buffer:
+        return " [SIZE]";
+    case Shape::RunCommand:
+        return " WAIT CAPTURE COMMAND";
+    case Shape::AddButton:
+        return " PICTURE COMMAND LAST";
+    case Shape::DeleteButton:
+        return " FIRST SECOND";
     }
     return "";
 }
 
 int usage(const char* why) {
     if (why) std::fprintf(stderr, "vormacro: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: vormacro EXPORT [ARG...]   call one export of the macro library\n"
-                 "       vormacro --list            list the exports with their ordinals\n"
-                 "Numbers are decimal. Find flags: 1 report, 2 dialog, 4 case, 8 forward;\n"
-                 "change flags add 16 all, 32 confirm.\n");
+    std::fprintf(stderr, "usage: vormacro EXPORT [ARG...]   call one export of the macro library\n"
+                         "       vormacro --list            list the exports with their ordinals\n"
+                         "Numbers are decimal. Find flags: 1 report, 2 dialog, 4 case, 8 forward;\n"
+                         "change flags add 16 all, 32 confirm.\n");
     return kExitUsage;
 }
 
@@ -156,7 +166,8 @@ int main(int argc, char** argv) {
         if (!a.empty()) return bad();
         if (!need_editor()) return kExitNoEditor;
         char first[kBufferSize] = {}, second[kBufferSize] = {};
-        reply = reinterpret_cast<uint32_t (*)(VxWindow, char*, char*)>(e->function)(w, first, second);
+        reply =
+            reinterpret_cast<uint32_t (*)(VxWindow, char*, char*)>(e->function)(w, first, second);
         lines.emplace_back(first);
         lines.emplace_back(second);
         break;
@@ -184,6 +195,7 @@ int main(int argc, char** argv) {
     }
     }
     std::printf("%u\n", reply);
-    for (const auto& l : lines) std::printf("%s\n", l.c_str());
+    for (const auto& l : lines)
+        std::printf("%s\n", l.c_str());
     return 0;
 }

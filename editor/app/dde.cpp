@@ -28,7 +28,9 @@ bool is_skipped(char c) {
     return u <= ' ' || u == 127;
 }
 
-bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
+bool same_name(std::string_view a, std::string_view b) {
+    return ascii::equal_ignoring_case(a, b);
+}
 
 bool same_name_or_empty(std::string_view name, std::string_view app) {
     return name.empty() || same_name(name, app);

@@ -100,7 +100,9 @@ constexpr CommandInfo kCommands[] = {
 // Not one of the named commands: it is reached from the toolbar and from Preferences.
 constexpr CommandInfo kToggleToolbar{cmd::ToggleToolbar, "ToggleToolbar", cmd::ToggleToolbar, 0};
 
-bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
+bool same_name(std::string_view a, std::string_view b) {
+    return ascii::equal_ignoring_case(a, b);
+}
 
 } // namespace
 

@@ -10,7 +10,7 @@
 namespace vx {
 
 class FakeHost final : public Host {
-public:
+  public:
     struct Box {
         std::string text, caption;
         unsigned style;
@@ -60,7 +60,7 @@ public:
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
 
-private:
+  private:
     std::optional<std::string> answer(const FileChoice& r) {
         file_requests.push_back(r);
         if (file_answers.empty()) return std::nullopt;

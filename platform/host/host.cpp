@@ -8,7 +8,11 @@ Host* current = &quiet;
 
 } // namespace
 
-Host& host() { return *current; }
-void set_host(Host* h) { current = h ? h : &quiet; }
+Host& host() {
+    return *current;
+}
+void set_host(Host* h) {
+    current = h ? h : &quiet;
+}
 
 } // namespace vx

@@ -40,7 +40,7 @@ struct FileChoice {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Shows a box; the caption is the program's name unless given. Plays the sound for the
@@ -73,7 +73,7 @@ public:
 // A host that answers Cancel, has an empty clipboard and ignores the rest; programs
 // without a user interface derive from it and override what they need.
 class QuietHost : public Host {
-public:
+  public:
     BoxResult message_box(std::string_view, std::string_view, unsigned) override {
         return BoxResult::Cancel;
     }

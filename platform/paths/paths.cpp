@@ -16,7 +16,8 @@ std::string join(std::string_view dir, std::string_view name) {
     std::string out(dir);
     if (out.empty()) return std::string(name);
     if (out.back() != '/') out += '/';
-    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    while (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
     out += name;
     return out;
 }
@@ -57,7 +58,8 @@ std::string home_dir() {
 }
 
 std::string strip_slash(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 } // namespace
@@ -73,9 +75,13 @@ std::string config_dir() {
     return dir;
 }
 
-std::string settings_file() { return join(config_dir(), "VORELIX.INI"); }
+std::string settings_file() {
+    return join(config_dir(), "VORELIX.INI");
+}
 
-std::string win_ini() { return join(config_dir(), "WIN.INI"); }
+std::string win_ini() {
+    return join(config_dir(), "WIN.INI");
+}
 
 std::string program_dir() {
     char buf[PATH_MAX];
@@ -137,7 +143,8 @@ std::string qualify(std::string_view name, std::string_view cwd) {
         pos = slash + 1;
     }
     std::string out;
-    for (const auto& p : parts) out += "/" + p;
+    for (const auto& p : parts)
+        out += "/" + p;
     return out.empty() ? "/" : out;
 }
 

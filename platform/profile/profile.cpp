@@ -11,12 +11,16 @@
 namespace vx::profile {
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
+bool same_name(std::string_view a, std::string_view b) {
+    return ascii::equal_ignoring_case(a, b);
+}
 
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -235,7 +239,9 @@ bool has_section(const std::string& path, std::string_view section) {
 bool write_string(const std::string& path, std::string_view section, std::string_view key,
                   std::string_view value) {
     // A key, a section name or a value that holds a line end would break the file's lines.
-    auto has_eol = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
+    auto has_eol = [](std::string_view s) {
+        return s.find_first_of("\r\n") != std::string_view::npos;
+    };
     if (key.empty() || has_eol(section) || has_eol(key) || has_eol(value) ||
         key.find('=') != std::string_view::npos)
         return false;

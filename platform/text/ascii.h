@@ -7,12 +7,15 @@
 
 namespace vx::ascii {
 
-constexpr unsigned char to_lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+constexpr unsigned char to_lower(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
 
 constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (to_lower(static_cast<unsigned char>(a[i])) != to_lower(static_cast<unsigned char>(b[i])))
+        if (to_lower(static_cast<unsigned char>(a[i])) !=
+            to_lower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

@@ -20,14 +20,17 @@ long MacroResult::reply() const {
     return end && *end == '\0' && !lines[0].empty() ? v : -1;
 }
 
-std::string MacroResult::line(std::size_t n) const { return n < lines.size() ? lines[n] : ""; }
+std::string MacroResult::line(std::size_t n) const {
+    return n < lines.size() ? lines[n] : "";
+}
 
 namespace {
 std::string slurp(int fd) {
     std::string out;
     char buf[4096];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
     return out;
 }
 } // namespace
@@ -42,7 +45,8 @@ MacroResult vormacro_in(const EditorHome& home, const std::string& cwd,
     std::vector<std::string> argv_s{program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
+    for (auto& a : argv_s)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     // The home's entries replace any of the same name from this process.
@@ -51,11 +55,13 @@ MacroResult vormacro_in(const EditorHome& home, const std::string& cwd,
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
         bool replaced = false;
-        for (const auto& h : home.environment()) replaced |= name_of(h) == name_of(entry);
+        for (const auto& h : home.environment())
+            replaced |= name_of(h) == name_of(entry);
         if (!replaced) env_s.push_back(entry);
     }
     std::vector<char*> envp;
-    for (auto& e : env_s) envp.push_back(e.data());
+    for (auto& e : env_s)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     int out[2], err[2];
@@ -86,7 +92,8 @@ MacroResult vormacro_in(const EditorHome& home, const std::string& cwd,
     ::waitpid(pid, &st, 0);
     r.exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        r.lines.push_back(l);
     return r;
 }
 

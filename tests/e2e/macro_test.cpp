@@ -13,7 +13,7 @@ using namespace vx::e2e;
 constexpr long kNoDocument = 65535;
 
 class Macro : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         editor_ = std::make_unique<EditorProcess>(home_, std::vector<std::string>{});
         ASSERT_TRUE(editor_->started());

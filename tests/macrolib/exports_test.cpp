@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +28,7 @@ struct Seen {
 // A stand-in editor frame: records what arrives, replies number + 7 to sends and fills
 // out-buffers with "window title".
 class FakeEditor {
-public:
+  public:
     FakeEditor() {
         std::string tmpl = ::testing::TempDir() + "vx_macro_XXXXXX";
         dir_ = ::mkdtemp(tmpl.data());
@@ -77,7 +77,7 @@ public:
         return std::move(seen_);
     }
 
-private:
+  private:
     std::string dir_;
     vx::bus::LocalBus bus_;
     std::unique_ptr<vx::bus::Server> server_;
@@ -89,7 +89,7 @@ private:
 };
 
 class Exports : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { editor_ = new FakeEditor; }
     static void TearDownTestSuite() { delete editor_; }
     static FakeEditor* editor_;

@@ -17,9 +17,17 @@ struct EnvGuard {
         const char* o = std::getenv(n);
         had = o != nullptr;
         if (o) old = o;
-        if (v) ::setenv(n, v, 1); else ::unsetenv(n);
+        if (v)
+            ::setenv(n, v, 1);
+        else
+            ::unsetenv(n);
     }
-    ~EnvGuard() { if (had) ::setenv(name.c_str(), old.c_str(), 1); else ::unsetenv(name.c_str()); }
+    ~EnvGuard() {
+        if (had)
+            ::setenv(name.c_str(), old.c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
 };
 
 std::string temp_root() {
@@ -69,19 +77,25 @@ TEST(Paths, TempDirIsPrivateAndRefusesAForeignLink) {
 }
 
 TEST(Paths, QualifyKeepsCaseAndResolvesDots) {
-    struct Case { const char* name; const char* cwd; const char* want; } cases[] = {
+    struct Case {
+        const char* name;
+        const char* cwd;
+        const char* want;
+    } cases[] = {
         {"File.C", "/home/u", "/home/u/File.C"},
         {"../x/./Y.h", "/home/u/src", "/home/u/x/Y.h"},
         {"/abs//dir/f", "/ignored", "/abs/dir/f"},
         {"a b.txt", "/w", "/w/a b.txt"},
         {"../../..", "/a", "/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qualify(c.name, c.cwd), c.want) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(qualify(c.name, c.cwd), c.want) << c.name;
 }
 
 TEST(Paths, WildcardsExpandInNameOrderKeepingCase) {
     std::string root = temp_root();
-    for (const char* n : {"b.c", "A.c", "a.C", ".hidden.c", "x.h"}) std::ofstream(root + "/" + n) << "x";
+    for (const char* n : {"b.c", "A.c", "a.C", ".hidden.c", "x.h"})
+        std::ofstream(root + "/" + n) << "x";
     ::mkdir((root + "/dir.c").c_str(), 0700);
     auto got = expand_wildcard("*.c", root);
     std::vector<std::string> want = {root + "/A.c", root + "/b.c"};

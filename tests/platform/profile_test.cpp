@@ -16,7 +16,9 @@ std::string temp_file(const char* name) {
     return std::string(made) + "/" + name;
 }
 
-void put(const std::string& path, const std::string& body) { std::ofstream(path) << body; }
+void put(const std::string& path, const std::string& body) {
+    std::ofstream(path) << body;
+}
 
 std::string get(const std::string& path) {
     std::ifstream in(path);
@@ -41,11 +43,16 @@ TEST(Profile, ReadsCaseBlindFirstMatchAndCutsToSize) {
 TEST(Profile, ReadsIntegersAsThePlatformDoes) {
     std::string f = temp_file("i.ini");
     put(f, "[S]\nA=42\nB=x7\nC=12abc\nD=-30\nE=\nF=99999999999\n");
-    struct Case { const char* key; int def; int want; } cases[] = {
-        {"A", 5, 42}, {"B", 5, 0}, {"C", 5, 12}, {"D", 5, -30}, {"E", 5, 0},
-        {"F", 5, 2147483647}, {"G", 5, 5},
+    struct Case {
+        const char* key;
+        int def;
+        int want;
+    } cases[] = {
+        {"A", 5, 42}, {"B", 5, 0},          {"C", 5, 12}, {"D", 5, -30},
+        {"E", 5, 0},  {"F", 5, 2147483647}, {"G", 5, 5},
     };
-    for (const auto& c : cases) EXPECT_EQ(read_int(f, "s", c.key, c.def), c.want) << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(read_int(f, "s", c.key, c.def), c.want) << c.key;
 }
 
 TEST(Profile, WriteKeepsEveryOtherLineAndComment) {
@@ -100,10 +107,12 @@ TEST(Profile, TwoWritersLoseNoKey) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         bool ok = true;
-        for (int i = 0; i < kKeys; ++i) ok &= write_int(f, "Bivista", "C" + std::to_string(i), i);
+        for (int i = 0; i < kKeys; ++i)
+            ok &= write_int(f, "Bivista", "C" + std::to_string(i), i);
         ::_exit(ok ? 0 : 1);
     }
-    for (int i = 0; i < kKeys; ++i) EXPECT_TRUE(write_int(f, "Vorelix", "P" + std::to_string(i), i));
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_TRUE(write_int(f, "Vorelix", "P" + std::to_string(i), i));
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

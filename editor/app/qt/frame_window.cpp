@@ -89,7 +89,8 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
 FrameWindow::~FrameWindow() {
     // The client and its windows go after this object's own part: they must not call back.
     client_->disconnect(this);
-    for (QMdiSubWindow* w : client_->subWindowList()) w->disconnect(this);
+    for (QMdiSubWindow* w : client_->subWindowList())
+        w->disconnect(this);
     // The menus not attached at the moment have no parent widget to delete them.
     for (QMenu* m : full_menus_)
         delete m;

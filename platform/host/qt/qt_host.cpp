@@ -30,32 +30,56 @@ BoxResult QtHost::message_box(std::string_view text, std::string_view caption, u
     box.setWindowTitle(caption.empty() ? QStringLiteral("Vorelix") : to_qstring(caption));
     box.setText(to_qstring(text));
     switch (style & box::IconMask) {
-    case box::IconError: box.setIcon(QMessageBox::Critical); break;
-    case box::IconQuestion: box.setIcon(QMessageBox::Question); break;
-    case box::IconWarning: box.setIcon(QMessageBox::Warning); break;
-    case box::IconInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case box::IconError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case box::IconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case box::IconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case box::IconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     switch (style & box::ButtonsMask) {
-    case box::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case box::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
     case box::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    case box::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case box::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case box::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case box::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
     case box::AbortRetryIgnore:
         box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
         break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return BoxResult::Ok;
-    case QMessageBox::Yes: return BoxResult::Yes;
-    case QMessageBox::No: return BoxResult::No;
-    case QMessageBox::Retry: return BoxResult::Retry;
-    case QMessageBox::Abort: return BoxResult::Abort;
-    case QMessageBox::Ignore: return BoxResult::Ignore;
-    default: return BoxResult::Cancel;
+    case QMessageBox::Ok:
+        return BoxResult::Ok;
+    case QMessageBox::Yes:
+        return BoxResult::Yes;
+    case QMessageBox::No:
+        return BoxResult::No;
+    case QMessageBox::Retry:
+        return BoxResult::Retry;
+    case QMessageBox::Abort:
+        return BoxResult::Abort;
+    case QMessageBox::Ignore:
+        return BoxResult::Ignore;
+    default:
+        return BoxResult::Cancel;
     }
 }
 
@@ -63,7 +87,9 @@ void QtHost::status_text(std::string_view text) {
     if (status_sink_) status_sink_(to_qstring(text));
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep() {
+    QApplication::beep();
+}
 
 bool QtHost::clipboard_has_text() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -125,14 +151,16 @@ QString start_path(const FileChoice& r) {
 
 std::optional<std::string> QtHost::choose_open_file(const FileChoice& r) {
     QString dir = start_path(r);
-    QString name = QFileDialog::getOpenFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
+    QString name =
+        QFileDialog::getOpenFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
     if (name.isEmpty()) return std::nullopt;
     return QFile::encodeName(name).toStdString();
 }
 
 std::optional<std::string> QtHost::choose_save_file(const FileChoice& r) {
     QString dir = start_path(r);
-    QString name = QFileDialog::getSaveFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
+    QString name =
+        QFileDialog::getSaveFileName(owner_, to_qstring(r.caption), dir, filter_text(r, *this));
     if (name.isEmpty()) return std::nullopt;
     return QFile::encodeName(name).toStdString();
 }

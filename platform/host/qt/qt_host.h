@@ -16,16 +16,20 @@ namespace vx {
 
 class QtHost final : public QObject, public Host {
     Q_OBJECT
-public:
+  public:
     explicit QtHost(QObject* parent = nullptr);
     ~QtHost() override;
 
     // The window that owns message boxes and dialogs.
     void set_owner(QWidget* owner) { owner_ = owner; }
     // Where status texts go (the status bar's message pane).
-    void set_status_sink(std::function<void(const QString&)> sink) { status_sink_ = std::move(sink); }
+    void set_status_sink(std::function<void(const QString&)> sink) {
+        status_sink_ = std::move(sink);
+    }
     // Where repaint requests go.
-    void set_repaint_sink(std::function<void(const void*)> sink) { repaint_sink_ = std::move(sink); }
+    void set_repaint_sink(std::function<void(const void*)> sink) {
+        repaint_sink_ = std::move(sink);
+    }
     void set_sound(bool on) { sound_ = on; }
     void set_charset(int charset) { page_ = codepage::page_for_charset(charset); }
     codepage::Page page() const { return page_; }
@@ -45,7 +49,7 @@ public:
     std::optional<std::string> choose_open_file(const FileChoice& request) override;
     std::optional<std::string> choose_save_file(const FileChoice& request) override;
 
-private:
+  private:
     QPointer<QWidget> owner_;
     std::function<void(const QString&)> status_sink_;
     std::function<void(const void*)> repaint_sink_;

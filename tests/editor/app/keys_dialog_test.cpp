@@ -1,8 +1,8 @@
 // The Key Assignments dialog: assigning, repointing, deleting, Close saving, Cancel dropping.
 #include "editor/app/key_file.h"
-#include "tests/support/qt_test_app.h"
 #include "editor/app/key_names.h"
 #include "editor/app/qt/key_dialog.h"
+#include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ namespace {
 using namespace vx::keys;
 using vx::app::KeyDialog;
 
-QApplication& app() { return vx::testing::qt_app(); }
+QApplication& app() {
+    return vx::testing::qt_app();
+}
 
 template <class W> W* child(KeyDialog& d, int id) {
     W* w = d.findChild<W*>(QStringLiteral("id%1").arg(id));

@@ -1,12 +1,12 @@
 // Document windows in the frame: opening from the File menu, the full and short menus, the
 // save question on closing and at exit, titles with "*", Save, dropped files.
 #include "editor/app/qt/document_host.h"
-#include "tests/support/qt_test_app.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ namespace {
 using namespace vx::app;
 namespace cmd = vx::cmd;
 
-QApplication& app() { return vx::testing::qt_app(); }
+QApplication& app() {
+    return vx::testing::qt_app();
+}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,6 @@
 // The frame window: its two menus from the tables, greyed commands, the window list, tiling
 // and cascading, status help, status-bar double-clicks, and the close sequence.
 #include "editor/app/qt/bus_port.h"
-#include "tests/support/qt_test_app.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/signal_close.h"
@@ -9,6 +8,7 @@
 #include "editor/resources/commands.h"
 #include "platform/help/help_pages.h"
 #include "platform/help/qt/help_window.h"
+#include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,9 @@ namespace {
 using namespace vx::app;
 namespace cmd = vx::cmd;
 
-QApplication& app() { return vx::testing::qt_app(); }
+QApplication& app() {
+    return vx::testing::qt_app();
+}
 
 QStringList popup_titles(FrameWindow& f) {
     QStringList out;

@@ -1,13 +1,13 @@
 // The Find, Replace and Confirm Replace dialogs on a real document window: what they show when
 // they open, what each button does, and where the confirm dialog goes.
 #include "editor/core/block_builder.h"
-#include "tests/support/qt_test_app.h"
 #include "editor/resources/texts.h"
 #include "editor/search/editor_window.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
 #include "editor/search/qt/find_dialog.h"
 #include "editor/search/qt/replace_dialog.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ using namespace vx::core;
 using namespace vx::search;
 using namespace vx::search::qt;
 
-QApplication& app() { return vx::testing::qt_app(); }
+QApplication& app() {
+    return vx::testing::qt_app();
+}
 
 template <class W> W* child(QWidget& d, int id) {
     W* w = d.findChild<W*>(QStringLiteral("id%1").arg(id));

@@ -1,7 +1,6 @@
 // The document window offscreen: typing, keys through the key table, clicks, drags, Shift+click,
 // Ctrl+drag column blocks, double click, auto-scroll, and the pixels that show them.
 #include "editor/app/key_file.h"
-#include "tests/support/qt_test_app.h"
 #include "editor/core/editing.h"
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/goto_line_dialog.h"
@@ -9,6 +8,7 @@
 #include "editor/view/qt/screen_font.h"
 #include "platform/host/fake_host.h"
 #include "tests/editor/view/view_test_doc.h"
+#include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ using namespace vx::view;
 using vx::view::testing::make_document;
 using vx::view::testing::numbered_lines;
 
-QApplication& app() { return vx::testing::qt_app(); }
+QApplication& app() {
+    return vx::testing::qt_app();
+}
 
 struct Window {
     FakeHost host;
