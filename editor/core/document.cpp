@@ -205,6 +205,7 @@ std::uint32_t Document::line_number_of(TextPos pos) const {
 }
 
 void Document::note_change(const EditView* by) {
+    ++change_count_;
     set_modified(true);
     mark_views_stale(by);
     if (listener()) listener()(*this, by);

@@ -98,6 +98,8 @@ class Document {
     // The one call after every change of the text: sets Modified, marks the other views
     // stale, and tells the change listener.
     void note_change(const EditView* by);
+    // Counts note_change calls: equal counts mean an unchanged text (autosave's test).
+    std::uint64_t change_count() const { return change_count_; }
     // Flags the document (ViewsStale) and every view but `by` when it has two or more views,
     // and raises the program-wide refresh request.
     void mark_views_stale(const EditView* by);
@@ -126,6 +128,7 @@ class Document {
     LineEnd line_end_{};
     int lock_fd_ = -1;
     std::uint64_t structure_revision_ = 0;
+    std::uint64_t change_count_ = 0;
     std::vector<EditView*> views_; // every live view; EditView registers itself
 };
 

@@ -1,6 +1,8 @@
 // The safe save: temporary file, sync, backup, rename.
 #include "editor/core/document_save.h"
 
+#include "editor/core/block_writer.h"
+
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace vx::core {
@@ -27,39 +28,6 @@ bool write_all(int fd, const char* p, std::size_t n) {
         }
         p += w;
         n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-// Writes every block's text, first to last, many blocks to a call; false on any short or
-// failed write (errno set).
-bool write_blocks(int fd, TextBlock* b) {
-    constexpr int kBatch = 256;
-    struct iovec iov[kBatch];
-    while (b) {
-        int n = 0;
-        for (; b && n < kBatch; b = b->next)
-            if (b->used) iov[n++] = {b->memory, b->used};
-        int first = 0;
-        while (first < n) {
-            ssize_t w = ::writev(fd, iov + first, n - first);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            if (w == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            // Step over what was written, part of an entry included.
-            auto left = static_cast<std::size_t>(w);
-            while (first < n && left >= iov[first].iov_len)
-                left -= iov[first++].iov_len;
-            if (first < n) {
-                iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
-                iov[first].iov_len -= left;
-            }
-        }
     }
     return true;
 }
@@ -180,7 +148,7 @@ WriteResult write_document(const Document& doc, const std::string& path,
     if (::fchmod(fd, mode) != 0) return fail(errno);
     if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)!::fchown(fd, st.st_uid, st.st_gid); // keeps the owner where we may
-    if (!write_blocks(fd, doc.first_block())) return fail(errno);
+    if (!write_text(fd, doc)) return fail(errno);
     if (::fsync(fd) != 0) return fail(errno);
     int closed = ::close(fd);
     if (closed != 0) {

@@ -75,6 +75,14 @@ std::string config_dir() {
     return dir;
 }
 
+std::string autosave_dir() {
+    std::string home = env("VORELIX_HOME");
+    if (!home.empty()) return join(strip_slash(home), "autosave");
+    std::string state = env("XDG_STATE_HOME");
+    return state.empty() ? join(home_dir(), ".local/state/vorelix/autosave")
+                         : join(strip_slash(state), "vorelix/autosave");
+}
+
 std::string settings_file() {
     return join(config_dir(), "VORELIX.INI");
 }

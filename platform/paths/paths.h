@@ -27,6 +27,11 @@ std::string data_dir();
 // the user. Empty when it cannot be made safely (a link, another owner).
 std::string temp_dir();
 
+// Where autosave files live, so they survive a reboot: $VORELIX_HOME/autosave when
+// VORELIX_HOME is set, else $XDG_STATE_HOME/vorelix/autosave, else
+// ~/.local/state/vorelix/autosave. Not made here.
+std::string autosave_dir();
+
 // Makes a directory (and its parents) with the given mode; true when it exists as a
 // directory afterwards.
 bool ensure_dir(const std::string& dir, unsigned mode = 0700);

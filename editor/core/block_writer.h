@@ -1,0 +1,12 @@
+// Writing a document's text to an open file, block by block, exactly as stored.
+#pragma once
+
+#include "editor/core/document.h"
+
+namespace vx::core {
+
+// Writes every block's text, first to last, many blocks to a call; false on any short or
+// failed write (errno set; a write that makes no progress counts as ENOSPC).
+bool write_text(int fd, const Document& doc);
+
+} // namespace vx::core
