@@ -83,6 +83,22 @@ DocumentWindow* WindowList::open(std::string_view name) {
     return w;
 }
 
+DocumentWindow* WindowList::open_recovered(const std::string& file, const std::string& original) {
+    DocumentWindow* w = make_window(Document::create(options_.new_line_end), {});
+    if (!w) {
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+        return nullptr;
+    }
+    if (load_file(w->view(), file, options_) != LoadStatus::Ok) {
+        destroy(*w);
+        return nullptr;
+    }
+    w->document().release_lock();
+    w->document().set_modified(true);
+    w->save_as_hint_ = original;
+    return w;
+}
+
 DocumentWindow* WindowList::add_view(DocumentWindow& w) {
     DocumentWindow* n = make_window(w.view().shared_document(), w.path_);
     if (!n) {
@@ -158,8 +174,10 @@ bool WindowList::save_as(DocumentWindow& w) {
     FileChoice req;
     req.caption = texts::get(texts::SaveAsTitle);
     // The dialog starts in the directory with the bare name (it joins the two itself).
-    req.initial_name = w.untitled() ? w.name() : paths::name_of(w.path_);
-    req.initial_dir = w.untitled() ? paths::current_dir() : paths::dir_of(w.path_);
+    // A recovered document starts at its original file's name.
+    const std::string& known = w.untitled() ? w.save_as_hint_ : w.path_;
+    req.initial_name = known.empty() ? w.name() : paths::name_of(known);
+    req.initial_dir = known.empty() ? paths::current_dir() : paths::dir_of(known);
     req.filters = options_.filters;
     std::optional<std::string> chosen = vx::host().choose_save_file(req);
     if (!chosen || chosen->empty()) return false;
@@ -179,7 +197,10 @@ bool WindowList::save_under(DocumentWindow& w, const std::string& new_path) {
     // Every window of the document takes the new name; the save then checks the file's own
     // read-only state as any save does.
     for (DocumentWindow* x : order_)
-        if (x->view_->shared_document() == w.view_->shared_document()) x->path_ = new_path;
+        if (x->view_->shared_document() == w.view_->shared_document()) {
+            x->path_ = new_path;
+            x->save_as_hint_.clear();
+        }
     return save(w);
 }
 

@@ -27,9 +27,13 @@ class DocumentWindow {
     EditView& view() const { return *view_; }
     Document& document() const { return view_->document(); }
 
+    // Where Save As starts for a recovered untitled document: the original file's path.
+    const std::string& save_as_hint() const { return save_as_hint_; }
+
   private:
     friend class WindowList;
     std::string path_;
+    std::string save_as_hint_;
     std::unique_ptr<EditView> view_;
 };
 
@@ -56,6 +60,10 @@ class WindowList {
     // the file loaded. None when the load fails (the new window is destroyed, nothing is left
     // under the file's name).
     DocumentWindow* open(std::string_view name);
+    // A window on the text of an autosave file, untitled and modified, so closing it asks and
+    // Save goes to Save As at `original` (the file it was the copy of; "" for an untitled
+    // one). The autosave file itself is never the window's file. None when it cannot be read.
+    DocumentWindow* open_recovered(const std::string& file, const std::string& original);
     // A further window on the same document (Window New).
     DocumentWindow* add_view(DocumentWindow& w);
 

@@ -1,5 +1,6 @@
 // Autosave files: what is written, when older copies go, and which copy may take which file.
 #include "editor/core/autosave.h"
+#include "editor/core/document_window.h"
 #include "editor/core/temp_copy.h"
 #include "platform/paths/paths.h"
 
@@ -145,6 +146,27 @@ TEST_F(AutosaveTest, NormalExitRemovesThisCopysFiles) {
     EXPECT_TRUE(autosave_names(dir).empty());
     auto next = AutosaveStore::open(dir);
     EXPECT_TRUE(next->take_over_orphans().empty());
+}
+
+TEST_F(AutosaveTest, ARecoveredWindowIsUntitledChangedAndSavesAsTheOriginal) {
+    vx::FakeHost host;
+    std::string original = dir + "/work/prog.c";
+    ::mkdir((dir + "/work").c_str(), 0700);
+    std::string file = dir + "/~VOR0000-1.c";
+    vx::test::write_bytes(file, "int x;\n");
+    WindowList list;
+    DocumentWindow* w = list.open_recovered(file, original);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->untitled()) << "Save must never write the autosave file itself";
+    EXPECT_TRUE(w->document().modified()) << "closing it asks before the text can go";
+    EXPECT_EQ(w->document().text(), "int x;\n");
+    host.file_answers.push_back(original);
+    ASSERT_TRUE(list.save(*w));
+    ASSERT_EQ(host.file_requests.size(), 1u);
+    EXPECT_EQ(host.file_requests[0].initial_name, "prog.c");
+    EXPECT_EQ(host.file_requests[0].initial_dir, dir + "/work");
+    EXPECT_EQ(read_bytes(original), "int x;\n");
+    EXPECT_EQ(read_bytes(file), "int x;\n") << "the autosave file is left to the store";
 }
 
 TEST(TempCopy, HoldsTheTextAndIsNoAutosaveFile) {
