@@ -300,8 +300,7 @@ void AutosaveStore::adopt(const std::shared_ptr<Document>& doc, const std::strin
 
 std::string AutosaveStore::file_of(const Document& doc) const {
     auto it = copies_.find(&doc);
-    return it == copies_.end() || it->second.document.expired() ? std::string()
-                                                                 : it->second.file;
+    return it == copies_.end() || it->second.document.expired() ? std::string() : it->second.file;
 }
 
 void AutosaveStore::delete_file(const std::string& file) {

@@ -82,8 +82,8 @@ class AutosaveStore {
     };
     // A written file waiting for its sync, and the file it replaces.
     struct SyncJob {
-        int fd = -1;           // the new file, written and still open; -1 for a deletion
-        std::string replaces;  // deleted once the new file is synced ("" when none)
+        int fd = -1;          // the new file, written and still open; -1 for a deletion
+        std::string replaces; // deleted once the new file is synced ("" when none)
     };
     struct Written {
         std::string file;

@@ -105,6 +105,27 @@ std::string data_dir() {
     return config_dir();
 }
 
+std::vector<std::string> data_search_dirs() {
+    std::vector<std::string> out;
+    std::string prog = program_dir();
+    for (std::string dir : {config_dir(), prog, qualify("../share/vorelix", prog)}) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (std::find(out.begin(), out.end(), dir) == out.end()) out.push_back(dir);
+    }
+    return out;
+}
+
+std::string find_data_file(std::string_view name) {
+    if (name.empty() || name.front() == '/') return {};
+    for (const std::string& dir : data_search_dirs()) {
+        std::string full = join(dir, name);
+        struct stat st {};
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return full;
+    }
+    return {};
+}
+
 std::string temp_dir() {
     std::string runtime = env("XDG_RUNTIME_DIR");
     std::string dir;

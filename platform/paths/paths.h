@@ -23,6 +23,17 @@ std::string program_dir();
 // The program's directory when the user can write it, else the configuration directory.
 std::string data_dir();
 
+// The directories a data file the programs read (help pages, syntax files, menu files, the
+// default key table, example files) is looked up in, in order: the configuration directory
+// (the user's own copy wins), the program's directory, then share/vorelix beside the
+// program's bin directory (an installed tree at any prefix). Existing directories only.
+std::vector<std::string> data_search_dirs();
+
+// The first `name` (a plain name, or a relative path below the data directories) that exists
+// as a regular file in data_search_dirs(), as a full path; "" when none. Never the current
+// directory or PATH.
+std::string find_data_file(std::string_view name);
+
 // $XDG_RUNTIME_DIR/vorelix, else vorelix-<uid> in $TMPDIR or /tmp; mode 0700, owned by
 // the user. Empty when it cannot be made safely (a link, another owner).
 std::string temp_dir();

@@ -108,3 +108,38 @@ TEST(Paths, DataDirIsTheProgramDirWhenWritable) {
 }
 
 } // namespace
+
+namespace {
+TEST(Paths, DataFilesAreFoundInTheConfigurationDirectoryFirstAndNeverByAbsoluteName) {
+    std::string root = temp_root();
+    EnvGuard a("VORELIX_HOME", root.c_str());
+    std::string name = "vx_paths_probe_" + std::to_string(::getpid()) + ".ini";
+    EXPECT_EQ(find_data_file(name), "");
+    std::ofstream(root + "/" + name) << "x";
+    EXPECT_EQ(find_data_file(name), root + "/" + name);
+    EXPECT_EQ(data_search_dirs().front(), root);
+    EXPECT_EQ(find_data_file(root + "/" + name), "") << "only names below the data directories";
+    ::mkdir((root + "/" + name + ".d").c_str(), 0700);
+    EXPECT_EQ(find_data_file(name + ".d"), "") << "directories are no data files";
+    ::unlink((root + "/" + name).c_str());
+}
+
+TEST(Paths, AutosaveFilesLiveWhereARebootKeepsThem) {
+    std::string root = temp_root();
+    {
+        EnvGuard a("VORELIX_HOME", (root + "/home").c_str());
+        EXPECT_EQ(autosave_dir(), root + "/home/autosave");
+    }
+    {
+        EnvGuard a("VORELIX_HOME", nullptr);
+        EnvGuard b("XDG_STATE_HOME", (root + "/state/").c_str());
+        EXPECT_EQ(autosave_dir(), root + "/state/vorelix/autosave");
+    }
+    {
+        EnvGuard a("VORELIX_HOME", nullptr);
+        EnvGuard b("XDG_STATE_HOME", nullptr);
+        EnvGuard c("HOME", root.c_str());
+        EXPECT_EQ(autosave_dir(), root + "/.local/state/vorelix/autosave");
+    }
+}
+} // namespace

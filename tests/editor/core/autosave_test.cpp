@@ -46,7 +46,8 @@ struct AutosaveTest : ::testing::Test {
 TEST_F(AutosaveTest, WritesChangedDocumentsOnceWithTheirExactText) {
     EditWindow a("int main() {\n\treturn 0;\n}\n"), b("unchanged\n");
     edit(a, "// héllo\r\n");
-    std::vector<AutosaveStore::Entry> list{{a.doc, "/src/prog.c"}, {b.doc, "/src/b.txt"},
+    std::vector<AutosaveStore::Entry> list{{a.doc, "/src/prog.c"},
+                                           {b.doc, "/src/b.txt"},
                                            {a.doc, "/src/prog.c"}}; // a second window of a
     EXPECT_EQ(store->autosave(list), 0);
     store->flush();
