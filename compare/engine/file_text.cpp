@@ -3,6 +3,7 @@
 
 #include "compare/engine/line_hash.h"
 #include "compare/engine/memory_pool.h"
+#include "platform/files/fd_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -68,9 +69,8 @@ bool FileText::load() {
             data = std::move(grown);
             capacity = bigger;
         }
-        ssize_t n = ::read(f.fd, data.get() + size, capacity - size);
+        ssize_t n = files::read_some(f.fd, data.get() + size, capacity - size);
         if (n < 0) {
-            if (errno == EINTR) continue;
             read_error_ = errno ? errno : EIO;
             return false;
         }

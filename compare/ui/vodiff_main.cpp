@@ -1,6 +1,7 @@
 // vodiff's entry: the command-line modes; without them, the usage (the window comes later).
 #include "compare/engine/command_line.h"
 #include "compare/engine/memory_pool.h"
+#include "platform/files/fd_io.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,28 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // Abort in the shortage box ends the program with code 1.
     vx::compare::set_abort_handler([] { std::_Exit(1); });
-    vx::compare::CommandIo io{[](std::string_view s) { return write_all(1, s); },
-                              [](std::string_view s) { write_all(2, s); }};
+    vx::compare::CommandIo io{[](std::string_view s) { return vx::files::write_all(1, s); },
+                              [](std::string_view s) { vx::files::write_all(2, s); }};
     if (vx::compare::wants_command_line(args)) return vx::compare::run_command_line(args, io);
     if (!args.empty()) {
         io.err(vx::compare::usage_text());

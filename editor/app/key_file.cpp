@@ -3,6 +3,8 @@
 
 #include "editor/app/key_names.h"
 #include "editor/resources/texts.h"
+#include "platform/files/fd_io.h"
+#include "platform/files/replace_file.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
@@ -97,57 +99,23 @@ std::optional<KeyTable> read_key_file(const std::string& path) {
         return std::nullopt;
     }
     char buf[kKeyFileBytes];
-    std::size_t got = 0;
-    while (got < sizeof buf) {
-        const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    const ssize_t got = files::read_full(fd, buf, sizeof buf);
     ::close(fd);
-    return parse_key_file({buf, got});
+    if (got < 0) return std::nullopt;
+    return parse_key_file({buf, static_cast<std::size_t>(got)});
 }
 
 bool write_key_file(const std::string& path, const KeyTable& table, std::string* error) {
-    const std::string dir = paths::dir_of(path);
-    std::string temp = paths::join(dir, "." + paths::name_of(path) + ".XXXXXX");
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        set_error(error, std::strerror(errno));
+    const std::string image = key_file_image(table);
+    files::ReplaceOptions o;
+    o.new_mode = 0644; // a new key file is the user's own
+    files::ReplaceResult r = files::replace_file(
+        path, [&](int fd) { return files::write_all(fd, image); }, o);
+    if (r.status != files::ReplaceStatus::Ok) {
+        set_error(error, std::strerror(r.error ? r.error : EIO));
         return false;
     }
-    // Keep the mode of a file being replaced; a new key file is the user's own.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const std::string image = key_file_image(table);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < image.size()) {
-        const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    int saved_errno = ok ? 0 : errno;
-    if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        set_error(error, std::strerror(saved_errno ? saved_errno : EIO));
-    }
-    return ok;
+    return true;
 }
 
 std::string default_key_file() {

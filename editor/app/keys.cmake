@@ -3,7 +3,7 @@ vx_core_library(vx_keys
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/key_table.cpp
             ${CMAKE_CURRENT_LIST_DIR}/key_file.cpp
             ${CMAKE_CURRENT_LIST_DIR}/key_names.cpp
-    DEPS vx_paths vx_host vx_resources)
+    DEPS vx_paths vx_files vx_host vx_resources)
 
 if(VX_WITH_QT)
     # The Key Assignments dialog.

@@ -3,6 +3,7 @@
 
 #include "editor/core/document.h"
 #include "editor/core/file_options.h"
+#include "platform/files/replace_file.h"
 
 #include <string>
 
@@ -21,16 +22,16 @@ enum class WriteStatus {
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
-    int error = 0;              // errno of the failure
-    bool backup_failed = false; // the backup could not be made (the save went on)
+    int error = 0;               // errno of the failure
+    bool backup_failed = false;  // the backup could not be made (the save went on)
+    files::FileIdentity written; // the saved file, for telling later changes apart
 };
 
-// Writes every block, first to last, exactly as stored, to a temporary file in the target's
-// directory, syncs and closes it (each step checked), makes the backup of the existing file
-// (a hard link, or a copy of its bytes across file systems, so the backup holds the old text),
-// and renames the temporary file over the target. The target's mode is kept (a new file gets
-// 0666 less the umask); a target that is a symbolic link is written through to the file it
-// names. On failure the temporary file is removed and the old file is left whole.
+// Writes every block, first to last, exactly as stored, through files::replace_file (a new
+// inode renamed over the old file, or a rewrite in place for hard-linked and foreign-owned
+// files), with the backup of the existing file. A target that is a symbolic link is written
+// through to the file it names. On failure the old file is left whole (except after a failed
+// write in place, which the backup covers).
 WriteResult write_document(const Document& doc, const std::string& path,
                            const FileOptions& options);
 

@@ -1,6 +1,7 @@
 #include "editor/core/temp_copy.h"
 
 #include "editor/core/block_writer.h"
+#include "platform/files/fd_io.h"
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -35,15 +36,7 @@ std::optional<std::string> write_temp_copy(const Document& doc) {
 
 std::optional<std::string> write_temp_text(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    return make_temp([&](int fd) {
-        while (!text.empty()) {
-            ssize_t w = ::write(fd, text.data(), text.size());
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            text.remove_prefix(static_cast<std::size_t>(w));
-        }
-        return true;
-    });
+    return make_temp([&](int fd) { return files::write_all(fd, text); });
 }
 
 } // namespace vx::core

@@ -2,6 +2,7 @@
 #include "editor/core/text_reader.h"
 
 #include "editor/core/tab_expander.h"
+#include "platform/files/fd_io.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,13 +75,7 @@ ReadStatus from_builder(BlockBuilder::Status s) {
 } // namespace
 
 ByteSource fd_source(int fd) {
-    return [fd](char* buf, std::size_t n) -> ssize_t {
-        for (;;) {
-            ssize_t r = ::read(fd, buf, n);
-            if (r < 0 && errno == EINTR) continue;
-            return r;
-        }
-    };
+    return [fd](char* buf, std::size_t n) -> ssize_t { return files::read_some(fd, buf, n); };
 }
 
 ReadResult read_text(const ByteSource& source, const ReadRequest& req) {

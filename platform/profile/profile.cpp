@@ -1,4 +1,6 @@
 #include "platform/profile/profile.h"
+#include "platform/files/fd_io.h"
+#include "platform/files/replace_file.h"
 #include "platform/text/ascii.h"
 
 #include <cerrno>
@@ -98,32 +100,9 @@ bool read_file(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
+    bool ok = files::read_to_end(fd, out);
     ::close(fd);
-    return true;
-}
-
-bool write_all(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ok;
 }
 
 Text load(const std::string& path) {
@@ -262,16 +241,12 @@ bool write_string(const std::string& path, std::string_view section, std::string
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (!existed || read_file(path, text.body)) {
         text.set(section, key, value);
-        std::string tmp = path + ".XXXXXX";
-        int fd = ::mkstemp(tmp.data());
-        if (fd >= 0) {
-            ok = write_all(fd, text.body);
-            if (ok && existed) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-            if (ok) ok = ::fsync(fd) == 0;
-            if (::close(fd) != 0) ok = false;
-            if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-            if (!ok) ::unlink(tmp.c_str());
-        }
+        // A profile that is a link (a dotfiles checkout) is written through it.
+        files::ReplaceOptions o;
+        o.new_mode = 0600;
+        ok = files::replace_file(
+                 path, [&](int fd) { return files::write_all(fd, text.body); }, o)
+                 .status == files::ReplaceStatus::Ok;
     }
     ::flock(lock_fd, LOCK_UN);
     ::close(lock_fd);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,19 @@ TEST(Profile, WriteCreatesTheFileAndKeepsItsMode) {
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(read_int(f, "vorelix", "x", 0), 7);
+}
+
+TEST(Profile, AProfileThatIsALinkIsWrittenThroughIt) {
+    // A dotfiles checkout: the profile is a link into the user's repository.
+    std::string real = temp_file("dotfiles.ini");
+    std::string link = real + ".link";
+    put(real, "[Vorelix]\nA=1\n");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(write_int(link, "Vorelix", "B", 2));
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(get(real), "[Vorelix]\nA=1\nB=2\n");
 }
 
 TEST(Profile, WriteRefusesLineBreaksThatWouldForgeKeys) {
