@@ -26,20 +26,21 @@ void show(CommandLineTarget& target, const std::string& path, bool named) {
 } // namespace
 
 CommandLineOutcome run_command_line(const CommandLine& line, const std::string& cwd,
-                                    CommandLineTarget& target, bool reopen) {
+                                    CommandLineTarget& target, const Subsystems& subsystems,
+                                    bool reopen) {
     CommandLineOutcome outcome;
-    if (line.macro) target.run_macro(paths::qualify(*line.macro, cwd));
+    if (line.macro) subsystems.scripts().run_macro_file(paths::qualify(*line.macro, cwd));
 
     if (line.print) {
         const std::string path = paths::qualify(*line.print, cwd);
-        if (!target.is_open(path) && target.open(path) && target.print(path)) {
+        if (!target.is_open(path) && target.open(path) && subsystems.printer().print_file(path)) {
             target.request_close();
             outcome.end_program = true;
             return outcome;
         }
     }
 
-    if (line.project) target.use_project(paths::qualify(*line.project, cwd));
+    if (line.project) subsystems.projects().set_project(paths::qualify(*line.project, cwd));
 
     const std::vector<std::string> files = resolve_names(line.names, cwd);
     outcome.files = static_cast<int>(files.size());

@@ -84,7 +84,8 @@ bus::Reply query(FrameServices& s, std::uint32_t number, const bus::Message& m) 
     }
 }
 
-bus::Reply request(FrameServices& s, const bus::Message& m) {
+bus::Reply request(FrameServices& s, const Subsystems& subsystems, const bus::Message& m) {
+    ProjectHost& projects = subsystems.projects();
     const std::uint32_t n = m.number;
     switch (n) {
     case msg::NewFile:
@@ -125,10 +126,10 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
     case msg::Change:
         return word(s.change(m));
     case msg::SetRunWait:
-        s.set_run_wait(m.wparam);
+        projects.set_run_wait(m.wparam);
         return word(1);
     case msg::SetRunCapture:
-        s.set_run_capture(m.wparam);
+        projects.set_run_capture(m.wparam);
         return word(1);
     case msg::RunCommand:
         // The macro library sends the wait and capture options with the command line, two
@@ -139,13 +140,13 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
                                                   static_cast<unsigned char>((*m.record)[i + 1])
                                                       << 8);
             };
-            s.set_run_wait(u16(0));
-            s.set_run_capture(u16(2));
+            projects.set_run_wait(u16(0));
+            projects.set_run_capture(u16(2));
         }
-        if (!m.texts.empty()) s.run_command(m.texts.front());
+        if (!m.texts.empty()) projects.run_command(m.texts.front());
         return word(1);
     case msg::LoadProject:
-        if (!m.texts.empty()) s.load_project(m.texts.front());
+        if (!m.texts.empty()) projects.load_project(m.texts.front());
         return word(1);
     case msg::WindowMinimize:
         return word(s.perform(cmd::WindowMinimize, 0));
@@ -156,9 +157,9 @@ bus::Reply request(FrameServices& s, const bus::Message& m) {
     case msg::WindowClose:
         return word(s.perform(cmd::WindowClose, 0));
     case msg::AddButton:
-        return word(s.add_button(m.wparam, m.lparam));
+        return word(subsystems.toolbar().add_button(m.wparam, m.lparam));
     case msg::RemoveButton:
-        return word(s.remove_button(m.wparam, m.lparam));
+        return word(subsystems.toolbar().remove_button(m.wparam, m.lparam));
     default:
         return query(s, n, m);
     }
@@ -188,10 +189,11 @@ bool served_with_dialog_open(std::uint32_t n) {
 
 } // namespace
 
-bus::Reply handle_frame_message(FrameServices& services, const bus::Message& message) {
+bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsystems,
+                                const bus::Message& message) {
     const std::uint32_t n = message.number;
     if (!served_with_dialog_open(n) && services.dialog_open()) return word(0);
-    if (msg::is_request(n)) return request(services, message);
+    if (msg::is_request(n)) return request(services, subsystems, message);
     if (n == msg::StatusText) {
         services.status_text(message.texts.empty() ? std::string_view() : message.texts.front());
         return word(1);

@@ -2,6 +2,7 @@
 // queries 1124-1523, commands (2024, 3024), lay-out (2025) and the DDE-style requests.
 #pragma once
 
+#include "editor/app/subsystems.h"
 #include "platform/bus/message.h"
 
 #include <cstdint>
@@ -48,56 +49,48 @@ struct DocumentSnapshot {
     unsigned char char_at_caret = 0; // 0 past the end of the line
 };
 
-// The editor's side of the messages. Each subsystem answers through the frame once it is
-// there; until then the defaults answer "not done" (0).
+// The frame's side of the messages: the document windows, the commands and the dialogs.
+// What the subsystems answer (projects and tool runs, the toolbar) goes to the registered
+// subsystems instead.
 class FrameServices {
   public:
     virtual ~FrameServices() = default;
-    virtual void status_text(std::string_view /*text*/) {}
+    virtual void status_text(std::string_view text) = 0;
     // kActivateForHandOff: true when a dialog was open and has been brought up.
-    virtual bool activate_for_hand_off() { return false; }
+    virtual bool activate_for_hand_off() = 0;
     // A dialog or message box of the editor waits for the user. Its code still holds the
     // window it works on, so while it is open only the hand-off's activation and the
     // queries are served; every other request is refused (reply 0).
-    virtual bool dialog_open() { return false; }
-    virtual std::uint32_t perform(std::uint32_t /*command*/, std::int64_t /*lparam*/) { return 0; }
-    virtual void lay_out() {}
+    virtual bool dialog_open() = 0;
+    virtual std::uint32_t perform(std::uint32_t command, std::int64_t lparam) = 0;
+    virtual void lay_out() = 0;
 
-    virtual bool run_command_line(const CommandLineRequest& /*request*/) { return false; }
-    virtual std::uint32_t open_file(const std::optional<std::string>& /*name*/) { return 0; }
-    virtual std::uint32_t merge_file(const std::optional<std::string>& /*name*/) { return 0; }
-    virtual std::uint32_t save_as(const std::optional<std::string>& /*name*/) { return 0; }
-    virtual std::uint32_t new_file() { return 0; }
+    virtual bool run_command_line(const CommandLineRequest& request) = 0;
+    virtual std::uint32_t open_file(const std::optional<std::string>& name) = 0;
+    virtual std::uint32_t merge_file(const std::optional<std::string>& name) = 0;
+    virtual std::uint32_t save_as(const std::optional<std::string>& name) = 0;
+    virtual std::uint32_t new_file() = 0;
 
-    virtual std::optional<DocumentSnapshot> active_document() { return std::nullopt; }
-    virtual bool word_wrap() { return false; }
-    virtual std::uint32_t insert_text(std::string_view /*text*/) { return 0; }
-    virtual std::uint32_t go_to_line(std::int64_t /*line*/) { return 0; }
-    virtual std::uint32_t go_to_column(std::uint32_t /*column*/) { return 0; }
-    virtual std::uint32_t clear_selection() { return 0; }
-    virtual std::optional<std::string> current_word() { return std::nullopt; }
+    virtual std::optional<DocumentSnapshot> active_document() = 0;
+    virtual bool word_wrap() = 0;
+    virtual std::uint32_t insert_text(std::string_view text) = 0;
+    virtual std::uint32_t go_to_line(std::int64_t line) = 0;
+    virtual std::uint32_t go_to_column(std::uint32_t column) = 0;
+    virtual std::uint32_t clear_selection() = 0;
+    virtual std::optional<std::string> current_word() = 0;
     // 1204-1206 as sent: the request record (its flags) in `record`, the find text and the
     // replacement in `texts`; no record asks for the dialog.
-    virtual std::uint32_t find(const bus::Message& /*request*/, bool /*repeat*/) { return 0; }
-    virtual std::uint32_t change(const bus::Message& /*request*/) { return 0; }
-    virtual void set_run_wait(std::uint32_t /*option*/) {}
-    virtual void set_run_capture(std::uint32_t /*option*/) {}
-    virtual void run_command(std::string_view /*command_line*/) {}
-    virtual void load_project(std::string_view /*file*/) {}
-    virtual std::uint32_t add_button(std::uint32_t /*wparam*/, std::int64_t /*lparam*/) {
-        return 0;
-    }
-    virtual std::uint32_t remove_button(std::uint32_t /*wparam*/, std::int64_t /*lparam*/) {
-        return 0;
-    }
+    virtual std::uint32_t find(const bus::Message& request, bool repeat) = 0;
+    virtual std::uint32_t change(const bus::Message& request) = 0;
     // A DDE-style request that needs a dialog (ASKFILENAME): the chosen full path.
-    virtual std::optional<std::string> ask_file_name() { return std::nullopt; }
+    virtual std::optional<std::string> ask_file_name() = 0;
 };
 
-// Routes one message to the services and makes its reply. The replies of the requests are
-// 16-bit results widened without sign (-1 arrives as 65535), except line and column
-// numbers, which arrive whole; 65535 still says "no document" for them.
-bus::Reply handle_frame_message(FrameServices& services, const bus::Message& message);
+// Routes one message to the services and the subsystems and makes its reply. The replies of
+// the requests are 16-bit results widened without sign (-1 arrives as 65535), except line and
+// column numbers, which arrive whole; 65535 still says "no document" for them.
+bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsystems,
+                                const bus::Message& message);
 
 inline constexpr std::uint32_t kNoDocument = 65535;
 

@@ -4,6 +4,7 @@
 #include "editor/app/dde.h"
 #include "editor/app/private_messages.h"
 #include "platform/bus/frame.h"
+#include "tests/support/frame_services_stub.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace {
 
 // Answers every query as a document would, so that the reply paths run too.
-struct Services : vx::app::FrameServices {
+struct Services : vx::testing::FrameServicesStub {
     std::optional<vx::app::DocumentSnapshot> active_document() override {
         vx::app::DocumentSnapshot s;
         s.title = "/tmp/x.c";
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (auto m = vx::bus::wire::decode_message(text)) {
         Services services;
-        vx::bus::Reply r = vx::app::handle_frame_message(services, *m);
+        vx::bus::Reply r = vx::app::handle_frame_message(services, vx::app::Subsystems(), *m);
         vx::bus::limit_out(r, m->out_size);
         for (const std::string& out : r.out)
             if (m->out_size != 0 && out.size() > m->out_size) __builtin_trap();

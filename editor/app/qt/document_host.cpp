@@ -47,8 +47,8 @@ QString title_of(const core::DocumentWindow& w) {
 
 } // namespace
 
-DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings)
-    : frame_(frame), settings_(settings) {
+DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsystems& subsystems)
+    : frame_(frame), settings_(settings), subsystems_(subsystems) {
     apply_settings();
     // LASTFILE follows the file most recently opened or saved.
     list_.on_file_used = [this](const std::string& path) { settings_.last_file = path; };
@@ -141,6 +141,7 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     child.editor = std::make_unique<core::Editor>(w->view(), options_);
     auto* widget = new view::EditWidget(w->view(), *child.editor, options_, settings_.hscroll);
     child.widget = widget;
+    widget->set_colour_source(subsystems_.colours());
     sub->setWidget(widget);
     sub->setWindowTitle(title_of(*w));
     windows_[sub] = std::move(child);
@@ -298,18 +299,6 @@ void DocumentHost::reopened(const std::string&) {
 void DocumentHost::request_close() {
     QMetaObject::invokeMethod(
         &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
-}
-
-void DocumentHost::run_macro(const std::string& file) {
-    if (parts_ && parts_->run_macro_file) parts_->run_macro_file(file);
-}
-
-void DocumentHost::use_project(const std::string& file) {
-    if (parts_ && parts_->use_project) parts_->use_project(file);
-}
-
-bool DocumentHost::print(const std::string& path) {
-    return parts_ && parts_->print_file && parts_->print_file(path);
 }
 
 bool DocumentHost::query_close(QMdiSubWindow* sub) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "editor/app/command_line_run.h"
-#include "editor/app/later_parts.h"
 #include "editor/app/private_messages.h"
+#include "editor/app/subsystems.h"
 #include "editor/core/document_window.h"
 #include "editor/core/editing.h"
 #include "editor/core/editing_options.h"
@@ -33,7 +33,8 @@ class FrameWindow;
 class DocumentHost : public QObject, public CommandLineTarget {
     Q_OBJECT
   public:
-    DocumentHost(FrameWindow& frame, Settings& settings);
+    // Its windows paint with the colouring registered in `subsystems` (which outlives it).
+    DocumentHost(FrameWindow& frame, Settings& settings, const Subsystems& subsystems);
     ~DocumentHost() override;
 
     core::WindowList& windows() { return list_; }
@@ -50,12 +51,6 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void set_current_dir(const std::string& dir) override;
     void reopened(const std::string& path) override;
     void request_close() override;
-    void run_macro(const std::string& file) override;
-    void use_project(const std::string& file) override;
-    bool print(const std::string& path) override;
-
-    // The later parts the command line calls (macro, project, print).
-    void set_parts(const LaterParts* parts) { parts_ = parts; }
 
     // Requests on the active window (false without one): type a string at the cursor, go to
     // a column, remove the selection.
@@ -119,7 +114,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
 
     FrameWindow& frame_;
     Settings& settings_;
-    const LaterParts* parts_ = nullptr;
+    const Subsystems& subsystems_;
     core::EditOptions options_;
     core::WindowList list_;
     std::map<QMdiSubWindow*, Child> windows_; // every MDI child of ours

@@ -20,6 +20,7 @@
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/session_end.h"
 #include "editor/app/settings.h"
+#include "editor/app/subsystems.h"
 #include "editor/core/document.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
@@ -87,13 +88,14 @@ class Editor {
   public:
     Editor(const std::string& ini, QtHost& host)
         : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
-          documents_(frame_, settings_), search_(frame_, documents_, settings_),
+          documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
                 text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))) {}
 
     // Start-up initialisation; false when the program is to end at once.
     bool start(const std::vector<std::string>& args, const std::string& cwd) {
+        register_subsystems();
         host_.set_sound(settings_.sound);
         host_.set_charset(settings_.charset);
         host_.set_owner(&frame_);
@@ -110,8 +112,7 @@ class Editor {
         frame_.statusBar()->setVisible(settings_.status_bar);
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
-        documents_.set_parts(&parts_);
-        idle_.set_step([this] { return parts_.colour_step && parts_.colour_step(); });
+        idle_.set_step([this] { return subsystems_.colours().idle_step(); });
         install_keys();
         services_.set_search(&search_);
         search_.set_help([this](std::string_view keyword) {
@@ -122,8 +123,10 @@ class Editor {
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
         frame_.set_exit_writer([this] { write_exit(); });
         frame_.set_drop_handler([this](const QStringList& files) { open_dropped(files); });
-        frame_.set_minute_tick(
-            [this] { clock_.tick(settings_.autosave, settings_.autotime, parts_.autosave); });
+        frame_.set_minute_tick([this] {
+            clock_.tick(settings_.autosave, settings_.autotime,
+                        [this] { subsystems_.autosave().save_now(); });
+        });
         QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
                          [this] { show_position(); });
         QObject::connect(&documents_, &DocumentHost::commandRequested, &frame_,
@@ -152,22 +155,23 @@ class Editor {
 
         frame_.attach_short_menu();
         frame_.update_menu_states();
-        if (!settings_.project.empty()) documents_.use_project(settings_.project);
+        if (!settings_.project.empty()) subsystems_.projects().load_project(settings_.project);
 
-        // The script interpreter and its menu files.
-        if (parts_.load_interpreter) {
-            interpreter_missing_ = !parts_.load_interpreter();
-            if (!interpreter_missing_ && parts_.load_script_menus) parts_.load_script_menus();
+        // The script interpreter and its menu files; without scripts built in, the editor
+        // goes on without them.
+        if (ScriptHost& scripts = subsystems_.scripts(); scripts.available()) {
+            interpreter_missing_ = !scripts.load_interpreter();
+            if (!interpreter_missing_) scripts.load_menus();
         }
 
         const CommandLine line = parse_arguments(args);
         const CommandLineOutcome outcome =
-            run_command_line(line, cwd, documents_, settings_.reopen);
+            run_command_line(line, cwd, documents_, subsystems_, settings_.reopen);
         frame_.update_menu_states();
         if (const std::string dir = documents_.active_dir(); !dir.empty())
             documents_.set_current_dir(dir);
         if (settings_.zoom && !frame_.document_windows().isEmpty()) documents_.maximize_active();
-        if (parts_.set_toolbar) parts_.set_toolbar(settings_.control_bar);
+        subsystems_.toolbar().set_shown(settings_.control_bar);
 
         logo.close();
         frame_.update_menu_states();
@@ -176,8 +180,9 @@ class Editor {
 
     // After start-up: the bus address, timer 1, session management, and the loop.
     int run() {
-        BusPort port(bus::local_bus(), std::string(wndclass::Frame),
-                     [this](const bus::Message& m) { return handle_frame_message(services_, m); });
+        BusPort port(bus::local_bus(), std::string(wndclass::Frame), [this](const bus::Message& m) {
+            return handle_frame_message(services_, subsystems_, m);
+        });
         QObject::connect(&frame_, &FrameWindow::closing, &port, [this, &port] {
             port.close();
             help_.quit(); // the help program goes with the frame
@@ -197,15 +202,20 @@ class Editor {
                 &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
         }
         frame_.start_minute_timer();
-        if (parts_.offer_recovery) parts_.offer_recovery();
+        subsystems_.autosave().offer_recovery();
         const int rc = QApplication::exec();
         core::set_change_listener({});
         help_.quit();
-        if (parts_.remove_autosave_files) parts_.remove_autosave_files();
+        subsystems_.autosave().remove_files();
         return rc;
     }
 
   private:
+    // The one place where the subsystems built into the editor register their
+    // implementations (editor/app/subsystems.h); each one not registered here answers
+    // "not available".
+    void register_subsystems() {}
+
     // The key assignments: the table, the key translation before the menus, shortcut texts
     // in the menus, and the Key Assignments command.
     void install_keys() {
@@ -280,7 +290,7 @@ class Editor {
     void run_received(const CommandLineRequest& r) {
         const std::string cwd = r.cwd.empty() ? paths::current_dir() : r.cwd;
         const CommandLine line = r.text ? parse_command_text(*r.text) : parse_arguments(r.words);
-        run_command_line(line, cwd, documents_, false);
+        run_command_line(line, cwd, documents_, subsystems_, false);
         frame_.update_menu_states();
     }
 
@@ -308,6 +318,7 @@ class Editor {
     std::string ini_;
     QtHost& host_;
     Settings settings_;
+    Subsystems subsystems_;
     CommandRouter router_;
     FrameWindow frame_;
     DocumentHost documents_;
@@ -318,7 +329,6 @@ class Editor {
     IdleLoop idle_;
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
-    LaterParts parts_; // filled by the parts built later; empty ones do nothing
     bool interpreter_missing_ = false;
 };
 

@@ -139,8 +139,8 @@ bool EditWidget::perform(int command) {
     return input_->perform(static_cast<std::uint16_t>(command));
 }
 
-void EditWidget::set_colour_source(ColourSource* source) {
-    colours_ = source;
+void EditWidget::set_colour_source(ColourSource& source) {
+    colours_ = &source;
     viewport()->update();
 }
 

@@ -38,7 +38,8 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     // Runs a window command; false when it is not one (the frame then handles it).
     bool perform(int command);
     void set_recorder(core::RecorderSink& sink) { input_->set_recorder(sink); }
-    void set_colour_source(ColourSource* source);
+    // The colouring this window paints with (the editor's registered one).
+    void set_colour_source(ColourSource& source);
     void set_paint_style(const PaintStyle& style);
     // The screen font changed: the cell is measured again and the window repainted.
     void font_changed();
@@ -115,7 +116,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     core::EditOptions& options_;
     std::unique_ptr<ViewModel> model_;
     std::unique_ptr<ViewInput> input_;
-    ColourSource* colours_ = nullptr;
+    ColourSource* colours_ = &no_colouring();
     PaintStyle style_;
     QTimer drag_timer_;
     QTimer blink_timer_;

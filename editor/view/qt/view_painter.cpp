@@ -162,7 +162,7 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
         return;
     }
 
-    const bool colouring = colours && colours->begin_paint(*view.top_line, view.top_line_number);
+    const bool colouring = colours && colours->begin_paint(view);
     std::vector<ColourSpan> spans;
     const std::uint32_t first_column = view.first_column;
     const std::uint32_t shown_columns = static_cast<std::uint32_t>(geo.visible_columns()) + 1;

@@ -77,15 +77,40 @@ TEST_F(CommandLineFiles, PatternsExpandInNameOrderKeepingCase) {
                                              dir + "/sub/x.c", "/abs/y.c"}));
 }
 
-// Records what a command line asked for, in order.
-struct FakeTarget : CommandLineTarget {
+// Records what a command line asked for, in order: of the windows and of the subsystems.
+struct FakeTarget : CommandLineTarget, ScriptHost, ProjectHost, Printer {
     std::vector<std::string> calls;
     std::vector<std::string> open_files;
     bool can_print = false;
     std::string last;
 
-    void run_macro(const std::string& f) override { calls.push_back("macro " + f); }
-    void use_project(const std::string& f) override { calls.push_back("project " + f); }
+    // The subsystems that answer here.
+    Subsystems subsystems() {
+        Subsystems s;
+        s.register_scripts(*this);
+        s.register_projects(*this);
+        s.register_printer(*this);
+        return s;
+    }
+
+    bool available() const override { return true; }
+    bool load_interpreter() override { return true; }
+    void load_menus() override {}
+    bool run_macro_file(const std::string& f) override {
+        calls.push_back("macro " + f);
+        return true;
+    }
+    bool set_project(const std::string& f) override {
+        calls.push_back("project " + f);
+        return true;
+    }
+    bool load_project(const std::string& f) override {
+        calls.push_back("load " + f);
+        return true;
+    }
+    void set_run_wait(std::uint32_t) override {}
+    void set_run_capture(std::uint32_t) override {}
+    bool run_command(std::string_view) override { return false; }
     bool is_open(const std::string& p) override {
         return std::find(open_files.begin(), open_files.end(), p) != open_files.end();
     }
@@ -95,7 +120,7 @@ struct FakeTarget : CommandLineTarget {
         open_files.push_back(p);
         return true;
     }
-    bool print(const std::string& p) override {
+    bool print_file(const std::string& p) override {
         calls.push_back("print " + p);
         return can_print;
     }
@@ -110,7 +135,7 @@ TEST_F(CommandLineFiles, RunsOptionsThenFilesThenTheLine) {
     FakeTarget t;
     t.open_files.push_back(dir + "/c.c");
     std::vector<std::string> args{"-#:10", "*.C", "c.c", "-W:p.vpj", "-M:/m/run.mac"};
-    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, true);
+    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, t.subsystems(), true);
     EXPECT_EQ(out.files, 4);
     EXPECT_FALSE(out.end_program);
     EXPECT_EQ(t.calls,
@@ -123,13 +148,14 @@ TEST_F(CommandLineFiles, ReopensTheLastFileOnlyWhenNoFileIsNamedAndAsked) {
     FakeTarget t;
     t.last = dir + "/sub/x.c";
     std::vector<std::string> only_options{"-W:p.vpj"};
-    run_command_line(parse_arguments(only_options), dir, t, true);
+    run_command_line(parse_arguments(only_options), dir, t, t.subsystems(), true);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"project " + dir + "/p.vpj", "cd " + dir + "/sub",
                                                  "open " + dir + "/sub/x.c",
                                                  "reopened " + dir + "/sub/x.c"}));
     FakeTarget handed_over;
     handed_over.last = t.last;
-    run_command_line(parse_arguments(only_options), dir, handed_over, false);
+    run_command_line(parse_arguments(only_options), dir, handed_over, handed_over.subsystems(),
+                     false);
     EXPECT_EQ(handed_over.calls.size(), 1u);
 }
 
@@ -146,13 +172,13 @@ TEST_F(CommandLineFiles, ANamedFileThatIsNotThereIsReported) {
     vx::FakeHost host;
     Refusing t;
     std::vector<std::string> args{"c.c", "mian.c"};
-    run_command_line(parse_arguments(args), dir, t, true);
+    run_command_line(parse_arguments(args), dir, t, t.subsystems(), true);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "Can't open the file '" + dir + "/mian.c'");
     Refusing again;
     again.last = dir + "/gone.c";
     std::vector<std::string> none;
-    run_command_line(parse_arguments(none), dir, again, true);
+    run_command_line(parse_arguments(none), dir, again, again.subsystems(), true);
     EXPECT_EQ(host.boxes.size(), 1u);
 }
 
@@ -160,7 +186,7 @@ TEST_F(CommandLineFiles, PrintingEndsTheProgramAndSkipsTheRest) {
     FakeTarget t;
     t.can_print = true;
     std::vector<std::string> args{"-P:c.c", "a.C", "-#:3"};
-    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, true);
+    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, t.subsystems(), true);
     EXPECT_TRUE(out.end_program);
     EXPECT_EQ(t.calls,
               (std::vector<std::string>{"open " + dir + "/c.c", "print " + dir + "/c.c", "close"}));
@@ -168,9 +194,21 @@ TEST_F(CommandLineFiles, PrintingEndsTheProgramAndSkipsTheRest) {
     FakeTarget open_already;
     open_already.can_print = true;
     open_already.open_files.push_back(dir + "/c.c");
-    out = run_command_line(parse_arguments(args), dir, open_already, true);
+    out =
+        run_command_line(parse_arguments(args), dir, open_already, open_already.subsystems(), true);
     EXPECT_FALSE(out.end_program);
     EXPECT_EQ(open_already.calls.back(), "line 3");
+}
+
+// Without scripts, projects or printing built in, their options do nothing and the rest of
+// the command line runs: a file to print stays open.
+TEST_F(CommandLineFiles, OptionsOfSubsystemsNotThereAreSkipped) {
+    FakeTarget t;
+    std::vector<std::string> args{"-M:m.mac", "-P:c.c", "-W:p.vpj", "a.C", "-#:3"};
+    CommandLineOutcome out = run_command_line(parse_arguments(args), dir, t, Subsystems(), true);
+    EXPECT_FALSE(out.end_program);
+    EXPECT_EQ(t.calls,
+              (std::vector<std::string>{"open " + dir + "/c.c", "open " + dir + "/a.C", "line 3"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/app/private_messages.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/messages.h"
+#include "tests/support/frame_services_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@ namespace msg = vx::msg;
 namespace cmd = vx::cmd;
 using vx::bus::Message;
 
-struct FakeServices : FrameServices {
+// Records what the requests asked of the frame and of the projects subsystem.
+struct FakeServices : vx::testing::FrameServicesStub, ProjectHost {
+    FakeServices() { subs.register_projects(*this); }
+    Subsystems subs;
     std::optional<DocumentSnapshot> doc;
     std::vector<std::string> calls;
     std::optional<CommandLineRequest> command_line;
@@ -43,11 +47,20 @@ struct FakeServices : FrameServices {
     }
     std::optional<std::string> current_word() override { return std::string("identifier"); }
     std::optional<std::string> ask_file_name() override { return chosen; }
+    bool available() const override { return true; }
+    bool set_project(const std::string&) override { return false; }
+    bool load_project(const std::string& f) override {
+        calls.push_back("load " + f);
+        return true;
+    }
     void set_run_wait(std::uint32_t o) override { calls.push_back("wait " + std::to_string(o)); }
     void set_run_capture(std::uint32_t o) override {
         calls.push_back("capture " + std::to_string(o));
     }
-    void run_command(std::string_view c) override { calls.push_back("run " + std::string(c)); }
+    bool run_command(std::string_view c) override {
+        calls.push_back("run " + std::string(c));
+        return true;
+    }
     bool dialog = false;
     bool dialog_open() override { return dialog; }
     bool activate_for_hand_off() override { return dialog; }
@@ -64,8 +77,8 @@ Message message(std::uint32_t n, std::uint32_t w = 0, std::int64_t l = 0,
     return m;
 }
 
-std::uint32_t reply(FrameServices& s, const Message& m) {
-    return handle_frame_message(s, m).value;
+std::uint32_t reply(FakeServices& s, const Message& m) {
+    return handle_frame_message(s, s.subs, m).value;
 }
 
 TEST(FrameMessages, QueriesWithoutADocumentAnswerAsTheTableSays) {
@@ -75,7 +88,7 @@ TEST(FrameMessages, QueriesWithoutADocumentAnswerAsTheTableSays) {
     EXPECT_EQ(reply(s, message(msg::GetColumnNumber)), kNoDocument);
     EXPECT_EQ(reply(s, message(msg::GetSelectionState)), 0u);
     EXPECT_EQ(reply(s, message(msg::GetChar)), 0u);
-    auto r = handle_frame_message(s, message(msg::GetWindowName, 0, 0, {}, 64));
+    auto r = handle_frame_message(s, s.subs, message(msg::GetWindowName, 0, 0, {}, 64));
     EXPECT_EQ(r.value, 0u);
     EXPECT_TRUE(r.out.empty() || r.out.front().empty());
 }
@@ -93,11 +106,11 @@ TEST(FrameMessages, BufferRepliesLeaveRoomForTheTerminatingZero) {
     FakeServices s;
     s.doc = DocumentSnapshot{};
     s.doc->title = "/home/u/long name.c";
-    auto r = handle_frame_message(s, message(msg::GetWindowName, 0, 0, {}, 6));
+    auto r = handle_frame_message(s, s.subs, message(msg::GetWindowName, 0, 0, {}, 6));
     EXPECT_EQ(r.value, 1u);
     ASSERT_EQ(r.out.size(), 1u);
     EXPECT_EQ(r.out.front(), "/home");
-    r = handle_frame_message(s, message(msg::GetCurrentWord, 0, 0, {}, 0));
+    r = handle_frame_message(s, s.subs, message(msg::GetCurrentWord, 0, 0, {}, 0));
     EXPECT_TRUE(r.out.empty()); // no buffer offered, nothing returned
 }
 
@@ -143,9 +156,9 @@ TEST(FrameMessages, WithADialogOpenOnlyTheActivationAndTheQueriesAreServed) {
     s.doc = DocumentSnapshot{};
     s.doc->line = 7;
     s.dialog = true;
-    EXPECT_EQ(handle_frame_message(s, message(kActivateForHandOff)).value, 1u);
-    EXPECT_EQ(handle_frame_message(s, message(msg::GetLineNumber)).value, 7u);
-    EXPECT_EQ(handle_frame_message(s, message(msg::GetCurrentWord, 0, 0, {}, 64)).out.at(0),
+    EXPECT_EQ(handle_frame_message(s, s.subs, message(kActivateForHandOff)).value, 1u);
+    EXPECT_EQ(handle_frame_message(s, s.subs, message(msg::GetLineNumber)).value, 7u);
+    EXPECT_EQ(handle_frame_message(s, s.subs, message(msg::GetCurrentWord, 0, 0, {}, 64)).out.at(0),
               "identifier");
     const Message changes[] = {
         message(msg::Command, cmd::WindowClose),
@@ -158,10 +171,10 @@ TEST(FrameMessages, WithADialogOpenOnlyTheActivationAndTheQueriesAreServed) {
         message(dde::Execute, 0, 0, {"[FILENEW]"}),
     };
     for (const Message& m : changes)
-        EXPECT_EQ(handle_frame_message(s, m).value, 0u) << m.number;
+        EXPECT_EQ(handle_frame_message(s, s.subs, m).value, 0u) << m.number;
     EXPECT_TRUE(s.calls.empty()) << s.calls.front();
     s.dialog = false;
-    handle_frame_message(s, message(msg::Command, cmd::WindowClose));
+    handle_frame_message(s, s.subs, message(msg::Command, cmd::WindowClose));
     EXPECT_EQ(s.calls, std::vector<std::string>{"perform " + std::to_string(cmd::WindowClose)});
 }
 
@@ -176,6 +189,21 @@ TEST(FrameMessages, ARunRequestCarriesItsOptionsOrUsesTheStoredOnes) {
     std::vector<std::string> want{"wait 1", "capture 0", "run make",
                                   "wait 0", "capture 1", "run cc x.c"};
     EXPECT_EQ(s.calls, want);
+}
+
+// Projects and the toolbar answer through their subsystems; without them the requests keep
+// their replies and nothing reaches the frame.
+TEST(FrameMessages, SubsystemRequestsReachTheRegisteredOneOrNothing) {
+    FakeServices s;
+    EXPECT_EQ(reply(s, message(msg::LoadProject, 0, 0, {"/p/a.vpj"})), 1u);
+    EXPECT_EQ(s.calls, std::vector<std::string>{"load /p/a.vpj"});
+    FakeServices frame_only;
+    const Subsystems none;
+    for (std::uint32_t n : {msg::LoadProject, msg::RunCommand, msg::SetRunWait})
+        EXPECT_EQ(handle_frame_message(frame_only, none, message(n, 0, 0, {"x"})).value, 1u);
+    for (std::uint32_t n : {msg::AddButton, msg::RemoveButton})
+        EXPECT_EQ(handle_frame_message(frame_only, none, message(n, 1, 2)).value, 0u);
+    EXPECT_TRUE(frame_only.calls.empty());
 }
 
 TEST(DdeCommandString, ParsesGroupsNamesAndArguments) {
@@ -232,7 +260,8 @@ TEST(DdeServer, ExecuteCarriesOutTheFileCommandsAndRefusesTheRest) {
 TEST(DdeServer, RequestsAnswerRealValues) {
     FakeServices s;
     auto data = [&](const char* item) {
-        auto r = handle_frame_message(s, message(dde::Request, dde::kTextFormat, 0, {item}));
+        auto r =
+            handle_frame_message(s, s.subs, message(dde::Request, dde::kTextFormat, 0, {item}));
         return r.value == 1 ? (r.out.empty() ? std::string() : r.out.front()) : "NAK";
     };
     EXPECT_EQ(data("ISCHANGED"), "0");
@@ -251,7 +280,7 @@ TEST(DdeServer, RequestsAnswerRealValues) {
     EXPECT_EQ(data("ASKFILENAME"), "/src/b.c");
     EXPECT_EQ(data("FILENEW"), "NAK");
     EXPECT_EQ(data(std::string(dde::kMaxItemName + 1, 'A').c_str()), "NAK");
-    auto bitmap = handle_frame_message(s, message(dde::Request, 2, 0, {"GETLINENO"}));
+    auto bitmap = handle_frame_message(s, s.subs, message(dde::Request, 2, 0, {"GETLINENO"}));
     EXPECT_EQ(bitmap.value, 0u); // only text is served
 }
 

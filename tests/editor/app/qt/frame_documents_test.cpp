@@ -41,7 +41,8 @@ struct Documents : ::testing::Test {
     vx::Settings settings;
     CommandRouter router;
     FrameWindow frame{router};
-    DocumentHost docs{frame, settings};
+    Subsystems subsystems;
+    DocumentHost docs{frame, settings, subsystems};
 
     Documents() {
         settings.zoom = false;
