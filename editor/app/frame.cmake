@@ -26,6 +26,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/editor_services.cpp ${frame_qt}/editor_services.h
                 ${frame_qt}/frame_commands.cpp ${frame_qt}/frame_commands.h
                 ${frame_qt}/document_host.cpp ${frame_qt}/document_host.h
+                ${frame_qt}/autosave_service.cpp ${frame_qt}/autosave_service.h
                 ${frame_qt}/logo_window.cpp ${frame_qt}/logo_window.h
                 ${frame_qt}/idle_loop.cpp ${frame_qt}/idle_loop.h
                 ${frame_qt}/search_commands.cpp ${frame_qt}/search_commands.h

@@ -128,6 +128,7 @@ std::unique_ptr<AutosaveStore> AutosaveStore::open(const std::string& dir) {
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return nullptr;
+    if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return nullptr;
     for (int attempt = 0; attempt < 4; ++attempt) {
         std::string id = fresh_run_id();
         std::string lock = paths::join(dir, kLockPrefix + id);

@@ -24,6 +24,10 @@ inline constexpr int BackupFailed = 2060; // "Error writing file."
 inline constexpr int RenameCaption = 2061;
 inline constexpr int NulQuestion = 2068;
 inline constexpr int LineTooLong = 2069;
+inline constexpr int AutosaveFound = 2620;  // "Vorelix Autosave file %s found. ..."
+inline constexpr int AutosaveOrigin = 2900; // "It is the copy of %s, written %s."
+inline constexpr int AutosaveFailed = 2901; // "Autosave could not write a copy of %s: %s"
+inline constexpr std::string_view kAutosaveCaption = "Autosave Recovery";
 
 // A read error is reported as one, under the number next to the other file texts; the
 // built-in table does not hold it yet, so its text is kept here until it does.

@@ -297,6 +297,10 @@ constexpr NumberedText kTexts[] = {
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
 
+    // Autosave and recovery.
+    {2900, "It is the copy of %s, written %s."},
+    {2901, "Autosave could not write a copy of %s: %s"},
+
     // Menu item texts: command id - 2000.
     {3001, "&New"},
     {3002, "&Open..."},

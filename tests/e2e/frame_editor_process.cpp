@@ -50,6 +50,7 @@ EditorHome::EditorHome() {
     ::mkdir(config.c_str(), 0700);
     ::mkdir(runtime.c_str(), 0700);
     ::mkdir(work.c_str(), 0700);
+    ::mkdir((root + "/state").c_str(), 0700);
 }
 
 EditorHome::~EditorHome() {
@@ -58,20 +59,26 @@ EditorHome::~EditorHome() {
 }
 
 std::vector<std::string> EditorHome::environment(const std::vector<std::string>& extra) const {
+    // Ours first, then the caller's; a name set twice keeps its last value.
+    std::vector<std::string> ours{"VORELIX_HOME=" + config, "XDG_RUNTIME_DIR=" + runtime,
+                                  "XDG_STATE_HOME=" + root + "/state", "QT_QPA_PLATFORM=offscreen"};
+    ours.insert(ours.end(), extra.begin(), extra.end());
+    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        for (const char* name : {"VORELIX_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM=",
-                                 "XDG_CONFIG_HOME=", "MULTIPLEINST="}) {
-            if (entry.rfind(name, 0) == 0) entry.clear();
-        }
-        if (!entry.empty()) env.push_back(entry);
+        bool replaced =
+            entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("MULTIPLEINST=", 0) == 0;
+        for (const std::string& o : ours)
+            if (name_of(o) == name_of(entry)) replaced = true;
+        if (!replaced) env.push_back(entry);
     }
-    env.push_back("VORELIX_HOME=" + config);
-    env.push_back("XDG_RUNTIME_DIR=" + runtime);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    for (const std::string& e : extra)
-        env.push_back(e);
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        bool later = false;
+        for (std::size_t j = i + 1; j < ours.size(); ++j)
+            if (name_of(ours[j]) == name_of(ours[i])) later = true;
+        if (!later) env.push_back(ours[i]);
+    }
     return env;
 }
 

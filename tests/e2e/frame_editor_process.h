@@ -9,7 +9,7 @@
 
 namespace vx::e2e {
 
-// A private VORELIX_HOME and XDG_RUNTIME_DIR, removed with the object.
+// A private VORELIX_HOME, XDG_RUNTIME_DIR and XDG_STATE_HOME, removed with the object.
 struct EditorHome {
     EditorHome();
     ~EditorHome();
@@ -23,7 +23,8 @@ struct EditorHome {
 
     std::string ini() const { return config + "/VORELIX.INI"; }
     std::string bus_dir() const { return runtime + "/vorelix/bus"; }
-    // Environment entries for a child: the two directories and the offscreen platform.
+    // Environment entries for a child: the directories and the offscreen platform, then
+    // `extra` (NAME=value; a name given there replaces ours).
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const;
 };
 

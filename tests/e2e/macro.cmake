@@ -9,3 +9,16 @@ foreach(program vorelix vormacro_cli)
         add_dependencies(e2e_macro ${program})
     endif()
 endforeach()
+
+# Autosave and recovery on the real editor (the recovery box is answered under Xvfb).
+vx_test(e2e_autosave
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/xvfb_display.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/autosave_test.cpp
+    DEPS vx_bus vx_paths vx_profile)
+foreach(program vorelix vormacro_cli)
+    if(TARGET ${program} AND TARGET e2e_autosave)
+        add_dependencies(e2e_autosave ${program})
+    endif()
+endforeach()

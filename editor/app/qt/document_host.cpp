@@ -209,6 +209,13 @@ bool DocumentHost::open(const std::string& path) {
     return true;
 }
 
+core::DocumentWindow* DocumentHost::open_recovered(const std::string& file,
+                                                   const std::string& original) {
+    core::DocumentWindow* w = list_.open_recovered(file, original);
+    if (w) show_window(w);
+    return w;
+}
+
 bool DocumentHost::open_new() {
     core::DocumentWindow* w = list_.open_new();
     if (!w) return false;

@@ -63,6 +63,9 @@ class DocumentHost : public QObject, public CommandLineTarget {
 
     // A new untitled window; false when none could be made.
     bool open_new();
+    // A window on a recovered autosave file (core::WindowList::open_recovered); its window,
+    // or none when the file cannot be read.
+    core::DocumentWindow* open_recovered(const std::string& file, const std::string& original);
     // The save question before a window closes; true when it may close.
     bool query_close(QMdiSubWindow* window);
     // The active document window of the core's list, its editor and its widget, or none.

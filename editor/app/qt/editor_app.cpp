@@ -9,6 +9,7 @@
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/qt/bus_port.h"
+#include "editor/app/qt/autosave_service.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
@@ -214,7 +215,9 @@ class Editor {
     // The one place where the subsystems built into the editor register their
     // implementations (editor/app/subsystems.h); each one not registered here answers
     // "not available".
-    void register_subsystems() {}
+    void register_subsystems() {
+        if (autosave_.available()) subsystems_.register_autosave(autosave_);
+    }
 
     // The key assignments: the table, the key translation before the menus, shortcut texts
     // in the menus, and the Key Assignments command.
@@ -322,6 +325,7 @@ class Editor {
     CommandRouter router_;
     FrameWindow frame_;
     DocumentHost documents_;
+    AutosaveService autosave_{settings_, documents_};
     SearchCommands search_;
     EditorServices services_;
     help::HelpService help_;
