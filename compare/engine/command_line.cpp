@@ -39,7 +39,10 @@ struct HostScope {
 
 struct Options {
     enum class Mode { None, Composite, Dirs } mode = Mode::None;
-    int blanks = -1; // -1: from the settings file
+    // -1: from the settings file
+    int blanks = -1;
+    int refine = -1;
+    int hidden = -1;
     std::vector<std::string> paths;
 };
 
@@ -53,12 +56,13 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& bad) {
             o.mode = Options::Mode::Composite;
         } else if (!options_end && a == "--dirs") {
             o.mode = Options::Mode::Dirs;
-        } else if (!options_end && a == "--blanks") {
+        } else if (!options_end && (a == "--blanks" || a == "--refine" || a == "--hidden")) {
             if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1")) {
                 bad = a;
                 return false;
             }
-            o.blanks = args[++i] == "1";
+            int& flag = a == "--blanks" ? o.blanks : a == "--refine" ? o.refine : o.hidden;
+            flag = args[++i] == "1";
         } else if (!options_end && a.size() > 1 && a[0] == '-') {
             bad = a;
             return false;
@@ -77,8 +81,21 @@ void say(const CommandIo& io, const std::string& text) {
     io.err("vodiff: " + text + "\n");
 }
 
+// An option's value: the command line's, else the [Bivista] setting's.
+bool setting(int given, const char* key, int fallback) {
+    if (given >= 0) return given == 1;
+    return vx::profile::read_int(vx::paths::settings_file(), "Bivista", key, fallback) != 0;
+}
+
+CompareOptions compare_options(const Options& o) {
+    CompareOptions c;
+    c.hidden = setting(o.hidden, "Hidden", 0);
+    c.refine = setting(o.refine, "Refine", 1);
+    return c;
+}
+
 int run_dirs(const Options& o, const CommandIo& io) {
-    auto list = CompareList::compare_paths(o.paths[0], o.paths[1], true);
+    auto list = CompareList::compare_paths(o.paths[0], o.paths[1], true, compare_options(o));
     if (!list) return kExitTrouble;
     bool differs = false;
     std::string out;
@@ -99,11 +116,22 @@ int run_dirs(const Options& o, const CommandIo& io) {
         if (out.size() >= (1u << 16) && !flush()) return kExitTrouble;
     }
     if (!flush()) return kExitTrouble;
+    // What could not be read or was left out, after the list, on standard error.
+    for (const ScanTree* t : {&list->left_tree(), &list->right_tree()}) {
+        for (const ScanProblem& p : t->skipped())
+            say(io, problem_text(p));
+        for (const ScanProblem& p : t->troubles())
+            say(io, problem_text(p));
+    }
+    for (const auto& item : list->items())
+        if (!item->trouble().empty()) say(io, item->trouble());
+    if (list->troubled()) return kExitTrouble;
     return differs ? kExitDifferent : kExitSame;
 }
 
-int run_composite(const Options& o, const CommandIo& io, bool blanks) {
-    auto list = CompareList::compare_paths(o.paths[0], o.paths[1], false);
+int run_composite(const Options& o, const CommandIo& io) {
+    const bool blanks = setting(o.blanks, "Blanks", 1);
+    auto list = CompareList::compare_paths(o.paths[0], o.paths[1], false, compare_options(o));
     if (!list) return kExitTrouble;
     if (!list->left_tree().single_file() && !list->right_tree().single_file()) {
         say(io, txt::text(txt::CompositeNeedsFile));
@@ -121,6 +149,14 @@ int run_composite(const Options& o, const CommandIo& io, bool blanks) {
         }
         if (!reported) say(io, txt::text(txt::NotComparable));
         return kExitTrouble;
+    }
+    if (r->binary) { // never dumped line by line: the verdict, as the expanded view shows it
+        const bool same = item.state() == CompareState::Same;
+        if (!same && !io.out(item.result() + "\n")) {
+            say(io, txt::format(txt::WriteFailed, {std::strerror(errno)}));
+            return kExitTrouble;
+        }
+        return same ? kExitSame : kExitDifferent;
     }
     const FileText empty("");
     const FileText& left = item.left_file() ? *item.left_file() : empty;
@@ -159,10 +195,7 @@ int run_command_line(const std::vector<std::string>& args, const CommandIo& io) 
     HostScope scope(&stderr_host);
     try {
         if (o.mode == Options::Mode::Dirs) return run_dirs(o, io);
-        bool blanks = o.blanks >= 0 ? o.blanks == 1
-                                    : vx::profile::read_int(vx::paths::settings_file(), "Bivista",
-                                                            "Blanks", 1) != 0;
-        return run_composite(o, io, blanks);
+        return run_composite(o, io);
     } catch (const std::bad_alloc&) {
         say(io, txt::text(txt::MemoryAllocationFailed));
         return kExitTrouble;

@@ -21,9 +21,11 @@ inline constexpr int kExitTrouble = 2;
 // True when the arguments ask for a command-line mode (--composite or --dirs).
 bool wants_command_line(const std::vector<std::string>& args);
 
-// Runs `vodiff --composite|--dirs [--blanks 0|1] [--] LEFT RIGHT` (args without the program
-// name). Without --blanks the Blanks setting of the settings file's [Bivista] section
-// applies. Messages that the window would show in a box go to `io.err`.
+// Runs `vodiff --composite|--dirs [--blanks 0|1] [--refine 0|1] [--hidden 0|1] [--] LEFT
+// RIGHT` (args without the program name). An option not given takes the setting of the same
+// name (Blanks, Refine, Hidden) in the settings file's [Bivista] section. Messages that the
+// window would show in a box go to `io.err`; so do names that could not be read (status 2,
+// after the whole list) and names left out as neither file nor directory.
 int run_command_line(const std::vector<std::string>& args, const CommandIo& io);
 
 // The usage text.

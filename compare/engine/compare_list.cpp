@@ -5,6 +5,9 @@
 #include "compare/engine/memory_pool.h"
 #include "platform/host/host.h"
 
+#include "compare/engine/file_bytes.h"
+
+#include <cstring>
 #include <new>
 
 namespace vx::compare {
@@ -15,12 +18,24 @@ CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
     if (right) right_ = std::make_unique<FileText>(right->full_path());
     if (left && right) {
         std::string ln = left->relative_name(), rn = right->relative_name();
-        tag_ = left->folded_relative_name() == right->folded_relative_name()
-                   ? rn
-                   : txt::format(txt::TwoNames, {ln, rn});
-        const bool same_size = left->size() == right->size();
-        state_ = same_size ? CompareState::Same : CompareState::SizesDiffer;
-        result_ = txt::text(same_size ? txt::Identical : txt::DifferentSizes);
+        tag_ = ln == rn ? rn : txt::format(txt::TwoNames, {ln, rn});
+        if (left->size() != right->size()) {
+            state_ = CompareState::SizesDiffer;
+            verdict_ = txt::DifferentSizes;
+        } else {
+            BytesCheck c = compare_file_bytes(left_->path(), right_->path());
+            binary_ = c.binary;
+            if (c.verdict == BytesCheck::Equal) {
+                state_ = CompareState::Same;
+                verdict_ = txt::Identical;
+            } else {
+                state_ = CompareState::SizesDiffer;
+                verdict_ = c.binary ? txt::BinaryDiffer : txt::ContentsDiffer;
+                if (c.verdict == BytesCheck::Unreadable)
+                    trouble_ = txt::format(txt::CannotRead, {c.failed, std::strerror(c.error)});
+            }
+        }
+        result_ = trouble_.empty() ? txt::text(verdict_) : trouble_;
     } else if (left) {
         tag_ = left->relative_name();
         state_ = CompareState::FileInLeftOnly;
@@ -39,6 +54,26 @@ CompareItem::CompareItem(std::unique_ptr<FileText> left, std::unique_ptr<FileTex
                        : CompareState::Same;
 }
 
+void CompareItem::set_refine(bool refine) {
+    if (refine == refine_) return;
+    refine_ = refine;
+    discard_results();
+}
+
+// After a comparison: a pair with a binary file gets its binary verdict; a pair whose bytes
+// differ but whose lines all match under Blanks says so.
+void CompareItem::settle_verdict(bool ignore_blanks) {
+    if (!left_ || !right_ || !trouble_.empty()) return;
+    const bool identical = verdict_ == txt::Identical;
+    if (binary_) {
+        result_ = txt::text(identical ? txt::Identical : txt::BinaryDiffer);
+    } else if (!identical && verdict_ != 0 && ignore_blanks && compared_->all_same()) {
+        result_ = txt::text(txt::BlanksOnly);
+    } else if (verdict_ != 0) {
+        result_ = txt::text(verdict_);
+    }
+}
+
 bool CompareItem::compare(bool ignore_blanks) {
     const int mode = ignore_blanks ? 1 : 0;
     if (compared_ && compared_under_ == mode) return true;
@@ -49,12 +84,23 @@ bool CompareItem::compare(bool ignore_blanks) {
             if (!left_ || !right_) {
                 FileText& f = left_ ? *left_ : *right_;
                 if (!f.load()) return false;
-                compared_ = one_sided_result(f, left_ ? Side::Left : Side::Right);
+                binary_ = f.binary();
+                compared_ = f.binary() ? CompareResult{}
+                                       : one_sided_result(f, left_ ? Side::Left : Side::Right);
             } else {
                 if (!left_->load() || !right_->load()) return false;
-                compared_ = compare_lines(*left_, *right_, ignore_blanks);
+                binary_ = left_->binary() || right_->binary();
+                if (binary_) {
+                    compared_ = CompareResult{};
+                    compared_->left.emplace();
+                    compared_->right.emplace();
+                } else {
+                    compared_ = compare_lines(*left_, *right_, ignore_blanks, refine_);
+                }
             }
+            compared_->binary = binary_;
             compared_under_ = mode;
+            settle_verdict(ignore_blanks);
             return true;
         } catch (const std::bad_alloc&) {
             compared_.reset();
@@ -99,11 +145,19 @@ void CompareItem::drop_lines() {
 std::unique_ptr<CompareList> CompareList::compare_paths(std::string_view left,
                                                         std::string_view right, bool recursive,
                                                         const ItemAdded& added) {
+    return compare_paths(left, right, recursive, CompareOptions{}, added);
+}
+
+std::unique_ptr<CompareList> CompareList::compare_paths(std::string_view left,
+                                                        std::string_view right, bool recursive,
+                                                        const CompareOptions& options,
+                                                        const ItemAdded& added) {
     std::unique_ptr<CompareList> list(new CompareList());
+    list->options_ = options;
     for (int side = 0; side < 2; ++side) {
         std::string_view path = side == 0 ? left : right;
         SideError why = SideError::None;
-        auto tree = ScanTree::make(path, &why);
+        auto tree = ScanTree::make(path, &why, ScanOptions{options.hidden});
         if (!tree) {
             int text =
                 why == SideError::NotFileOrDirectory ? txt::NotFileOrDirectory : txt::CouldntFind;
@@ -117,19 +171,27 @@ std::unique_ptr<CompareList> CompareList::compare_paths(std::string_view left,
     return list;
 }
 
+bool CompareList::troubled() const {
+    if (!left_->troubles().empty() || !right_->troubles().empty()) return true;
+    for (const auto& item : items_)
+        if (!item->trouble().empty()) return true;
+    return false;
+}
+
 namespace {
 
-// The file after f in its own directory (the walk is not moved).
-const ScanFile* next_in_dir(const ScanFile* f) {
-    const auto& files = f->dir->files;
-    std::size_t i = static_cast<std::size_t>(f - files.data());
-    return i + 1 < files.size() ? &files[i + 1] : nullptr;
+// The name order of two files' relative names, without building them when they share a
+// directory path (the usual case in a walk over two trees).
+int compare_relative_names(const ScanFile& a, const ScanFile& b) {
+    if (a.dir->relative == b.dir->relative) return name_order(a.name, b.name);
+    return name_order(a.relative_name(), b.relative_name());
 }
 
 } // namespace
 
 bool CompareList::add(const ScanFile* l, const ScanFile* r, const ItemAdded& added) {
     items_.push_back(std::make_unique<CompareItem>(l, r));
+    items_.back()->set_refine(options_.refine);
     if (added && added(*items_.back())) aborted_ = true;
     return !aborted_;
 }
@@ -146,10 +208,10 @@ void CompareList::pair(bool recursive, const ItemAdded& added) {
         ScanTree& lone = L.single_file() ? L : R;
         ScanTree& dir = L.single_file() ? R : L;
         const ScanFile* f = &lone.root().files.front();
-        const std::string want = f->folded_relative_name();
+        const std::string want = f->relative_name();
         const ScanFile* match = nullptr;
         for (const ScanFile* g = dir.first_file(); g; g = dir.next_file(g, recursive)) {
-            if (g->folded_relative_name() == want) {
+            if (g->relative_name() == want) {
                 match = g;
                 break;
             }
@@ -163,19 +225,7 @@ void CompareList::pair(bool recursive, const ItemAdded& added) {
     const ScanFile* l = L.first_file();
     const ScanFile* r = R.first_file();
     while (l && r) {
-        std::string lf = l->folded_relative_name(), rf = r->folded_relative_name();
-        int c = name_order(lf, rf);
-        if (c == 0) {
-            // Names that differ only in case: an exact twin on the other side wins, so that
-            // "A.c a.c" against "a.c" pairs a.c with a.c and lists A.c alone.
-            std::string ln = l->relative_name(), rn = r->relative_name();
-            if (ln != rn) {
-                if (const ScanFile* t = next_in_dir(l); t && t->relative_name() == rn)
-                    c = -1;
-                else if (const ScanFile* u = next_in_dir(r); u && u->relative_name() == ln)
-                    c = 1;
-            }
-        }
+        int c = compare_relative_names(*l, *r);
         if (c < 0) {
             if (!add(l, nullptr, added)) return;
             l = L.next_file(l, recursive);

@@ -43,10 +43,13 @@ std::string text(int number) {
     case TwoNames:
         return "%s : %s";
     case Usage:
-        return "usage: vodiff --composite [--blanks 0|1] LEFT RIGHT\n"
-               "       vodiff --dirs [--blanks 0|1] LEFT RIGHT\n"
+        return "usage: vodiff --composite [--blanks 0|1] [--refine 0|1] LEFT RIGHT\n"
+               "       vodiff --dirs [--hidden 0|1] LEFT RIGHT\n"
                "--composite writes the merged text of two files, each line behind its marker;\n"
                "--dirs lists the files of two directories with their verdicts.\n"
+               "--blanks 1 ignores spaces, tabs and blank lines; --refine 0 keeps the plain\n"
+               "anchored matching; --hidden 1 takes in names beginning with a dot (never the\n"
+               "insides of .git, .hg, .svn or .bzr). Defaults: the [Bivista] settings.\n"
                "Exit status: 0 nothing differs, 1 something differs, 2 trouble.";
     case CannotRead:
         return "Cannot read %s: %s";
@@ -60,6 +63,12 @@ std::string text(int number) {
         return "write error: %s";
     case NotComparable:
         return "the comparison could not be made";
+    case ContentsDiffer:
+        return "contents differ";
+    case BlanksOnly:
+        return "differ in blanks only";
+    case BinaryDiffer:
+        return "binary files differ";
     default:
         return {};
     }

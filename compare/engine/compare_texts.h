@@ -24,6 +24,11 @@ inline constexpr int CompositeNeedsFile = 9013; // "--composite needs a file on 
 inline constexpr int BadOption = 9014;          // "unknown option %s"
 inline constexpr int WriteFailed = 9015;        // "write error: %s"
 inline constexpr int NotComparable = 9016;      // "the comparison could not be made"
+// Verdicts beside the sizes: equal sizes whose bytes differ, a change in blanks only, and a
+// pair with a binary file.
+inline constexpr int ContentsDiffer = 600; // "contents differ"
+inline constexpr int BlanksOnly = 601;     // "differ in blanks only"
+inline constexpr int BinaryDiffer = 602;   // "binary files differ"
 
 // The built-in text of a number; empty for an unknown number.
 std::string text(int number);

@@ -1,6 +1,7 @@
 // Reading a compared file into lines.
 #include "compare/engine/file_text.h"
 
+#include "compare/engine/file_bytes.h"
 #include "compare/engine/line_hash.h"
 #include "compare/engine/memory_pool.h"
 #include "platform/files/fd_io.h"
@@ -47,6 +48,11 @@ bool FileText::load() {
         read_error_ = errno ? errno : EIO;
         return false;
     }
+    if (is_empty_device(st)) { // /dev/null: an empty file
+        drop_lines();
+        loaded_ = true;
+        return true;
+    }
     if (!S_ISREG(st.st_mode)) {
         read_error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
@@ -78,6 +84,15 @@ bool FileText::load() {
         size += static_cast<std::size_t>(n);
     }
     data_ = std::move(data);
+    if (looks_binary(data_.get(), size)) {
+        // Kept as bytes only: a binary file is never shown line by line.
+        binary_ = true;
+        data_.reset();
+        lines_.clear();
+        loaded_ = true;
+        hashed_under_ = -1;
+        return true;
+    }
     cut(size);
     if (read_error_) return false;
     return true;
@@ -168,6 +183,7 @@ void FileText::drop_lines() {
     loaded_ = false;
     read_error_ = 0;
     hashed_under_ = -1;
+    binary_ = false;
 }
 
 } // namespace vx::compare

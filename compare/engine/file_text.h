@@ -41,6 +41,8 @@ class FileText {
     bool load();
     bool loaded() const { return loaded_; }
     bool unreadable() const { return read_error_ != 0; }
+    // A NUL in the first block: the file is binary and is not cut into lines.
+    bool binary() const { return binary_; }
     int read_error() const { return read_error_; }
 
     // The lines; empty when not loaded.
@@ -70,6 +72,7 @@ class FileText {
     bool loaded_ = false;
     int read_error_ = 0;
     int hashed_under_ = -1; // -1 no valid hashes, else the ignore-blanks setting used
+    bool binary_ = false;
     struct Release {
         void operator()(char* p) const;
     };

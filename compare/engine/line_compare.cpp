@@ -3,6 +3,7 @@
 
 #include "compare/engine/composite.h"
 #include "compare/engine/line_match.h"
+#include "compare/engine/refine.h"
 #include "compare/engine/sections.h"
 
 namespace vx::compare {
@@ -13,7 +14,14 @@ bool CompareResult::all_same() const {
     return true;
 }
 
-CompareResult compare_lines(FileText& left, FileText& right, bool ignore_blanks) {
+long changed_lines(const SectionList& composite) {
+    long n = 0;
+    for (const CompareSection& s : composite)
+        if (s.state != CompareState::Same) n += s.size();
+    return n;
+}
+
+CompareResult compare_lines(FileText& left, FileText& right, bool ignore_blanks, bool refine) {
     left.reset_links();
     right.reset_links();
     left.ensure_hashes(ignore_blanks);
@@ -35,6 +43,7 @@ CompareResult compare_lines(FileText& left, FileText& right, bool ignore_blanks)
     r.composite = build_composite(ls, rs);
     r.left = std::move(ls);
     r.right = std::move(rs);
+    if (refine) refine_result(m, r);
     return r;
 }
 

@@ -18,7 +18,7 @@ void release_global_memory(void* block);
 // chose Retry. Abort runs the abort handler first.
 bool ask_retry_after_shortage();
 
-// What Abort does (the program quits with code 1); none by default.
+// What Abort does (the program quits with status 2, trouble); none by default.
 using AbortHandler = void (*)();
 void set_abort_handler(AbortHandler handler);
 

@@ -1,23 +1,19 @@
 // Scanning the sides of a comparison and walking their files.
 #include "compare/engine/scan_tree.h"
 
+#include "compare/engine/compare_texts.h"
+#include "compare/engine/file_bytes.h"
 #include "platform/paths/paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vx::compare {
-
-std::string fold_case(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 int name_order(std::string_view a, std::string_view b) {
     std::size_t i = 0;
@@ -42,21 +38,24 @@ int name_order(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Entries with the same folded name keep a fixed order by their own bytes.
-bool name_less(std::string_view folded_a, std::string_view a, std::string_view folded_b,
-               std::string_view b) {
-    int c = name_order(folded_a, folded_b);
-    if (c != 0) return c < 0;
-    return a < b;
+bool name_less(std::string_view a, std::string_view b) {
+    return name_order(a, b) < 0;
+}
+
+// Directories of version control: their insides are the tools' own business.
+bool is_vcs_dir(std::string_view name) {
+    return name == ".git" || name == ".hg" || name == ".svn" || name == ".bzr";
 }
 
 } // namespace
 
+std::string problem_text(const ScanProblem& p) {
+    if (p.error == 0) return txt::format(txt::NotFileOrDirectory, {p.path});
+    return txt::format(txt::CannotRead, {p.path, std::strerror(p.error)});
+}
+
 std::string ScanFile::relative_name() const {
     return dir->relative + name;
-}
-std::string ScanFile::folded_relative_name() const {
-    return dir->folded_relative + folded;
 }
 const ScanTree& ScanFile::tree() const {
     return *dir->tree;
@@ -70,9 +69,11 @@ std::string ScanFile::full_path() const {
     return t.path() + std::string(rel) + name;
 }
 
-std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error) {
+std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error,
+                                         const ScanOptions& options) {
     if (error) *error = SideError::None;
     std::unique_ptr<ScanTree> t(new ScanTree());
+    t->options_ = options;
     t->path_ = vx::paths::qualify(path);
     // qualify() drops a trailing slash; it still demands a directory.
     const bool must_be_dir = !path.empty() && path.back() == '/';
@@ -85,21 +86,18 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
     // Copies of constant strings: GCC 12 at -O3 misreads literal assignments here (-Wrestrict).
     static const std::string kRootRelative = "./", kRootName = ".";
     root->relative = kRootRelative;
-    root->folded_relative = kRootRelative;
     root->name = kRootName;
-    root->folded_name = kRootName;
     root->tree = t.get();
     root->device = st.st_dev;
     root->inode = st.st_ino;
     t->root_ = std::move(root);
     if (S_ISDIR(st.st_mode)) {
         t->scan(*t->root_, false);
-    } else if (S_ISREG(st.st_mode) && !must_be_dir) {
+    } else if ((S_ISREG(st.st_mode) || is_empty_device(st)) && !must_be_dir) {
         t->single_file_ = true;
         ScanFile f;
         f.name = vx::paths::name_of(t->path_);
-        f.folded = fold_case(f.name);
-        f.known_size = static_cast<std::int64_t>(st.st_size);
+        f.known_size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
         f.dir = t->root_.get();
         t->root_->files.push_back(std::move(f));
         t->root_->scanned = true;
@@ -125,14 +123,17 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
         dir.walk_state = 1;
         std::string_view rel = dir.relative;
         rel.remove_prefix(2); // "./"
+        if (!rel.empty()) rel.remove_suffix(1); // the trailing slash
         std::string where = rel.empty() ? path_ : vx::paths::join(path_, rel);
         int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) troubles_.push_back({where, errno ? errno : EIO});
         struct stat self {};
         if (fd >= 0 && dir.via_link && ::fstat(fd, &self) == 0) {
             dir.device = self.st_dev;
             dir.inode = self.st_ino;
             for (const ScanDir* a = dir.parent; a; a = a->parent) {
                 if (a->device == self.st_dev && a->inode == self.st_ino) { // a link cycle
+                    troubles_.push_back({where, ELOOP});
                     ::close(fd);
                     fd = -1;
                     break;
@@ -140,34 +141,49 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
             }
         }
         DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (!d && fd >= 0) ::close(fd);
+        if (!d && fd >= 0) {
+            troubles_.push_back({where, errno ? errno : EIO});
+            ::close(fd);
+        }
         if (d) {
-            while (dirent* e = ::readdir(d)) {
+            auto full = [&](std::string_view name) { return vx::paths::join(where, name); };
+            for (;;) {
+                errno = 0;
+                dirent* e = ::readdir(d);
+                if (!e) {
+                    if (errno) troubles_.push_back({where, errno});
+                    break;
+                }
                 std::string_view name = e->d_name;
-                if (name.empty() || name.front() == '.') continue; // hidden, ".", ".."
+                if (name.empty() || name == "." || name == "..") continue;
+                if (name.front() == '.' && !options_.hidden) continue;
                 bool is_file = e->d_type == DT_REG, is_dir = e->d_type == DT_DIR;
-                bool link = e->d_type == DT_LNK;
+                const bool link = e->d_type == DT_LNK;
                 std::int64_t size = -1;
-                if (link || e->d_type == DT_UNKNOWN) { // follow the link
+                if (!is_file && !is_dir) { // a link, an unknown type or a special node
                     struct stat st {};
-                    if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue; // dangling
-                    is_file = S_ISREG(st.st_mode);
+                    if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) {
+                        skipped_.push_back({full(name), errno ? errno : ENOENT}); // dangling
+                        continue;
+                    }
+                    is_file = S_ISREG(st.st_mode) || is_empty_device(st);
                     is_dir = S_ISDIR(st.st_mode);
-                    size = static_cast<std::int64_t>(st.st_size);
+                    size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+                    if (!is_file && !is_dir) {
+                        skipped_.push_back({full(name), 0});
+                        continue;
+                    }
                 }
                 if (is_file) {
                     ScanFile f;
                     f.name = std::string(name);
-                    f.folded = fold_case(name);
                     f.known_size = size;
                     f.dir = &dir;
                     dir.files.push_back(std::move(f));
-                } else if (is_dir) {
+                } else if (!is_vcs_dir(name)) {
                     auto sub = std::make_unique<ScanDir>();
                     sub->name = std::string(name);
-                    sub->folded_name = fold_case(name);
                     sub->relative = dir.relative + sub->name + "/";
-                    sub->folded_relative = dir.folded_relative + sub->folded_name + "/";
                     sub->tree = this;
                     sub->parent = &dir;
                     sub->via_link = dir.via_link || link;
@@ -176,12 +192,10 @@ void ScanTree::scan(ScanDir& dir, bool recursive) {
             }
             ::closedir(d);
         }
-        std::sort(dir.files.begin(), dir.files.end(), [](const ScanFile& a, const ScanFile& b) {
-            return name_less(a.folded, a.name, b.folded, b.name);
-        });
-        std::sort(dir.subdirs.begin(), dir.subdirs.end(), [](const auto& a, const auto& b) {
-            return name_less(a->folded_name, a->name, b->folded_name, b->name);
-        });
+        std::sort(dir.files.begin(), dir.files.end(),
+                  [](const ScanFile& a, const ScanFile& b) { return name_less(a.name, b.name); });
+        std::sort(dir.subdirs.begin(), dir.subdirs.end(),
+                  [](const auto& a, const auto& b) { return name_less(a->name, b->name); });
     }
     if (recursive)
         for (auto& sub : dir.subdirs)

@@ -16,18 +16,15 @@ class ScanTree;
 struct ScanDir;
 
 struct ScanFile {
-    std::string name;   // as on disk; used to open and copy the file
-    std::string folded; // ASCII letters lower-cased; used for ordering and pairing only
+    std::string name; // as on disk: names are compared, ordered and opened exactly
     ScanDir* dir = nullptr;
     // The size in bytes; looked up on first use (only paired files need it), 0 when the
     // file has gone since the scan.
     std::uint64_t size() const;
     mutable std::int64_t known_size = -1; // -1 until looked up
 
-    // "./sub/x.c": the directory's relative path and the name, in the name's own case.
+    // "./sub/x.c": the directory's relative path and the name.
     std::string relative_name() const;
-    // The same, case-folded, as ordered and paired.
-    std::string folded_relative_name() const;
     // The path to open: the tree's path for a single-file side, else the tree's path joined
     // with the relative name.
     std::string full_path() const;
@@ -35,10 +32,8 @@ struct ScanFile {
 };
 
 struct ScanDir {
-    std::string relative;        // "./" for the root, "./sub/" below; the names' own case
-    std::string folded_relative; // the same case-folded
-    std::string name;            // the last component without its slash ("." for the root)
-    std::string folded_name;
+    std::string relative; // "./" for the root, "./sub/" below
+    std::string name;     // the last component without its slash ("." for the root)
     ScanTree* tree = nullptr;
     ScanDir* parent = nullptr;
     dev_t device = 0;      // identity, known once scanned; a directory that is one of its own
@@ -55,25 +50,48 @@ struct ScanDir {
 // Why a side could not be made.
 enum class SideError { None, NotFound, NotFileOrDirectory };
 
+// What a scan takes in.
+struct ScanOptions {
+    // Names beginning with "." are left out unless this is set; even then the directories of
+    // version control (.git, .hg, .svn, .bzr) are never entered below the named path.
+    bool hidden = false;
+};
+
+// A name the scan could not take in: a directory that could not be read or that repeats one
+// of its ancestors (error ELOOP) is trouble; a node that is neither a regular file nor a
+// directory (error 0), or a link to nothing (ENOENT), is skipped.
+struct ScanProblem {
+    std::string path; // the full path
+    int error = 0;    // errno, or 0
+};
+
+// The text of a problem: "Cannot read %s: %s", or "%s is neither a regular file nor a
+// directory".
+std::string problem_text(const ScanProblem& p);
+
 class ScanTree {
   public:
     // Makes a side from a path: a directory (scanned at once, not recursively) or a regular
     // file (a single-file side). None when the path names neither; `error` says why.
-    static std::unique_ptr<ScanTree> make(std::string_view path, SideError* error = nullptr);
+    static std::unique_ptr<ScanTree> make(std::string_view path, SideError* error = nullptr,
+                                          const ScanOptions& options = {});
 
     const std::string& path() const { return path_; } // absolute, case kept
     bool single_file() const { return single_file_; }
     ScanDir& root() { return *root_; }
+    // Problems met so far (directories are scanned as the walk reaches them).
+    const std::vector<ScanProblem>& troubles() const { return troubles_; }
+    const std::vector<ScanProblem>& skipped() const { return skipped_; }
 
     // The walk: the first file in name order (found by a full walk even when not recursive),
     // and the file after `f`; without `recursive` the walk stays in f's directory.
     const ScanFile* first_file();
     const ScanFile* next_file(const ScanFile* f, bool recursive);
 
-    // Lists a directory's regular files and subdirectories (names beginning with "." are
-    // hidden; links are followed; other kinds are skipped; a directory that is one of its own
-    // ancestors is left empty), each list in name order. With `recursive`, every subdirectory
-    // too.
+    // Lists a directory's regular files and subdirectories (links are followed; the empty
+    // device counts as an empty file; other kinds are skipped; a directory that cannot be
+    // read, or that is one of its own ancestors, is left empty and is trouble), each list in
+    // name order. With `recursive`, every subdirectory too.
     void scan(ScanDir& dir, bool recursive);
 
   private:
@@ -82,17 +100,16 @@ class ScanTree {
 
     std::string path_;
     bool single_file_ = false;
+    ScanOptions options_;
     std::unique_ptr<ScanDir> root_;
+    std::vector<ScanProblem> troubles_, skipped_;
 };
 
-// The name order of relative names (case-folded): byte by byte; a name that ends first sorts
+// The name order of relative names: byte by byte; a name that ends first sorts
 // first; at the first difference a slash sorts first, then a name whose remainder (from the
 // difference on) still holds a slash sorts after one whose remainder does not, so a
 // directory's own files come before its subdirectories' files; otherwise the bytes, taken as
 // signed 8-bit values, decide. Negative, 0 or positive.
 int name_order(std::string_view a, std::string_view b);
-
-// ASCII letters lower-cased.
-std::string fold_case(std::string_view s);
 
 } // namespace vx::compare

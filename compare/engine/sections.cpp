@@ -83,7 +83,7 @@ SectionList build_sections(const MatchContext& m, Side side) {
     return out;
 }
 
-bool pair_sections(MatchContext& m, SectionList& left, SectionList& right) {
+void pair_partners(const MatchContext& m, SectionList& left, SectionList& right) {
     // Partners. Sections cover their file in order, so the right section holding a line is
     // found by binary search; a Same section there whose anchor is that line is the partner.
     std::vector<int> right_anchor(right.size(), kNoLine);
@@ -104,6 +104,10 @@ bool pair_sections(MatchContext& m, SectionList& left, SectionList& right) {
         P.partner = static_cast<int>(q);
         right[q].partner = static_cast<int>(p);
     }
+}
+
+bool pair_sections(MatchContext& m, SectionList& left, SectionList& right) {
+    pair_partners(m, left, right);
 
     // Correspondents.
     bool changed = false;

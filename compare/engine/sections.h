@@ -18,6 +18,10 @@ int next_significant_line(const MatchContext& m, const std::vector<CompareLine>&
 // LinesInLeftOnly or LinesInRightOnly.
 SectionList build_sections(const MatchContext& m, Side side);
 
+// Makes partners of the Same sections of both lists whose anchors (first linked line, or
+// last line) are linked to each other.
+void pair_partners(const MatchContext& m, SectionList& left, SectionList& right);
+
 // Phase "pair": makes partners of the Same sections of both lists whose anchors (first linked
 // line, or last line) are linked, then correspondents of unmatched left sections and the
 // right sections at the same place between partnered neighbours, unique-matching the lines

@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    // Abort in the shortage box ends the program with code 1.
-    vx::compare::set_abort_handler([] { std::_Exit(1); });
+    // Abort in the shortage box ends the program as trouble (1 would read as "differ").
+    vx::compare::set_abort_handler([] { std::_Exit(vx::compare::kExitTrouble); });
     vx::compare::CommandIo io{[](std::string_view s) { return vx::files::write_all(1, s); },
                               [](std::string_view s) { vx::files::write_all(2, s); }};
     if (vx::compare::wants_command_line(args)) return vx::compare::run_command_line(args, io);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -62,12 +63,28 @@ TEST_F(CompareCli, CompositeWithExitStatus) {
     }
 }
 
-TEST_F(CompareCli, BlanksDefaultsToTheSetting) {
+TEST_F(CompareCli, OptionsDefaultToTheSettings) {
     std::string a = put("a", "a b\n"), b = put("b", "ab\n");
     EXPECT_EQ(run({"--composite", a, b}), 0) << "Blanks defaults to 1";
     put("home/VORELIX.INI", "[Bivista]\nBlanks=0\n");
     EXPECT_EQ(run({"--composite", a, b}), 1);
     EXPECT_EQ(run({"--composite", "--blanks", "1", a, b}), 0);
+    // Refine: repeated lines with two deleted. Refined, only those lines are marked.
+    std::string l, r;
+    for (int i = 0; i < 24; ++i) {
+        l += i % 2 ? "}\n" : "{\n";
+        if (i != 5 && i != 16) r += i % 2 ? "}\n" : "{\n";
+    }
+    std::string x = put("x", l), y = put("y", r);
+    auto marked = [&] { return std::count(out.begin(), out.end(), '!'); };
+    EXPECT_EQ(run({"--composite", x, y}), 1);
+    EXPECT_EQ(marked(), 2);
+    EXPECT_EQ(run({"--composite", "--refine", "0", x, y}), 1);
+    const auto plain = marked();
+    EXPECT_GT(plain, 2);
+    put("home/VORELIX.INI", "[Bivista]\nBlanks=0\nRefine=0\n");
+    EXPECT_EQ(run({"--composite", x, y}), 1);
+    EXPECT_EQ(marked(), plain);
 }
 
 TEST_F(CompareCli, DirsListsTagsAndVerdicts) {
@@ -78,6 +95,59 @@ TEST_F(CompareCli, DirsListsTagsAndVerdicts) {
     EXPECT_EQ(out, "./a.c\tonly in " + root + "/L\n./s/b.c\tidentical\n");
     EXPECT_EQ(run({"--dirs", root + "/R", root + "/R"}), 0);
     EXPECT_EQ(out, "./s/b.c\tidentical\n");
+}
+
+TEST_F(CompareCli, DirsVerdictsAndStatusOnRealTrees) {
+    put("L/same", "abc\n");
+    put("L/edited", "abc\n");
+    put("L/Makefile", "all:\n");
+    put("L/.hidden", "1\n");
+    put("R/same", "abc\n");
+    put("R/edited", "abd\n");
+    put("R/makefile", "all:\n");
+    put("R/.hidden", "2\n");
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 1);
+    EXPECT_EQ(out, "./Makefile\tonly in " + root + "/L\n./edited\tcontents differ\n"
+                   "./makefile\tonly in " + root + "/R\n./same\tidentical\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run({"--dirs", "--hidden", "1", root + "/L", root + "/R"}), 1);
+    EXPECT_EQ(out.substr(0, 26), "./.hidden\tcontents differ\n");
+    put("home/VORELIX.INI", "[Bivista]\nHidden=1\n");
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 1);
+    EXPECT_EQ(out.substr(0, 9), "./.hidden");
+    // A link cycle: listed as far as it goes, then trouble with its name.
+    ASSERT_EQ(::symlink(".", (root + "/R/loop").c_str()), 0);
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 2);
+    EXPECT_NE(out.find("./same\tidentical\n"), std::string::npos);
+    EXPECT_EQ(err, "vodiff: Cannot read " + root + "/R/loop: Too many levels of symbolic links\n");
+}
+
+TEST_F(CompareCli, AnUnreadableDirectoryIsTrouble) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    put("L/locked/x", "1\n");
+    put("R/locked/x", "1\n");
+    ASSERT_EQ(::chmod((root + "/L/locked").c_str(), 0), 0);
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 2);
+    ::chmod((root + "/L/locked").c_str(), 0700);
+    EXPECT_EQ(err, "vodiff: Cannot read " + root + "/L/locked: Permission denied\n");
+    put("L/locked/x", "1\n");
+    ASSERT_EQ(::chmod((root + "/L/locked/x").c_str(), 0), 0);
+    EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 2);
+    EXPECT_EQ(err, "vodiff: Cannot read " + root + "/L/locked/x: Permission denied\n");
+}
+
+TEST_F(CompareCli, TheEmptyDeviceAndBinaryFiles) {
+    std::string a = put("a", "x\ny\n");
+    std::string bin1 = put("b1", std::string("P\0Q\n", 4)), bin2 = put("b2", std::string("P\0R\n", 4));
+    EXPECT_EQ(run({"--composite", "/dev/null", a}), 1);
+    EXPECT_EQ(out, " !> x\n !> y\n");
+    EXPECT_EQ(run({"--composite", a, "/dev/null"}), 1);
+    EXPECT_EQ(out, " <! x\n <! y\n");
+    EXPECT_EQ(run({"--composite", bin1, bin2}), 1);
+    EXPECT_EQ(out, "binary files differ\n");
+    EXPECT_EQ(run({"--composite", bin1, bin1}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(CompareCli, TroubleIsStatusTwoWithAMessage) {
@@ -94,6 +164,7 @@ TEST_F(CompareCli, TroubleIsStatusTwoWithAMessage) {
         {{"--composite", "--blanks", "2", a, a}, "vodiff: unknown or incomplete option --blanks\n"},
         {{"--composite", a}, ""},
         {{"--composite", "-x", a, a}, "vodiff: unknown or incomplete option -x\n"},
+        {{"--composite", "--refine", a, a}, "vodiff: unknown or incomplete option --refine\n"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(run(k.args), kExitTrouble) << k.message;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -82,10 +83,26 @@ std::string without_blanks(const std::vector<std::string_view>& lines) {
     return out;
 }
 
+// The length of a longest common subsequence of two files' lines (exact bytes).
+int lcs_length(const FileText& a, const FileText& b) {
+    std::vector<int> row(static_cast<std::size_t>(b.line_count()) + 1), prev(row);
+    for (int i = 0; i < a.line_count(); ++i) {
+        std::swap(row, prev);
+        for (int j = 0; j < b.line_count(); ++j) {
+            const std::size_t J = static_cast<std::size_t>(j);
+            row[J + 1] = a.text(i) == b.text(j) ? prev[J] + 1 : std::max(prev[J + 1], row[J]);
+        }
+    }
+    return row.back();
+}
+
+// Every fourth round each: Blanks off and on, refined and not. Refined with Blanks off, no
+// composite marks more lines changed than a shortest edit script, nor more than unrefined.
 TEST(CompareProperty, GivesBackBothFiles) {
     std::mt19937 rng(20261222);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
         const bool blanks = round % 2;
+        const bool refine = (round / 2) % 2;
         std::string ltext = random_file(rng, {});
         std::vector<std::string> base = lines_of(ltext);
         for (auto& b : base) // the base without its line ends; random_file adds its own
@@ -96,7 +113,19 @@ TEST(CompareProperty, GivesBackBothFiles) {
         FileText left(""), right("");
         left.set_content(ltext);
         right.set_content(rtext);
-        CompareResult r = compare_lines(left, right, blanks);
+        CompareResult r = compare_lines(left, right, blanks, refine);
+        if (refine) {
+            FileText l2(""), r2("");
+            l2.set_content(ltext);
+            r2.set_content(rtext);
+            const long plain = changed_lines(compare_lines(l2, r2, blanks).composite);
+            ASSERT_LE(changed_lines(r.composite), plain) << ltext << "|" << rtext;
+            if (!blanks) {
+                const long shortest =
+                    left.line_count() + right.line_count() - 2 * lcs_length(left, right);
+                ASSERT_LE(changed_lines(r.composite), shortest) << ltext << "|\n" << rtext;
+            }
+        }
 
         std::vector<std::string_view> got_left, got_right;
         std::size_t rows = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,33 +65,66 @@ TEST(CompareNameOrder, FilesBeforeSubdirectoriesAndSignedBytes) {
     }
 }
 
-TEST_F(CompareDirs, PairsInNameOrderAndClassifiesBySize) {
+TEST_F(CompareDirs, PairsInNameOrderAndClassifiesBySizeAndBytes) {
     put("L/a.c");
     put("L/b.c", "same\n");
     put("L/d.c", "one\n");
-    put("R/b.c", "diff\n"); // equal size, other bytes: still identical
+    put("L/e.c", "twin\n");
+    put("L/f.bin", std::string("ab\0c", 4));
+    put("R/b.c", "diff\n"); // equal size, other bytes
     put("R/c.c");
     put("R/d.c", "three\n");
+    put("R/e.c", "twin\n");
+    put("R/f.bin", std::string("ab\0d", 4));
     EXPECT_EQ(items(root + "/L", root + "/R", false),
-              (std::vector<std::string>{"./a.c|only in " + root + "/L", "./b.c|identical",
-                                        "./c.c|only in " + root + "/R", "./d.c|different sizes"}));
-}
-
-TEST_F(CompareDirs, CaseFoldedNamesPairAndCaseTwinsAreDeterministic) {
-    put("L/B.C");
-    put("R/b.c");
-    EXPECT_EQ(items(root + "/L", root + "/R", false),
-              (std::vector<std::string>{"./b.c|identical"}));
-    put("L2/A.c");
-    put("L2/a.c");
-    put("R2/a.c");
-    EXPECT_EQ(items(root + "/L2", root + "/R2", false),
-              (std::vector<std::string>{"./A.c|only in " + root + "/L2", "./a.c|identical"}));
-    // The original case opens the file.
+              (std::vector<std::string>{"./a.c|only in " + root + "/L", "./b.c|contents differ",
+                                        "./c.c|only in " + root + "/R", "./d.c|different sizes",
+                                        "./e.c|identical", "./f.bin|binary files differ"}));
     auto list = CompareList::compare_paths(root + "/L", root + "/R", false);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->items()[0]->left_file()->path(), root + "/L/B.C");
-    EXPECT_NE(list->items()[0]->composite(true), nullptr);
+    EXPECT_EQ(list->items()[1]->state(), CompareState::SizesDiffer);
+    EXPECT_EQ(list->items()[4]->state(), CompareState::Same);
+    EXPECT_FALSE(list->troubled());
+}
+
+TEST_F(CompareDirs, ComparedWithBlanksAChangeInBlanksOnlySaysSo) {
+    put("L/x", "a b\n");
+    put("R/x", "ab \n");
+    auto list = CompareList::compare_paths(root + "/L", root + "/R", false);
+    ASSERT_TRUE(list);
+    CompareItem& item = *list->items()[0];
+    EXPECT_EQ(item.result(), "contents differ");
+    ASSERT_NE(item.composite(true), nullptr);
+    EXPECT_EQ(item.result(), "differ in blanks only");
+    EXPECT_EQ(item.state(), CompareState::SizesDiffer);
+    ASSERT_NE(item.composite(false), nullptr);
+    EXPECT_EQ(item.result(), "contents differ");
+}
+
+TEST_F(CompareDirs, ABinaryPairIsNeverCutIntoLines) {
+    std::string a = put("a.bin", std::string("x\ny\0\n", 5));
+    std::string b = put("b.bin", std::string("x\nyy\0\n", 6));
+    auto list = CompareList::compare_paths(a, b, false);
+    ASSERT_TRUE(list);
+    CompareItem& item = *list->items()[0];
+    EXPECT_EQ(item.result(), "different sizes"); // not read yet
+    const CompareResult* r = item.result_of(false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->binary);
+    EXPECT_TRUE(r->composite.empty());
+    EXPECT_TRUE(item.binary());
+    EXPECT_EQ(item.result(), "binary files differ");
+}
+
+TEST_F(CompareDirs, NamesPairExactly) {
+    put("L/Makefile", "all:\n");
+    put("R/makefile", "all:\n");
+    EXPECT_EQ(items(root + "/L", root + "/R", false),
+              (std::vector<std::string>{"./Makefile|only in " + root + "/L",
+                                        "./makefile|only in " + root + "/R"}));
+    std::string f = put("one/Makefile", "all:\n");
+    EXPECT_EQ(items(f, root + "/R", false),
+              (std::vector<std::string>{"./Makefile|only in " + f}));
 }
 
 TEST_F(CompareDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
@@ -102,18 +136,61 @@ TEST_F(CompareDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
     EXPECT_EQ(items(root + "/deep", f, true), (std::vector<std::string>{"./x.c|only in " + f}));
 }
 
-TEST_F(CompareDirs, HiddenNamesFifosAndLinkCyclesStayOut) {
+TEST_F(CompareDirs, WhatASideTakesIn) {
     put("L/.hidden");
     put("L/.dir/x");
+    put("L/.git/config");
     put("L/real");
     ASSERT_EQ(::mkfifo((root + "/L/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("..", (root + "/L/sub").c_str()), 0);     // a cycle
     ASSERT_EQ(::symlink("real", (root + "/L/alias").c_str()), 0); // a link to a file counts
+    ASSERT_EQ(::symlink("/dev/null", (root + "/L/null").c_str()), 0); // an empty file
     ASSERT_EQ(::symlink("missing", (root + "/L/dangling").c_str()), 0);
     dir("R");
+    const std::string only = "|only in " + root + "/L";
     EXPECT_EQ(items(root + "/L", root + "/R", true),
-              (std::vector<std::string>{"./alias|only in " + root + "/L",
-                                        "./real|only in " + root + "/L"}));
+              (std::vector<std::string>{"./alias" + only, "./null" + only, "./real" + only}));
+    // Hidden names on request, never the insides of version control.
+    auto list = CompareList::compare_paths(root + "/L", root + "/R", true, CompareOptions{true});
+    ASSERT_TRUE(list);
+    std::vector<std::string> tags;
+    for (auto& i : list->items())
+        tags.push_back(i->tag());
+    EXPECT_EQ(tags, (std::vector<std::string>{"./.hidden", "./alias", "./null", "./real",
+                                              "./.dir/x"}));
+    // The FIFO and the dangling link are reported as left out; nothing is trouble.
+    const auto& skipped = list->left_tree().skipped();
+    ASSERT_EQ(skipped.size(), 2u);
+    std::vector<std::string> said{problem_text(skipped[0]), problem_text(skipped[1])};
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said[0], root + "/L/pipe is neither a regular file nor a directory");
+    EXPECT_EQ(said[1], "Cannot read " + root + "/L/dangling: No such file or directory");
+    EXPECT_FALSE(list->troubled());
+    // The version-control directory named itself is compared.
+    EXPECT_EQ(items(root + "/L/.git", root + "/L/.git", false),
+              (std::vector<std::string>{"./config|identical"}));
+}
+
+TEST_F(CompareDirs, ALinkCycleAndAVanishedDirectoryAreTrouble) {
+    put("L/a/x");
+    ASSERT_EQ(::symlink("..", (root + "/L/a/up").c_str()), 0);
+    dir("R");
+    auto list = CompareList::compare_paths(root + "/L", root + "/R", true);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->items().size(), 1u);
+    ASSERT_EQ(list->left_tree().troubles().size(), 1u);
+    EXPECT_EQ(problem_text(list->left_tree().troubles()[0]),
+              "Cannot read " + root + "/L/a/up: Too many levels of symbolic links");
+    EXPECT_TRUE(list->troubled());
+    // A directory listed by the scan and gone when the walk enters it (as one that cannot be
+    // read): trouble with its name, never an empty directory.
+    put("M/sub/y");
+    auto tree = ScanTree::make(root + "/M");
+    ASSERT_TRUE(tree);
+    std::system(("rm -rf '" + root + "/M/sub'").c_str());
+    EXPECT_EQ(tree->first_file(), nullptr);
+    ASSERT_EQ(tree->troubles().size(), 1u);
+    EXPECT_EQ(problem_text(tree->troubles()[0]),
+              "Cannot read " + root + "/M/sub: No such file or directory");
 }
 
 TEST_F(CompareDirs, TheWalkStartsBelowAnEmptyTopAndStaysWithoutRecursion) {

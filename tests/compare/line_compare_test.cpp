@@ -158,4 +158,44 @@ TEST(CompareItemLife, AnUnreadableFileGivesNoLists) {
     EXPECT_TRUE(item.left_file()->unreadable());
 }
 
+// Repetitive text (every line occurs many times) with a few lines deleted: the anchors of
+// unique lines find almost nothing, the refinement marks only the deleted lines; without it
+// the plain anchored result stands.
+TEST(CompareLines, RefinementOnRepetitiveText) {
+    std::string l, r;
+    const char* cycle[] = {"{\n", "x = 0;\n", "}\n", "\n"};
+    for (int i = 0; i < 400; ++i) {
+        l += cycle[i % 4];
+        if (i != 101 && i != 202 && i != 303) r += cycle[i % 4];
+    }
+    for (bool blanks : {false, true}) {
+        FileText a(""), b("");
+        a.set_content(l);
+        b.set_content(r);
+        const long plain = changed_lines(compare_lines(a, b, blanks, false).composite);
+        CompareResult refined = compare_lines(a, b, blanks, true);
+        EXPECT_GT(plain, 100) << blanks;
+        EXPECT_EQ(changed_lines(refined.composite), blanks ? 2 : 3) << "line 303 is blank";
+        // The links are those of the result: every Same line of the right file is linked.
+        for (const CompareSection& s : refined.composite) {
+            if (s.state != CompareState::Same || !s.left_number || blanks) continue;
+            for (int i = s.first; i <= s.last; ++i)
+                EXPECT_NE(b.lines()[static_cast<std::size_t>(i)].link, kNoLine);
+        }
+    }
+}
+
+// A moved block survives the refinement: it marks no more lines than without it.
+TEST(CompareLines, RefinementKeepsMovedBlocks) {
+    Compared c("m1\nm2\nm3\na\nb\nc\nd\ne\nf\n", "a\nb\nc\nd\ne\nf\nm1\nm2\nm3\n", false);
+    FileText a(""), b("");
+    a.set_content("m1\nm2\nm3\na\nb\nc\nd\ne\nf\n");
+    b.set_content("a\nb\nc\nd\ne\nf\nm1\nm2\nm3\n");
+    CompareResult refined = compare_lines(a, b, false, true);
+    std::string text;
+    append_composite_text(refined.composite, a, b, text);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(text.substr(0, 5), " <- m");
+}
+
 } // namespace

@@ -12,13 +12,14 @@ using namespace vx::compare;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const bool blanks = data[0] & 1;
+    const bool refine = data[0] & 2;
     const std::size_t rest = size - 2;
     const std::size_t split = rest ? (static_cast<std::size_t>(data[1]) * rest) / 255 : 0;
     const char* bytes = reinterpret_cast<const char*>(data + 2);
     FileText left(""), right("");
     left.set_content(std::string(bytes, split));
     right.set_content(std::string(bytes + split, rest - split));
-    CompareResult r = compare_lines(left, right, blanks);
+    CompareResult r = compare_lines(left, right, blanks, refine);
 
     std::string got_left, got_right;
     std::size_t rows = 0;
