@@ -84,9 +84,9 @@ double edit_median(std::size_t bytes, unsigned seed) {
         const BlockStart& bs = blocks[pick_block(rng)];
         view->rebuild_from(bs.block, bs.first_line);
         view->move_current(static_cast<std::int64_t>(rng() % bs.lines));
-        std::uint32_t v = view->current_line->visible_length(doc->line_end());
+        std::uint32_t v = view->current_line()->visible_length(doc->line_end());
         bool insert = v == 0 || (rng() & 1);
-        view->column = static_cast<std::uint16_t>(1 + rng() % (insert ? v + 1 : v));
+        view->set_column(static_cast<std::uint16_t>(1 + rng() % (insert ? v + 1 : v)));
         auto t = Clock::now();
         bool ok = insert ? ed.insert_char('x', true) : ed.delete_char();
         cost.push_back(seconds_since(t));

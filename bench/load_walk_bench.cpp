@@ -20,19 +20,13 @@ int main() {
     for (std::size_t n = 1; n < kLines; ++n) {
         if (n == kSample) start_cost = now_seconds() - t0;
         if (n == kLines - kSample) t0 = now_seconds();
-        vx::core::LineRecord* next = v->next_line(v->current_line);
-        if (!next) return 1;
-        v->current_line = next;
-        ++v->current_line_number;
+        if (!v->cursor_down()) return 1;
         // The window follows the cursor, as scrolling does.
-        if (v->current_line_number - v->top_line_number >= kVisible) {
-            v->top_line = v->top_line->next;
-            ++v->top_line_number;
-        }
+        if (v->current_line_number() - v->top_line_number() >= kVisible) v->top_down();
         most = std::max(most, v->cached_lines());
     }
     end_cost = now_seconds() - t0;
-    if (v->current_line_number != kLines) return 1;
+    if (v->current_line_number() != kLines) return 1;
     std::printf("# most cached lines %u (trims from %u)\n", most, vx::core::kCacheTrimLines);
     std::printf("BENCH walk-5Mlines-last-vs-first-500k ours=%.4f peer=%.4f ratio=%.3f\n", end_cost,
                 start_cost, start_cost > 0 ? end_cost / start_cost : 0.0);

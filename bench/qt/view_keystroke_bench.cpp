@@ -52,7 +52,7 @@ double median_keystroke(std::size_t bytes) {
         QApplication::sendEvent(w.widget->viewport(), &release);
     }
     std::printf("# %zu bytes: %d paints for %d keys, line %u now %u bytes\n", bytes, counter.paints,
-                kKeys, w.ev->current_line_number, w.ev->current_line->length);
+                kKeys, w.ev->current_line_number(), w.ev->current_line()->length);
     return median(times);
 }
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     peer.setFont(view::ScreenFont::instance().font());
     peer.setLineWrapMode(QPlainTextEdit::NoWrap);
     QString text;
-    core::LineRecord* r = w.ev->top_line;
+    core::LineRecord* r = w.ev->top_line();
     for (int i = 0; i < kRows * 2 && r; ++i, r = w.ev->next_line(r))
         text += view::ScreenFont::instance().text(r->visible(w.ev->line_end())) + '\n';
     peer.setPlainText(text);

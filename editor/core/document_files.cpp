@@ -157,17 +157,17 @@ LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions
     }
     if (!r.first) return LoadStatus::Ok; // an empty file inserts nothing
 
-    LineRecord* cur = view.current_line;
+    LineRecord* cur = view.current_line();
     // A cursor beyond the end of the line pads the line with spaces up to it.
-    if (cur->text && view.column > view.first_column &&
-        static_cast<std::uint32_t>(view.column - view.first_column) >= cur->length)
-        view.insert_text(cur, view.column - 1u, {});
+    if (cur->text && view.column() > view.first_column() &&
+        static_cast<std::uint32_t>(view.column() - view.first_column()) >= cur->length)
+        view.insert_text(cur, view.column() - 1u, {});
 
-    std::uint32_t top_no = view.top_line_number, cur_no = view.current_line_number;
+    std::uint32_t top_no = view.top_line_number(), cur_no = view.current_line_number();
     if (doc.empty()) {
         doc.replace_chain(r.first);
         view.reset_to_start();
-    } else if (cur->offset == 0 && view.column == 1) {
+    } else if (cur->offset == 0 && view.column() == 1) {
         // Column 1 of the block's first line: the merged lines go in front of that block and
         // the first of them becomes the top and current line.
         TextBlock* at = cur->block;
@@ -179,7 +179,7 @@ LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions
         at->prev = last;
         doc.bump_structure();
         view.rebuild_from(r.first, cur_no);
-        view.column = 1;
+        view.set_column(1);
     } else {
         view.split_block_after(cur);
         TextBlock* at = cur->block;

@@ -98,7 +98,7 @@ void EditView::trim(TrimEnd end, bool forced, const LineRecord* keep) {
     if (!forced && cached_lines_ < kCacheTrimLines) return;
     LineRecord* e = end == TrimEnd::Head ? head_ : tail_;
     TextBlock* blk = e->block;
-    if ((top_line && top_line->block == blk) || (current_line && current_line->block == blk) ||
+    if ((top_ && top_->block == blk) || (current_ && current_->block == blk) ||
         (keep && keep->block == blk))
         return;
     if (end == TrimEnd::Head) {
@@ -220,7 +220,7 @@ LineRecord* EditView::prev_line(LineRecord* r) {
 void EditView::discard_cache() {
     free_chain(head_);
     head_ = tail_ = nullptr;
-    top_line = current_line = nullptr;
+    top_ = current_ = nullptr;
     cached_lines_ = 0;
 }
 
@@ -231,16 +231,16 @@ bool EditView::rebuild_from(TextBlock* b, std::uint32_t first_line_number) {
     head_ = c.first;
     tail_ = c.last;
     cached_lines_ = c.count;
-    top_line = current_line = head_;
-    top_line_number = current_line_number = first_line_number;
+    top_ = current_ = head_;
+    top_number_ = current_number_ = first_line_number;
     seen_revision_ = doc_->structure_revision();
     stale_ = false;
     return true;
 }
 
 bool EditView::reset_to_start() {
-    column = 1;
-    first_column = 0;
+    column_ = 1;
+    first_column_ = 0;
     return rebuild_from(doc_->first_block(), 1);
 }
 
@@ -276,50 +276,132 @@ bool EditView::locate_line(std::uint32_t n) {
         b = b->next;
     }
     if (!rebuild_from(b, static_cast<std::uint32_t>(before + 1))) return false;
-    while (current_line_number < n) {
-        LineRecord* nx = next_line(current_line);
+    while (current_number_ < n) {
+        LineRecord* nx = next_line(current_);
         if (!nx) break;
-        top_line = current_line = nx;
-        top_line_number = ++current_line_number;
+        top_ = current_ = nx;
+        top_number_ = ++current_number_;
     }
     return true;
 }
 
 void EditView::move_current(std::int64_t delta) {
     for (; delta > 0; --delta) {
-        LineRecord* nx = next_line(current_line);
+        LineRecord* nx = next_line(current_);
         if (!nx) break;
-        current_line = nx;
-        ++current_line_number;
+        current_ = nx;
+        ++current_number_;
     }
     for (; delta < 0; ++delta) {
-        LineRecord* pv = prev_line(current_line);
+        LineRecord* pv = prev_line(current_);
         if (!pv) break;
-        current_line = pv;
-        --current_line_number;
+        current_ = pv;
+        --current_number_;
     }
-    doc_->raise_line_count(current_line_number);
+    doc_->raise_line_count(current_number_);
+}
+
+bool EditView::cursor_down() {
+    LineRecord* nx = next_line(current_);
+    if (!nx) return false;
+    current_ = nx;
+    ++current_number_;
+    return true;
+}
+
+bool EditView::cursor_up() {
+    LineRecord* pv = prev_line(current_);
+    if (!pv) return false;
+    current_ = pv;
+    --current_number_;
+    return true;
+}
+
+bool EditView::top_down() {
+    LineRecord* nx = next_line(top_);
+    if (!nx) return false;
+    top_ = nx;
+    ++top_number_;
+    return true;
+}
+
+bool EditView::top_up() {
+    LineRecord* pv = prev_line(top_);
+    if (!pv) return false;
+    top_ = pv;
+    --top_number_;
+    return true;
+}
+
+namespace {
+
+bool holds(const LineRecord* r, TextPos p) {
+    if (r->block != p.block || p.offset < r->offset) return false;
+    std::uint32_t end = r->offset + r->length;
+    // The end of a block's text belongs to its last line.
+    return p.offset < end || (p.offset == end && (!r->next || r->next->block != r->block));
+}
+
+// p lies before the line r in text order. The chain is walked both ways from r's block at
+// once, so the cost is the distance between the two.
+bool before(const LineRecord* r, TextPos p) {
+    if (r->block == p.block) return p.offset < r->offset;
+    const TextBlock* ahead = r->block->next;
+    const TextBlock* back = r->block->prev;
+    while (ahead || back) {
+        if (ahead == p.block) return false;
+        if (back == p.block) return true;
+        if (ahead) ahead = ahead->next;
+        if (back) back = back->prev;
+    }
+    return false;
+}
+
+} // namespace
+
+bool EditView::walk_to(TextPos pos) {
+    ensure_fresh();
+    LineRecord* r = current_;
+    std::uint32_t n = current_number_;
+    if (!r || !pos.block) return false;
+    bool back = before(r, pos);
+    while (r && !holds(r, pos)) {
+        r = back ? prev_line(r) : next_line(r);
+        n = back ? n - 1 : n + 1;
+    }
+    if (!r) return false;
+    current_ = r;
+    current_number_ = n;
+    return true;
+}
+
+void EditView::place_top_above(std::uint32_t lines) {
+    top_to_cursor();
+    for (std::uint32_t k = 0; k < lines && top_->prev; ++k) {
+        top_ = top_->prev;
+        --top_number_;
+    }
 }
 
 void EditView::set_top(std::uint32_t n) {
-    while (top_line_number < n) {
-        LineRecord* nx = next_line(top_line);
+    while (top_number_ < n) {
+        LineRecord* nx = next_line(top_);
         if (!nx) break;
-        top_line = nx;
-        ++top_line_number;
+        top_ = nx;
+        ++top_number_;
     }
-    while (top_line_number > n && top_line_number > 1) {
-        LineRecord* pv = prev_line(top_line);
+    while (top_number_ > n && top_number_ > 1) {
+        LineRecord* pv = prev_line(top_);
         if (!pv) break;
-        top_line = pv;
-        --top_line_number;
+        top_ = pv;
+        --top_number_;
     }
 }
 
 // ---------------------------------------------------------------- stale views
 
 bool EditView::full_rebuild() {
-    return rebuild_at(top_line_number, current_line_number);
+    return rebuild_at(top_number_, current_number_);
 }
 
 bool EditView::rebuild_at(std::uint32_t top_no, std::uint32_t cur_no) {
@@ -327,10 +409,10 @@ bool EditView::rebuild_at(std::uint32_t top_no, std::uint32_t cur_no) {
     if (top_no <= cur_no) {
         std::uint32_t back = cur_no - top_no;
         for (; back > 0; --back) {
-            LineRecord* pv = prev_line(top_line);
+            LineRecord* pv = prev_line(top_);
             if (!pv) break;
-            top_line = pv;
-            --top_line_number;
+            top_ = pv;
+            --top_number_;
         }
     } else {
         set_top(top_no);
@@ -342,8 +424,8 @@ bool EditView::rebuild_group(LineRecord* first, LineRecord* last) {
     TextBlock* b = first->block;
     int top_index = -1, cur_index = -1, i = 0;
     for (LineRecord* q = first;; q = q->next, ++i) {
-        if (q == top_line) top_index = i;
-        if (q == current_line) cur_index = i;
+        if (q == top_) top_index = i;
+        if (q == current_) cur_index = i;
         if (q == last) break;
     }
     Chain c;
@@ -391,8 +473,8 @@ bool EditView::rebuild_group(LineRecord* first, LineRecord* last) {
             q = q->next;
         return q;
     };
-    if (top_index >= 0) top_line = nth(top_index);
-    if (cur_index >= 0) current_line = nth(cur_index);
+    if (top_index >= 0) top_ = nth(top_index);
+    if (cur_index >= 0) current_ = nth(cur_index);
     return true;
 }
 
@@ -423,8 +505,8 @@ bool EditView::refresh() {
     }
     // Lines may have come or gone before the cached ones: the numbers are counted afresh
     // from the blocks, never carried over.
-    top_line_number = doc_->line_number_of({top_line->block, top_line->offset});
-    current_line_number = doc_->line_number_of({current_line->block, current_line->offset});
+    top_number_ = doc_->line_number_of({top_->block, top_->offset});
+    current_number_ = doc_->line_number_of({current_->block, current_->offset});
     return changed;
 }
 
@@ -436,7 +518,7 @@ TextPos EditView::pos_in(const LineRecord* r, std::uint32_t at) const {
 }
 
 TextPos EditView::cursor_pos() const {
-    return pos_in(current_line, column > 0 ? column - 1u : 0u);
+    return pos_in(current_, column_ > 0 ? column_ - 1u : 0u);
 }
 
 // ---------------------------------------------------------------- primitive edits
@@ -516,6 +598,27 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
     return true;
 }
 
+bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count,
+                            std::string_view bytes) {
+    if (stale_ || !r || !r->text || has_forbidden_byte(bytes, line_end().first())) return false;
+    std::uint32_t vis = r->visible_length(line_end());
+    if (at > vis || count > vis - at) return false;
+    if (count == bytes.size()) {
+        if (count == 0) return true;
+        // Written over in place, in the block and the copy.
+        std::memcpy(r->block->memory + r->offset + at, bytes.data(), count);
+        std::memcpy(r->text + at, bytes.data(), count);
+        doc_->note_change(this);
+        return true;
+    }
+    // The new bytes go in after the old ones first, so that a block that cannot grow
+    // leaves the line as it was.
+    if (!insert_text(r, at + count, bytes)) return false;
+    if (remove_text(r, at, count)) return true;
+    remove_text(r, at + count, static_cast<std::uint32_t>(bytes.size())); // memory ran out
+    return false;
+}
+
 bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count) {
     if (stale_ || !r) return false;
     if (count == 0) return true;
@@ -555,7 +658,7 @@ LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
         std::free(lower);
         return nullptr;
     }
-    bool top_after = comes_after(r, top_line), cur_after = comes_after(r, current_line);
+    bool top_after = comes_after(r, top_), cur_after = comes_after(r, current_);
     std::uint32_t lower_len = r->length - pos;
     install_copy(r, upper, pos + le.length);
     nr->block = r->block;
@@ -563,8 +666,8 @@ LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
     install_copy(nr, lower, lower_len);
     link_record_after(r, nr);
     fix_offsets_after(r);
-    if (top_after) ++top_line_number;
-    if (cur_after) ++current_line_number;
+    if (top_after) ++top_number_;
+    if (cur_after) ++current_number_;
     if (nr->block->used > kSplitAfterNewLine) split_block_after(nr);
     doc_->note_change(this);
     return nr;
@@ -598,13 +701,13 @@ bool EditView::join_lines(LineRecord* r) {
     std::uint32_t joined = vis + l->length;
     char* buf = alloc_copy(joined);
     if (!buf) return false;
-    bool top_moves = top_line == l || comes_after(l, top_line);
-    bool cur_moves = current_line == l || comes_after(l, current_line);
+    bool top_moves = top_ == l || comes_after(l, top_);
+    bool cur_moves = current_ == l || comes_after(l, current_);
     block_erase(*r->block, r->offset + vis, r->length - vis);
-    if (top_line == l) top_line = r;
-    if (current_line == l) current_line = r;
-    if (top_moves) --top_line_number;
-    if (cur_moves) --current_line_number;
+    if (top_ == l) top_ = r;
+    if (current_ == l) current_ = r;
+    if (top_moves) --top_number_;
+    if (cur_moves) --current_number_;
     unlink_record(l);
     free_record(l);
     install_copy(r, buf, joined);
@@ -624,14 +727,23 @@ bool EditView::check(std::string* why) const {
     if (!doc_->check(why)) return false;
     if (!head_ || head_->prev || !tail_ || tail_->next)
         return fail(0, "cache ends are not linked right");
+    if (column_ < 1 || column_ > kMaxColumn || first_column_ < 0 || first_column_ > kMaxColumn)
+        return fail(0, "column out of range");
     std::size_t i = 0;
     bool saw_top = false, saw_current = false;
+    std::int64_t top_index = 0, current_index = 0;
     const LineEnd& le = line_end();
     for (const LineRecord* r = head_; r; r = r->next, ++i) {
         if (r->next && r->next->prev != r) return fail(i, "broken link to the next record");
         if (!r->next && r != tail_) return fail(i, "tail is not the last record");
-        saw_top |= r == top_line;
-        saw_current |= r == current_line;
+        if (r == top_) {
+            saw_top = true;
+            top_index = static_cast<std::int64_t>(i);
+        }
+        if (r == current_) {
+            saw_current = true;
+            current_index = static_cast<std::int64_t>(i);
+        }
         const TextBlock* b = r->block;
         if (!b) return fail(i, "no block");
         bool first_of_block = !r->prev || r->prev->block != b;
@@ -662,18 +774,21 @@ bool EditView::check(std::string* why) const {
         return fail(i, "cached lines " + std::to_string(cached_lines_) + " but " +
                            std::to_string(i) + " records");
     if (!saw_top || !saw_current) return fail(i, "top or current line is not in the cache");
+    if (current_index - top_index !=
+        static_cast<std::int64_t>(current_number_) - static_cast<std::int64_t>(top_number_))
+        return fail(static_cast<std::size_t>(current_index),
+                    "top and current numbers differ from their distance in the cache");
     return true;
 }
 
 std::string EditView::debug_dump() const {
     std::string out = doc_->debug_dump();
-    out += "cache lines=" + std::to_string(cached_lines_) +
-           " top=" + std::to_string(top_line_number) +
-           " current=" + std::to_string(current_line_number) + " column=" + std::to_string(column) +
+    out += "cache lines=" + std::to_string(cached_lines_) + " top=" + std::to_string(top_number_) +
+           " current=" + std::to_string(current_number_) + " column=" + std::to_string(column_) +
            (stale_ ? " stale" : "") + "\n";
     if (stale_) return out;
     for (const LineRecord* r = head_; r; r = r->next) {
-        out += r == current_line ? "> " : r == top_line ? "^ " : "  ";
+        out += r == current_ ? "> " : r == top_ ? "^ " : "  ";
         out += std::to_string(r->offset) + ": ";
         escape_into(out, r->line());
         out += "\n";

@@ -39,13 +39,40 @@ class EditView {
     const LineEnd& line_end() const { return doc_->line_end(); }
 
     // --- the cursor and the window's top. top_line and current_line are records of this
-    // view's cache; their numbers count from 1.
-    LineRecord* top_line = nullptr;
-    LineRecord* current_line = nullptr;
-    std::uint32_t top_line_number = 1;
-    std::uint32_t current_line_number = 1;
-    std::uint16_t column = 1; // cursor column from 1, at most kMaxColumn; may lie past the text
-    std::uint16_t first_column = 0; // columns hidden at the left
+    // view's cache; their numbers count from 1. They change only through the methods below
+    // and the primitive edits, which keep record and number together.
+    LineRecord* top_line() const { return top_; }
+    LineRecord* current_line() const { return current_; }
+    std::uint32_t top_line_number() const { return top_number_; }
+    std::uint32_t current_line_number() const { return current_number_; }
+    // The cursor column from 1, at most kMaxColumn; may lie past the text.
+    int column() const { return column_; }
+    void set_column(std::int64_t c) {
+        column_ = static_cast<int>(c < 1 ? 1 : c > kMaxColumn ? kMaxColumn : c);
+    }
+    // Columns hidden at the left, 0 … kMaxColumn.
+    int first_column() const { return first_column_; }
+    void set_first_column(std::int64_t c) {
+        first_column_ = static_cast<int>(c < 0 ? 0 : c > kMaxColumn ? kMaxColumn : c);
+    }
+    // The cursor (or the top) one line down or up, loading blocks as needed; false at the
+    // end or start of the document. The top never leaves the cursor behind by itself: the
+    // callers keep the cursor inside the window.
+    bool cursor_down();
+    bool cursor_up();
+    bool top_down();
+    bool top_up();
+    // The top becomes the cursor's line.
+    void top_to_cursor() {
+        top_ = current_;
+        top_number_ = current_number_;
+    }
+    // The cursor to the line holding `pos`, walked line by line from where it stands (so a
+    // loop going forward through the document costs time in proportion to the document);
+    // false, the cursor line unchanged, when the position is not in the document.
+    bool walk_to(TextPos pos);
+    // The top becomes the cursor's line or up to `lines` cached lines above it.
+    void place_top_above(std::uint32_t lines);
     std::uint16_t mode = kModeInsert | (kDefaultWrapColumn << kWrapShift);
     std::shared_ptr<UndoHeap> undo_heap; // the document's first window only
 
@@ -115,6 +142,9 @@ class EditView {
     bool insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes);
     // Removes `count` bytes of the line's text (never its line end) from byte `at`.
     bool remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count);
+    // Replaces `count` bytes of the line's text from byte `at` by `bytes` (the same rules as
+    // insert_text); bytes of the same length are written over in place.
+    bool replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count, std::string_view bytes);
     // Breaks the line at byte `at` (clamped to the text) with the document's line end; the rest
     // becomes a new record after r, which is returned. An empty document's line becomes just
     // the line end, and the new record an empty line after it. A block whose text passes
@@ -154,6 +184,12 @@ class EditView {
     bool full_rebuild();
 
     std::shared_ptr<Document> doc_;
+    LineRecord* top_ = nullptr;
+    LineRecord* current_ = nullptr;
+    std::uint32_t top_number_ = 1;
+    std::uint32_t current_number_ = 1;
+    int column_ = 1;
+    int first_column_ = 0;
     LineRecord* head_ = nullptr;     // first cached record
     LineRecord* tail_ = nullptr;     // last cached record
     std::uint32_t cached_lines_ = 0; // records from head_ to tail_

@@ -19,7 +19,7 @@ void Editor::sync_view() {
 
 bool Editor::start_edit() {
     sync_view();
-    if (!view_.current_line) return false;
+    if (!view_.current_line()) return false;
     if (view_.document().read_only()) {
         host().status_text(vx::text(edit_text::ReadOnly));
         host().beep();
@@ -49,15 +49,15 @@ void Editor::record_padding(std::uint32_t line, std::uint32_t from_col, std::uin
 
 // Pads the cursor's line with spaces up to the cursor; an empty document gets its text.
 bool Editor::pad_cursor_line() {
-    LineRecord* r = view_.current_line;
+    LineRecord* r = view_.current_line();
     bool was_empty = !r->text;
     std::uint32_t v = was_empty ? 0 : vis(r);
-    std::uint32_t col = view_.column;
+    std::uint32_t col = view_.column();
     if (col - 1 <= v) return true; // also column 1 of an empty document
     if (!view_.insert_text(r, col - 1, {})) return false;
     UndoRecord rec;
     rec.kind = UndoKind::PasteStream;
-    rec.first_line = rec.second_line = view_.current_line_number;
+    rec.first_line = rec.second_line = view_.current_line_number();
     rec.first_column = v + 1;
     rec.second_column = col;
     rec.text.assign(col - 1 - v, ' ');
@@ -67,17 +67,16 @@ bool Editor::pad_cursor_line() {
 }
 
 bool Editor::type_byte(unsigned char c) {
-    LineRecord* r = view_.current_line;
-    std::uint32_t col = view_.column;
-    std::uint32_t line = view_.current_line_number;
+    LineRecord* r = view_.current_line();
+    std::uint32_t col = view_.column();
+    std::uint32_t line = view_.current_line_number();
     bool was_empty = !r->text;
     std::uint32_t v = was_empty ? 0 : vis(r);
     if (!view_.insert_mode() && col - 1 < v) {
         // Overtype inside the text replaces one byte in place, in the block and the copy.
         auto old = static_cast<unsigned char>(r->text[col - 1]);
-        r->block->memory[r->offset + col - 1] = static_cast<char>(c);
-        r->text[col - 1] = static_cast<char>(c);
-        view_.document().note_change(&view_);
+        if (!view_.replace_text(r, col - 1, 1, std::string_view(reinterpret_cast<char*>(&c), 1)))
+            return false;
         UndoRecord rec;
         rec.kind = UndoKind::Overtype;
         rec.first_line = line;
@@ -96,7 +95,7 @@ bool Editor::type_byte(unsigned char c) {
         }
         Step step(*this);
         if (!pad_cursor_line()) return false;
-        r = view_.current_line;
+        r = view_.current_line();
         bool made_text = was_empty && r->text == nullptr;
         if (!view_.insert_text(r, col - 1, std::string_view(reinterpret_cast<char*>(&c), 1)))
             return false;
@@ -108,7 +107,7 @@ bool Editor::type_byte(unsigned char c) {
         rec.from_empty = made_text;
         record(std::move(rec));
     }
-    view_.column = static_cast<std::uint16_t>(std::min<std::uint32_t>(col + 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::min<std::uint32_t>(col + 1, kMaxColumn)));
     return true;
 }
 
@@ -132,9 +131,9 @@ bool Editor::insert_char(unsigned char c, bool redraw) {
 }
 
 bool Editor::split_at_cursor(bool indent, bool record_it) {
-    LineRecord* r = view_.current_line;
-    std::uint32_t line = view_.current_line_number;
-    std::uint32_t col = view_.column;
+    LineRecord* r = view_.current_line();
+    std::uint32_t line = view_.current_line_number();
+    std::uint32_t col = view_.column();
     bool was_empty = !r->text;
     std::uint32_t v = was_empty ? 0 : vis(r);
     std::uint32_t c = std::min(col, v + 1);
@@ -148,8 +147,8 @@ bool Editor::split_at_cursor(bool indent, bool record_it) {
     LineRecord* nr = view_.split_line(r, c - 1);
     if (!nr) return false;
     view_.move_current(1);
-    if (spaces && !view_.insert_text(view_.current_line, 0, std::string(spaces, ' '))) spaces = 0;
-    view_.column = static_cast<std::uint16_t>(spaces + 1);
+    if (spaces && !view_.insert_text(view_.current_line(), 0, std::string(spaces, ' '))) spaces = 0;
+    view_.set_column(static_cast<std::uint16_t>(spaces + 1));
     if (record_it) {
         UndoRecord rec;
         rec.kind = UndoKind::NewLine;
@@ -171,11 +170,11 @@ bool Editor::new_line() {
 }
 
 bool Editor::delete_at_cursor() {
-    LineRecord* r = view_.current_line;
+    LineRecord* r = view_.current_line();
     if (!r->text) return false;
     std::uint32_t v = vis(r);
-    std::uint32_t col = view_.column;
-    std::uint32_t line = view_.current_line_number;
+    std::uint32_t col = view_.column();
+    std::uint32_t line = view_.current_line_number();
     if (col - 1 > v) return pad_cursor_line();
     if (col - 1 == v) return join_at(line);
     auto ch = static_cast<unsigned char>(r->text[col - 1]);
@@ -191,7 +190,7 @@ bool Editor::delete_at_cursor() {
 
 // Joins the next line to the cursor's line, the cursor standing at the end of its text.
 bool Editor::join_at(std::uint32_t line) {
-    LineRecord* r = view_.current_line;
+    LineRecord* r = view_.current_line();
     std::uint32_t point = vis(r) + 1;
     if (!view_.join_lines(r)) return false;
     UndoRecord rec;
@@ -212,16 +211,16 @@ bool Editor::delete_char() {
 
 bool Editor::join_with_previous() {
     if (!start_edit()) return false;
-    LineRecord* r = view_.current_line;
-    if (!r->text || view_.current_line_number == 1) return false;
+    LineRecord* r = view_.current_line();
+    if (!r->text || view_.current_line_number() == 1) return false;
     LineRecord* p = view_.prev_line(r);
     if (!p) return false;
-    std::uint16_t old_col = view_.column;
+    std::uint16_t old_col = view_.column();
     view_.move_current(-1);
-    view_.column = static_cast<std::uint16_t>(std::min<std::uint32_t>(vis(p) + 1, kMaxColumn));
-    if (!join_at(view_.current_line_number)) {
+    view_.set_column(static_cast<std::uint16_t>(std::min<std::uint32_t>(vis(p) + 1, kMaxColumn)));
+    if (!join_at(view_.current_line_number())) {
         view_.move_current(1);
-        view_.column = old_col;
+        view_.set_column(old_col);
         return false;
     }
     host().repaint(&view_);
@@ -236,12 +235,12 @@ bool Editor::backspace() {
         sel_.cut_mode = false;
         return ok;
     }
-    if (view_.column == 1) return join_with_previous();
-    LineRecord* r = view_.current_line;
+    if (view_.column() == 1) return join_with_previous();
+    LineRecord* r = view_.current_line();
     if (!r->text) return false;
     std::uint32_t v = vis(r);
-    --view_.column;
-    bool ok = view_.column - 1u >= v ? pad_cursor_line() : delete_at_cursor();
+    view_.set_column(view_.column() - 1);
+    bool ok = view_.column() - 1u >= v ? pad_cursor_line() : delete_at_cursor();
     if (ok) host().repaint(&view_);
     return ok;
 }
@@ -250,7 +249,7 @@ bool Editor::tab() {
     if (!start_edit()) return false;
     if (sel_.exists) return sel_.column ? false : block_indent(false);
     auto t = static_cast<std::uint32_t>(opt_.tab());
-    std::uint32_t n = t - (view_.column - 1u) % t;
+    std::uint32_t n = t - (view_.column() - 1u) % t;
     bool was = view_.insert_mode();
     view_.set_insert_mode(true);
     bool ok = true;
@@ -268,9 +267,9 @@ bool Editor::back_tab() {
         return block_indent(true);
     }
     auto t = static_cast<int>(opt_.tab());
-    int b = view_.column - 1;
+    int b = view_.column() - 1;
     b = b % t ? b / t * t : b - t;
-    view_.column = static_cast<std::uint16_t>(b <= 0 ? 1 : b + 1);
+    view_.set_column(static_cast<std::uint16_t>(b <= 0 ? 1 : b + 1));
     return true;
 }
 
@@ -281,14 +280,14 @@ bool Editor::block_indent(bool outdent) {
     bool anchor_first = sel_.anchor_line < sel_.end_line || (sel_.anchor_line == sel_.end_line &&
                                                              sel_.anchor_column <= sel_.end_column);
     std::uint32_t last = (e.column == 1 && e.line > s.line) ? e.line - 1 : e.line;
-    std::uint32_t cur_line = view_.current_line_number, cur_col = view_.column;
+    std::uint32_t cur_line = view_.current_line_number(), cur_col = view_.column();
     auto t = static_cast<std::uint32_t>(opt_.tab());
     bool ok = true;
     {
         Step step(*this);
         for (std::uint32_t l = s.line; l <= last && ok; ++l) {
             go_to(l, 1);
-            LineRecord* r = view_.current_line;
+            LineRecord* r = view_.current_line();
             UndoRecord rec;
             rec.first_line = rec.second_line = l;
             rec.first_column = 1;
@@ -358,9 +357,9 @@ bool Editor::insert_string(std::string_view s) {
 void Editor::word_wrap_check() {
     if (replaying_ || !opt_.word_wrap) return;
     std::uint32_t w = view_.wrap_column();
-    std::uint32_t c = view_.column;
+    std::uint32_t c = view_.column();
     if (c <= w) return;
-    std::string_view t = view_.current_line->visible(view_.line_end());
+    std::string_view t = view_.current_line()->visible(view_.line_end());
     long i = static_cast<long>(c) - 2;
     if (i >= static_cast<long>(t.size())) i = static_cast<long>(t.size()) - 1;
     while (i >= 0 &&
@@ -370,31 +369,30 @@ void Editor::word_wrap_check() {
         --i;
     auto start = static_cast<std::uint32_t>(i + 2);
     if (start <= 1) return; // one word from column 1: the line is not broken
-    view_.column = static_cast<std::uint16_t>(start);
+    view_.set_column(static_cast<std::uint16_t>(start));
     if (!split_at_cursor(opt_.auto_indent, true)) {
-        view_.column = static_cast<std::uint16_t>(c);
+        view_.set_column(static_cast<std::uint16_t>(c));
         return;
     }
-    view_.column =
-        static_cast<std::uint16_t>(std::min<std::uint32_t>(view_.column + (c - start), kMaxColumn));
+    view_.set_column(view_.column() + (c - start));
     host().repaint(&view_);
 }
 
 void Editor::go_to(std::uint32_t line, std::uint32_t column) {
     sync_view();
     if (line < 1) line = 1;
-    std::int64_t d = static_cast<std::int64_t>(line) - view_.current_line_number;
+    std::int64_t d = static_cast<std::int64_t>(line) - view_.current_line_number();
     if (d > -static_cast<std::int64_t>(kCacheTrimLines) &&
         d < static_cast<std::int64_t>(kCacheTrimLines)) {
         view_.move_current(d);
     } else {
-        std::uint32_t row = view_.current_line_number >= view_.top_line_number
-                                ? view_.current_line_number - view_.top_line_number
+        std::uint32_t row = view_.current_line_number() >= view_.top_line_number()
+                                ? view_.current_line_number() - view_.top_line_number()
                                 : 0;
         LinePos p = locate(line, 1);
         place_after_rebuild(p.block, p.block_first, p.line, 1, row);
     }
-    view_.column = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn)));
 }
 
 } // namespace vx::core

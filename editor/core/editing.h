@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vx::core {
 
@@ -84,6 +86,15 @@ class Editor {
     bool undo();
     bool redo();
 
+    // Replaces [pos, pos + length) by `text` as one undo step (a DeleteStream and a joined
+    // PasteStream): the range may cover whole line ends or reach the end of the document
+    // (length 0 is a plain insertion); the text's line ends (CR LF, CR, LF) become the
+    // document's own and NUL bytes are dropped. The cursor goes to the end of the inserted
+    // text, the window's top is left alone. Returns where the inserted text now lies, or
+    // none, with nothing changed, when the document is read-only or a block cannot grow.
+    std::optional<std::pair<TextPos, TextPos>> replace_range(TextPos pos, std::uint32_t length,
+                                                             std::string_view text);
+
     // A line and column turned into a block position (the column clamped to the text).
     struct LinePos {
         std::uint32_t line = 1;
@@ -110,7 +121,7 @@ class Editor {
     };
 
     bool start_edit();
-    bool editable_line() const { return view_.current_line && view_.current_line->text; }
+    bool editable_line() const { return view_.current_line() && view_.current_line()->text; }
     std::uint32_t vis(const LineRecord* r) const { return r->visible_length(view_.line_end()); }
     void record(UndoRecord r);
     void record_padding(std::uint32_t line, std::uint32_t from_col, std::uint32_t to_col);
@@ -147,6 +158,9 @@ class Editor {
     bool stream_paste(std::string_view text);
     bool paste_text(std::string_view text); // in the document's form
     bool replay(const UndoRecord& r, bool undoing);
+    std::optional<std::pair<LineRecord*, std::uint32_t>>
+    put_pieces(LineRecord* r, std::uint32_t at, const std::vector<std::string>& parts);
+    void report_broken();
 
     EditView& view_;
     const EditOptions& opt_;
@@ -155,6 +169,7 @@ class Editor {
     bool replaying_ = false;
     int step_depth_ = 0;         // open Steps
     bool step_recorded_ = false; // the open step holds a record: the next ones join it
+    bool broken_ = false;        // a change could not be backed out: the history no longer fits
 };
 
 } // namespace vx::core

@@ -28,8 +28,8 @@ Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
     if (line < 1) line = 1;
     if (column < 1) column = 1;
     // The cursor's block is wholly cached: its first record gives the block's first line.
-    LineRecord* r = view_.current_line;
-    std::uint32_t first = view_.current_line_number;
+    LineRecord* r = view_.current_line();
+    std::uint32_t first = view_.current_line_number();
     while (r->prev && r->prev->block == r->block) {
         r = r->prev;
         --first;
@@ -88,15 +88,15 @@ void Editor::place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint3
         b_first = 1;
     }
     if (line > b_first) view_.move_current(static_cast<std::int64_t>(line - b_first));
-    view_.column = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn)));
     view_.set_top(line > row ? line - row : 1);
 }
 
 bool Editor::erase_range(const LinePos& s, const LinePos& e) {
     Document& doc = view_.document();
     const LineEnd& le = view_.line_end();
-    std::uint32_t row = view_.current_line_number >= view_.top_line_number
-                            ? view_.current_line_number - view_.top_line_number
+    std::uint32_t row = view_.current_line_number() >= view_.top_line_number()
+                            ? view_.current_line_number() - view_.top_line_number()
                             : 0;
     if (s.block == e.block && e.offset <= s.offset) return true;
     TextBlock* kept = s.block;
@@ -154,8 +154,8 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
 bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     Document& doc = view_.document();
     const LineEnd& le = view_.line_end();
-    std::uint32_t row = view_.current_line_number >= view_.top_line_number
-                            ? view_.current_line_number - view_.top_line_number
+    std::uint32_t row = view_.current_line_number() >= view_.top_line_number()
+                            ? view_.current_line_number() - view_.top_line_number()
                             : 0;
     TextBlock* b = p.block;
     // The empty document first becomes one empty line, before which the text goes.

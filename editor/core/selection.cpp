@@ -23,14 +23,14 @@ void Editor::begin_selection() {
     sync_view();
     sel_.exists = true;
     sel_.highlighted = true;
-    sel_.anchor_line = sel_.end_line = view_.current_line_number;
-    sel_.anchor_column = sel_.end_column = view_.column;
+    sel_.anchor_line = sel_.end_line = view_.current_line_number();
+    sel_.anchor_column = sel_.end_column = view_.column();
 }
 
 void Editor::update_selection() {
     if (!sel_.exists) return;
-    sel_.end_line = view_.current_line_number;
-    sel_.end_column = view_.column;
+    sel_.end_line = view_.current_line_number();
+    sel_.end_column = view_.column();
     sel_.highlighted = true;
 }
 
@@ -52,21 +52,21 @@ void Editor::select_all() {
 bool Editor::select_word() {
     sync_view();
     clear_selection();
-    std::string_view t = view_.current_line->visible(view_.line_end());
+    std::string_view t = view_.current_line()->visible(view_.line_end());
     auto word = [&](std::size_t i) {
         auto c = static_cast<unsigned char>(t[i]);
         return c == '_' || opt_.is_word_char(c);
     };
-    std::size_t at = view_.column - 1u;
+    std::size_t at = view_.column() - 1u;
     if (at >= t.size() || !word(at)) return false;
     std::size_t from = at, to = at;
     while (from > 0 && word(from - 1))
         --from;
     while (to < t.size() && word(to))
         ++to;
-    view_.column = static_cast<std::uint16_t>(std::min<std::size_t>(from + 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::min<std::size_t>(from + 1, kMaxColumn)));
     begin_selection();
-    view_.column = static_cast<std::uint16_t>(std::min<std::size_t>(to + 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::min<std::size_t>(to + 1, kMaxColumn)));
     update_selection();
     return true;
 }
@@ -160,11 +160,11 @@ bool Editor::column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_
     bool ok = true;
     for (std::uint32_t l = top; l <= bottom && ok; ++l) {
         if (l > top) {
-            std::uint32_t before = view_.current_line_number;
+            std::uint32_t before = view_.current_line_number();
             view_.move_current(1);
-            if (view_.current_line_number == before) break;
+            if (view_.current_line_number() == before) break;
         }
-        LineRecord* r = view_.current_line;
+        LineRecord* r = view_.current_line();
         if (!r->text) continue;
         std::uint32_t v = vis(r);
         if (left - 1 < v) ok = view_.remove_text(r, left - 1, std::min(right - 1, v) - (left - 1));
@@ -228,8 +228,8 @@ bool Editor::delete_selection() {
 bool Editor::stream_paste(std::string_view text) {
     Step step(*this);
     if (!pad_cursor_line()) return false;
-    std::uint32_t line = view_.current_line_number, col = view_.column;
-    bool was_empty = view_.current_line->text == nullptr;
+    std::uint32_t line = view_.current_line_number(), col = view_.column();
+    bool was_empty = view_.current_line()->text == nullptr;
     LinePos p = locate(line, col);
     if (!insert_raw(p, text)) return false;
     auto [el, ec] = end_of_insert(line, p.column, text);
@@ -251,7 +251,7 @@ bool Editor::column_paste(std::string_view block) {
     ColumnBlock cb = parse_column_block(block, le.view());
     if (cb.rows.empty()) return true;
     host().status_text(vx::text(edit_text::PastingColumnBlock));
-    std::uint32_t line0 = view_.current_line_number, col0 = view_.column;
+    std::uint32_t line0 = view_.current_line_number(), col0 = view_.column();
     bool overtype = !view_.insert_mode();
     auto rows = static_cast<std::uint32_t>(cb.rows.size());
     UndoRecord rec;
@@ -267,7 +267,7 @@ bool Editor::column_paste(std::string_view block) {
     bool ok = true;
     for (std::uint32_t i = 0; i < rows && ok; ++i) {
         if (i > 0) {
-            LineRecord* cur = view_.current_line;
+            LineRecord* cur = view_.current_line();
             if (view_.next_line(cur)) {
                 view_.move_current(1);
             } else {
@@ -276,12 +276,12 @@ bool Editor::column_paste(std::string_view block) {
             }
         }
         const std::string& row = cb.rows[i];
-        LineRecord* r = view_.current_line;
+        LineRecord* r = view_.current_line();
         if (ok && overtype && r->text && col0 - 1 < vis(r))
             ok = view_.remove_text(r, col0 - 1,
                                    std::min<std::uint32_t>(static_cast<std::uint32_t>(row.size()),
                                                            vis(r) - (col0 - 1)));
-        if (ok && !row.empty()) ok = view_.insert_text(view_.current_line, col0 - 1, row);
+        if (ok && !row.empty()) ok = view_.insert_text(view_.current_line(), col0 - 1, row);
     }
     record(std::move(rec));
     go_to(line0, col0);
@@ -315,13 +315,13 @@ bool Editor::paste() {
 bool Editor::copy_line() {
     sync_view();
     clear_selection();
-    LineRecord* r = view_.current_line;
+    LineRecord* r = view_.current_line();
     if (!r->text) {
         info_box(edit_text::NothingSelectedToCopy, edit_text::EditCopyCaption);
         return false;
     }
-    sel_.anchor_line = view_.current_line_number;
-    sel_.end_line = view_.current_line_number + 1;
+    sel_.anchor_line = view_.current_line_number();
+    sel_.end_line = view_.current_line_number() + 1;
     sel_.anchor_column = sel_.end_column = 1;
     return host().set_clipboard_text(r->line());
 }
@@ -329,12 +329,12 @@ bool Editor::copy_line() {
 bool Editor::cut_line() {
     if (!start_edit()) return false;
     clear_selection();
-    LineRecord* r = view_.current_line;
+    LineRecord* r = view_.current_line();
     if (!r->text) {
         info_box(edit_text::NothingSelectedToCut, edit_text::EditCutCaption);
         return false;
     }
-    std::uint32_t line = view_.current_line_number;
+    std::uint32_t line = view_.current_line_number();
     if (!host().set_clipboard_text(r->line())) return false;
     LinePos s = locate(line, 1);
     LinePos e = locate(line + 1, 1);

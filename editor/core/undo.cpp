@@ -33,8 +33,8 @@ std::uint16_t after_column(std::uint32_t column) {
 bool Editor::replay(const UndoRecord& r, bool undoing) {
     auto at = [&](std::uint32_t line, std::uint32_t col) {
         go_to(line, 1);
-        view_.column = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(col, 1, kMaxColumn));
-        return view_.current_line_number == line ? view_.current_line : nullptr;
+        view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(col, 1, kMaxColumn)));
+        return view_.current_line_number() == line ? view_.current_line() : nullptr;
     };
     bool ok = false;
     switch (r.kind) {
@@ -47,18 +47,15 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
                     : view_.insert_text(l, r.first_column - 1,
                                         std::string(1, static_cast<char>(r.value)));
         // A retyped character leaves the caret after it, as typing does.
-        if (ok && !remove) view_.column = after_column(r.first_column);
+        if (ok && !remove) view_.set_column(after_column(r.first_column));
         break;
     }
     case UndoKind::Overtype: {
         LineRecord* l = at(r.first_line, r.first_column);
         if (!l || !l->text || r.first_column - 1 >= vis(l)) return false;
         char c = static_cast<char>(undoing ? r.replaced : r.value);
-        l->block->memory[l->offset + r.first_column - 1] = c;
-        l->text[r.first_column - 1] = c;
-        view_.document().note_change(&view_);
-        view_.column = after_column(r.first_column);
-        ok = true;
+        ok = view_.replace_text(l, r.first_column - 1, 1, std::string_view(&c, 1));
+        if (ok) view_.set_column(after_column(r.first_column));
         break;
     }
     case UndoKind::DeleteStream:

@@ -8,10 +8,9 @@
 
 namespace vx::search {
 
-// Replacements are made with the view's primitive edits and recorded in the document's undo
-// history as a DeleteStream and a joined PasteStream, so Undo takes one replacement back in
-// one step. The cursor line is walked from where it stands to the match, so a replace loop
-// going forward through the document costs time in proportion to the document.
+// Replacements are the editor's (Editor::replace_range): one undo step each. The cursor line is
+// walked from where it stands to the match, so a replace loop going forward through the document
+// costs time in proportion to the document.
 class EditorWindow final : public SearchWindow {
   public:
     // rows_shown: how many lines the window shows (the view knows; a match outside them is
@@ -24,7 +23,7 @@ class EditorWindow final : public SearchWindow {
     core::Document& document() override { return ed_.view().document(); }
     core::TextPos caret() override;
     std::string_view caret_line() override;
-    std::uint32_t caret_column() override { return ed_.view().column; }
+    std::uint32_t caret_column() override { return ed_.view().column(); }
     std::optional<Selection> selection() override;
     void remove_selection() override { ed_.clear_selection(); }
     void select_match(core::TextPos pos, std::uint32_t length, bool caret_at_start) override;
@@ -39,11 +38,6 @@ class EditorWindow final : public SearchWindow {
     bool walk_to(core::TextPos pos);
     // The line and column of a position (the current line is walked there).
     std::pair<std::uint32_t, std::uint32_t> line_column(core::TextPos pos);
-    // Appends the DeleteStream and the joined PasteStream of one replacement.
-    void record_replacement(std::uint32_t line, std::uint32_t at, const std::string& removed,
-                            std::uint32_t joins, const std::string& inserted,
-                            std::uint32_t end_line, std::uint32_t end_at, bool from_empty);
-
     core::Editor& ed_;
     std::uint32_t rows_shown_;
 };

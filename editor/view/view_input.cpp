@@ -1,6 +1,8 @@
 // Characters, mouse and commands of a document window.
 #include "editor/view/view_input.h"
 
+#include "editor/core/invariants.h"
+
 #include "editor/resources/commands.h"
 
 #include <algorithm>
@@ -41,10 +43,10 @@ void ViewInput::repaint_selection() {
     const core::Selection& s = editor_.selection();
     const auto& v = model_.edit_view();
     const bool show = s.exists && s.highlighted;
-    const std::uint32_t anchor = s.anchor_line, moving = v.current_line_number;
+    const std::uint32_t anchor = s.anchor_line, moving = v.current_line_number();
     auto rows = [&](std::uint32_t a, std::uint32_t b) {
         if (a > b) std::swap(a, b);
-        const std::int64_t top = v.top_line_number;
+        const std::int64_t top = v.top_line_number();
         const std::int64_t first = std::max<std::int64_t>(std::int64_t(a) - top, 0);
         const std::int64_t last =
             std::min<std::int64_t>(std::int64_t(b) - top, model_.visible_rows());
@@ -64,23 +66,23 @@ void ViewInput::remember_shown() {
     const core::Selection& s = editor_.selection();
     shown_ = s.exists && s.highlighted;
     shown_anchor_ = s.anchor_line;
-    shown_moving_ = model_.edit_view().current_line_number;
+    shown_moving_ = model_.edit_view().current_line_number();
     shown_column_ = s.column;
 }
 
 template <class F> bool ViewInput::edit(F&& op) {
     auto& v = model_.edit_view();
     if (model_.needs_keep_visible()) model_.keep_cursor_visible();
-    const std::uint32_t top = v.top_line_number, cur = v.current_line_number;
-    const std::uint16_t first = v.first_column;
+    const std::uint32_t top = v.top_line_number(), cur = v.current_line_number();
+    const std::uint16_t first = v.first_column();
     const std::uint32_t cached = v.cached_lines();
     const std::uint64_t structure = model_.document().structure_revision();
     const bool had_selection = editor_.selection().exists;
     const bool ok = op();
     ++text_revision_;
     model_.after_edit();
-    const bool one_row = v.top_line_number == top && v.current_line_number == cur &&
-                         v.first_column == first && v.cached_lines() == cached &&
+    const bool one_row = v.top_line_number() == top && v.current_line_number() == cur &&
+                         v.first_column() == first && v.cached_lines() == cached &&
                          model_.document().structure_revision() == structure && !had_selection &&
                          !editor_.selection().exists;
     if (one_row) {
@@ -104,6 +106,7 @@ void ViewInput::clear_highlighted(bool report_it) {
 }
 
 void ViewInput::character(unsigned char c) {
+    core::CheckOnReturn check(model_.edit_view(), "character");
     if (c != 13 && c < 32) return; // Esc and the other control characters type nothing
     edit([&] { return commands_->character(c); });
 }
@@ -153,6 +156,7 @@ bool ViewInput::movement(std::uint16_t command) {
 }
 
 bool ViewInput::perform(std::uint16_t command) {
+    core::CheckOnReturn check(model_.edit_view(), "command");
     core::Selection& s = editor_.selection();
     switch (command) {
     case cmd::EditUndo:
@@ -267,6 +271,7 @@ bool ViewInput::perform(std::uint16_t command) {
 }
 
 void ViewInput::go_to_line_command(std::uint32_t n) {
+    core::CheckOnReturn check(model_.edit_view(), "go to line");
     if (n == 0) n = host_.ask_line_number(model_.document().line_count());
     if (n == 0) return;
     model_.go_to_line(n, true);
@@ -274,6 +279,7 @@ void ViewInput::go_to_line_command(std::uint32_t n) {
 }
 
 void ViewInput::set_column_command(int n) {
+    core::CheckOnReturn check(model_.edit_view(), "set column");
     n = std::clamp(n, 1, kMaxColumn);
     model_.set_column(n);
     report_number(rec::GoToCol, static_cast<std::uint32_t>(n));
@@ -286,6 +292,7 @@ void ViewInput::clear_selection_command() {
 }
 
 void ViewInput::left_down(int x, int y, Modifiers m, int width, int height) {
+    core::CheckOnReturn check(model_.edit_view(), "button down");
     core::Selection& s = editor_.selection();
     auto& v = model_.edit_view();
     const bool had_selection = s.exists;
@@ -338,13 +345,13 @@ void ViewInput::left_down(int x, int y, Modifiers m, int width, int height) {
         // The click becomes the remembered anchor: the cursor's line, its column clamped to
         // the end of the line's text.
         has_remembered_ = true;
-        s.remembered_line = v.current_line_number;
+        s.remembered_line = v.current_line_number();
         s.remembered_column =
-            std::min<std::uint32_t>(v.column, v.current_line->visible_length(v.line_end()) + 1);
+            std::min<std::uint32_t>(v.column(), v.current_line()->visible_length(v.line_end()) + 1);
     }
     if (had_selection) report(rec::EndSel);
-    report_number(rec::GoToLine, v.current_line_number);
-    report_number(rec::GoToCol, v.column);
+    report_number(rec::GoToLine, v.current_line_number());
+    report_number(rec::GoToCol, v.column());
     report(rec::StartSel);
     rect_w_ = width;
     rect_h_ = height;
@@ -376,11 +383,13 @@ void ViewInput::drag_step(int x, int y) {
 }
 
 void ViewInput::mouse_move(int x, int y) {
+    core::CheckOnReturn check(model_.edit_view(), "mouse move");
     if (!editor_.selection().dragging) return;
     drag_step(x, y);
 }
 
 void ViewInput::drag_timer_tick(int x, int y) {
+    core::CheckOnReturn check(model_.edit_view(), "drag tick");
     if (!editor_.selection().dragging || !host_.is_active()) return;
     if (skip_tick_) {
         skip_tick_ = false;
@@ -394,14 +403,15 @@ void ViewInput::drag_timer_tick(int x, int y) {
 }
 
 void ViewInput::left_up(int x, int y) {
+    core::CheckOnReturn check(model_.edit_view(), "button up");
     core::Selection& s = editor_.selection();
     host_.stop_drag_timer();
     if (s.dragging) {
         host_.capture_mouse(false);
         drag_step(x, y);
         const auto& v = model_.edit_view();
-        report_number(rec::GoToLine, v.current_line_number);
-        report_number(rec::GoToCol, v.column);
+        report_number(rec::GoToLine, v.current_line_number());
+        report_number(rec::GoToCol, v.column());
         report(rec::EndSel);
         s.dragging = false;
         if (!editor_.has_selected_text()) {
@@ -414,6 +424,7 @@ void ViewInput::left_up(int x, int y) {
 }
 
 void ViewInput::double_click(int x, int y) {
+    core::CheckOnReturn check(model_.edit_view(), "double click");
     host_.stop_drag_timer();
     model_.cursor_to_point(x, y);
     if (editor_.selection().dragging) host_.capture_mouse(false);
@@ -427,6 +438,7 @@ void ViewInput::double_click(int x, int y) {
 }
 
 void ViewInput::right_down(int x, int y, Modifiers m) {
+    core::CheckOnReturn check(model_.edit_view(), "right button");
     if (m.alt) return;
     const int code = m.shift ? (m.control ? ext_click::ShiftControl : ext_click::Shift)
                              : (m.control ? ext_click::Control : ext_click::None);

@@ -37,101 +37,83 @@ void ViewModel::moved() {
 }
 
 void ViewModel::raise_count() {
-    if (view_.current_line_number > document().line_count())
-        document().raise_line_count(view_.current_line_number);
+    if (view_.current_line_number() > document().line_count())
+        document().raise_line_count(view_.current_line_number());
 }
 
 bool ViewModel::cursor_up_one() {
-    core::LineRecord* p = view_.prev_line(view_.current_line);
-    if (!p) return false;
-    view_.current_line = p;
-    --view_.current_line_number;
-    return true;
+    return view_.cursor_up();
 }
 
 bool ViewModel::cursor_down_one() {
-    core::LineRecord* n = view_.next_line(view_.current_line);
-    if (!n) return false;
-    view_.current_line = n;
-    ++view_.current_line_number;
-    return true;
+    return view_.cursor_down();
 }
 
 bool ViewModel::top_up_one() {
-    core::LineRecord* p = view_.prev_line(view_.top_line);
-    if (!p) return false;
-    view_.top_line = p;
-    --view_.top_line_number;
-    return true;
+    return view_.top_up();
 }
 
 bool ViewModel::top_down_one() {
-    core::LineRecord* n = view_.next_line(view_.top_line);
-    if (!n) return false;
-    view_.top_line = n;
-    ++view_.top_line_number;
-    return true;
+    return view_.top_down();
 }
 
 void ViewModel::set_first_column(int first, bool repaint) {
     first = std::clamp(first, 0, kMaxColumn);
-    if (first == view_.first_column) return;
-    view_.first_column = static_cast<std::uint16_t>(first);
+    if (first == view_.first_column()) return;
+    view_.set_first_column(static_cast<std::uint16_t>(first));
     if (repaint) surface_->invalidate_all();
     surface_->scroll_bars_changed();
 }
 
 void ViewModel::scroll_right_by(int columns) {
-    const int before = view_.first_column;
+    const int before = view_.first_column();
     const int after = std::min(before + columns, kMaxColumn);
     if (after == before) return;
-    view_.first_column = static_cast<std::uint16_t>(after);
+    view_.set_first_column(static_cast<std::uint16_t>(after));
     surface_->scroll_columns(before - after);
     surface_->scroll_bars_changed();
 }
 
 void ViewModel::scroll_left_by(int columns) {
-    const int before = view_.first_column;
+    const int before = view_.first_column();
     const int after = std::max(before - columns, 0);
     if (after == before) return;
-    view_.first_column = static_cast<std::uint16_t>(after);
+    view_.set_first_column(static_cast<std::uint16_t>(after));
     surface_->scroll_columns(before - after);
     surface_->scroll_bars_changed();
 }
 
 void ViewModel::right() {
     view_.ensure_fresh();
-    if (view_.column < kMaxColumn) ++view_.column;
-    if (view_.column - view_.first_column > visible_columns()) scroll_right_by(options_.tab());
+    view_.set_column(view_.column() + 1);
+    if (view_.column() - view_.first_column() > visible_columns()) scroll_right_by(options_.tab());
     moved();
 }
 
 void ViewModel::left() {
     view_.ensure_fresh();
-    if (view_.column == 1) {
-        const std::uint32_t before = view_.current_line_number;
+    if (view_.column() == 1) {
+        const std::uint32_t before = view_.current_line_number();
         up();
-        if (view_.current_line_number != before) end();
+        if (view_.current_line_number() != before) end();
         return;
     }
-    --view_.column;
-    if (view_.column <= view_.first_column)
-        scroll_left_by(std::min<int>(view_.first_column, options_.tab()));
+    view_.set_column(view_.column() - 1);
+    if (view_.column() <= view_.first_column())
+        scroll_left_by(std::min<int>(view_.first_column(), options_.tab()));
     moved();
 }
 
 void ViewModel::up() {
     view_.ensure_fresh();
     if (!held_arrow()) {
-        const bool on_top = view_.current_line == view_.top_line;
-        core::LineRecord* p = view_.prev_line(view_.current_line);
-        if (!p) return;
+        const bool on_top = view_.current_line() == view_.top_line();
+        if (!view_.prev_line(view_.current_line())) return;
         if (on_top || cursor_row() <= 0) {
             top_up_one();
             surface_->scroll_rows(1);
         }
-        view_.current_line = p;
-        --view_.current_line_number;
+        cursor_up_one();
         moved();
         surface_->scroll_bars_changed();
         return;
@@ -154,14 +136,12 @@ void ViewModel::down() {
     view_.ensure_fresh();
     const int last_row = visible_rows() - 1;
     if (!held_arrow()) {
-        core::LineRecord* n = view_.next_line(view_.current_line);
-        if (!n) return;
+        if (!view_.next_line(view_.current_line())) return;
         if (cursor_row() >= last_row) {
             top_down_one();
             surface_->scroll_rows(-1);
         }
-        view_.current_line = n;
-        ++view_.current_line_number;
+        cursor_down_one();
         raise_count();
         moved();
         surface_->scroll_bars_changed();
@@ -184,32 +164,32 @@ void ViewModel::down() {
 
 void ViewModel::word_left() {
     view_.ensure_fresh();
-    if (view_.column == 1) {
-        if (!view_.prev_line(view_.current_line)) return;
+    if (view_.column() == 1) {
+        if (!view_.prev_line(view_.current_line())) return;
         left(); // up a line and to its end
-        if (view_.column == 1) return;
+        if (view_.column() == 1) return;
     }
-    const std::string_view text = view_.current_line->visible(view_.line_end());
+    const std::string_view text = view_.current_line()->visible(view_.line_end());
     if (text.empty()) {
         set_column(1);
         return;
     }
-    int i = std::min<int>(view_.column - 1, static_cast<int>(text.size())) - 1;
+    int i = std::min<int>(view_.column() - 1, static_cast<int>(text.size())) - 1;
     auto at = [&](int k) { return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]); };
     while (i >= 0 && !is_word(at(i)) && at(i) != '.')
         --i;
     while (i >= 0 && (is_word(at(i)) || at(i) == '.'))
         --i;
-    view_.column = static_cast<std::uint16_t>(i + 2);
+    view_.set_column(static_cast<std::uint16_t>(i + 2));
     keep_cursor_visible();
     moved();
 }
 
 void ViewModel::word_right() {
     view_.ensure_fresh();
-    const std::string_view text = view_.current_line->visible(view_.line_end());
+    const std::string_view text = view_.current_line()->visible(view_.line_end());
     const int len = static_cast<int>(text.size());
-    int i = view_.column - 1;
+    int i = view_.column() - 1;
     if (i < len - 1) {
         auto at = [&](int k) {
             return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]);
@@ -220,19 +200,19 @@ void ViewModel::word_right() {
                 ++i;
         while (i < len - 1 && !stops(i))
             ++i;
-        view_.column = static_cast<std::uint16_t>(i + 1);
+        view_.set_column(static_cast<std::uint16_t>(i + 1));
         keep_cursor_visible();
         moved();
         return;
     }
-    if (!view_.next_line(view_.current_line)) return;
+    if (!view_.next_line(view_.current_line())) return;
     down();
     home();
 }
 
 void ViewModel::home() {
     view_.ensure_fresh();
-    view_.column = 1;
+    view_.set_column(1);
     set_first_column(0, true);
     moved();
 }
@@ -240,11 +220,11 @@ void ViewModel::home() {
 void ViewModel::end() {
     view_.ensure_fresh();
     const int column = std::min<int>(
-        static_cast<int>(view_.current_line->visible_length(view_.line_end())) + 1, kMaxColumn);
-    view_.column = static_cast<std::uint16_t>(column);
-    if (column <= view_.first_column)
+        static_cast<int>(view_.current_line()->visible_length(view_.line_end())) + 1, kMaxColumn);
+    view_.set_column(static_cast<std::uint16_t>(column));
+    if (column <= view_.first_column())
         set_first_column(0, true);
-    else if (column - view_.first_column > visible_columns())
+    else if (column - view_.first_column() > visible_columns())
         set_first_column(column - visible_columns(), true);
     moved();
 }
@@ -253,7 +233,7 @@ void ViewModel::page_up() {
     view_.ensure_fresh();
     bool any = false;
     for (int i = 0; i < visible_rows(); ++i) {
-        if (view_.top_line_number <= 1 || !view_.prev_line(view_.top_line)) {
+        if (view_.top_line_number() <= 1 || !view_.prev_line(view_.top_line())) {
             top_of_file();
             return;
         }
@@ -284,12 +264,12 @@ void ViewModel::page_down() {
 
 void ViewModel::top_of_file() {
     view_.ensure_fresh();
-    const bool changed = view_.top_line_number != 1 || view_.current_line_number != 1 ||
-                         view_.column != 1 || view_.first_column != 0;
-    if (view_.top_line_number != 1 || view_.current_line_number != 1)
+    const bool changed = view_.top_line_number() != 1 || view_.current_line_number() != 1 ||
+                         view_.column() != 1 || view_.first_column() != 0;
+    if (view_.top_line_number() != 1 || view_.current_line_number() != 1)
         view_.rebuild_from(document().first_block(), 1);
-    view_.column = 1;
-    view_.first_column = 0;
+    view_.set_column(1);
+    view_.set_first_column(0);
     if (changed) surface_->invalidate_all();
     surface_->scroll_bars_changed();
     moved();
@@ -297,15 +277,16 @@ void ViewModel::top_of_file() {
 
 void ViewModel::end_of_file() {
     view_.ensure_fresh();
-    const std::uint32_t before_top = view_.top_line_number, before_cur = view_.current_line_number;
-    const int before_first = view_.first_column;
+    const std::uint32_t before_top = view_.top_line_number(),
+                        before_cur = view_.current_line_number();
+    const int before_first = view_.first_column();
     const std::uint32_t count = document().count_lines();
     view_.locate_line(count);
     for (int i = 0; i < visible_rows() - 1; ++i)
         if (!top_up_one()) break;
-    view_.column = 1;
-    view_.first_column = 0;
-    if (before_top != view_.top_line_number || before_cur != view_.current_line_number ||
+    view_.set_column(1);
+    view_.set_first_column(0);
+    if (before_top != view_.top_line_number() || before_cur != view_.current_line_number() ||
         before_first != 0)
         surface_->invalidate_all();
     surface_->scroll_bars_changed();
@@ -315,8 +296,8 @@ void ViewModel::end_of_file() {
 void ViewModel::go_to_line(std::uint32_t n, bool update) {
     view_.ensure_fresh();
     if (n == 0) n = 1;
-    if (n == view_.current_line_number) return;
-    const std::int64_t on_screen = static_cast<std::int64_t>(n) - view_.top_line_number;
+    if (n == view_.current_line_number()) return;
+    const std::int64_t on_screen = static_cast<std::int64_t>(n) - view_.top_line_number();
     int target = 0;
     if (on_screen >= 0 && on_screen < visible_rows()) {
         target = static_cast<int>(on_screen);
@@ -338,7 +319,7 @@ void ViewModel::go_to_line(std::uint32_t n, bool update) {
 
 void ViewModel::set_column(int n) {
     view_.ensure_fresh();
-    view_.column = static_cast<std::uint16_t>(std::clamp(n, 1, kMaxColumn));
+    view_.set_column(static_cast<std::uint16_t>(std::clamp(n, 1, kMaxColumn)));
     keep_cursor_visible();
     moved();
 }
@@ -346,13 +327,14 @@ void ViewModel::set_column(int n) {
 void ViewModel::cursor_to_point(int x, int y) {
     view_.ensure_fresh();
     const int cw = geo_.cell.w();
-    int column = view_.first_column + (std::max(x, kMargin) + cw / 2 - kMargin) / cw + 1;
+    int column = view_.first_column() + (std::max(x, kMargin) + cw / 2 - kMargin) / cw + 1;
     column = std::clamp(column, 1, kMaxColumn);
     int row = std::max(y, 0) / geo_.cell.h();
     if (row > 0 && (row + 1) * geo_.cell.h() > geo_.client_height) --row;
     row = std::min(row, visible_rows() - 1); // a point below the window means its last row
-    view_.column = static_cast<std::uint16_t>(column);
-    while (view_.column - view_.first_column > visible_columns() && view_.first_column < kMaxColumn)
+    view_.set_column(static_cast<std::uint16_t>(column));
+    while (view_.column() - view_.first_column() > visible_columns() &&
+           view_.first_column() < kMaxColumn)
         scroll_right_by(1);
     while (cursor_row() < row && cursor_down_one()) {
     }
@@ -366,9 +348,9 @@ void ViewModel::cursor_to_point(int x, int y) {
 void ViewModel::keep_cursor_visible() {
     view_.ensure_fresh();
     keep_visible_pending_ = false;
-    int first = view_.first_column;
-    if (view_.column <= first) first = 0;
-    while (view_.column - first > visible_columns())
+    int first = view_.first_column();
+    if (view_.column() <= first) first = 0;
+    while (view_.column() - first > visible_columns())
         ++first;
     set_first_column(first, true);
     bool moved_line = false;
@@ -382,16 +364,15 @@ void ViewModel::after_edit() {
     view_.ensure_fresh();
     // An edit may leave the cursor above the top (a join at the top row, a deleted selection):
     // the top follows it there.
-    if (view_.current_line_number < view_.top_line_number) {
-        view_.top_line = view_.current_line;
-        view_.top_line_number = view_.current_line_number;
+    if (view_.current_line_number() < view_.top_line_number()) {
+        view_.top_to_cursor();
         surface_->invalidate_all();
     }
-    int first = view_.first_column;
-    if (view_.column <= first) first = std::max(0, view_.column - 1 - options_.tab());
-    while (view_.column - first > visible_columns())
+    int first = view_.first_column();
+    if (view_.column() <= first) first = std::max(0, view_.column() - 1 - options_.tab());
+    while (view_.column() - first > visible_columns())
         first += options_.tab();
-    if (first != view_.first_column) {
+    if (first != view_.first_column()) {
         set_first_column(std::min(first, kMaxColumn), true);
     }
     while (cursor_row() > visible_rows() - 1) {
@@ -406,7 +387,7 @@ void ViewModel::after_edit() {
 void ViewModel::horizontal_scroll(ScrollAction action, int position) {
     view_.ensure_fresh();
     const int tab = options_.tab();
-    int first = view_.first_column;
+    int first = view_.first_column();
     switch (action) {
     case ScrollAction::LineBack:
         first = std::max(first - tab, 0);
@@ -427,15 +408,16 @@ void ViewModel::horizontal_scroll(ScrollAction action, int position) {
     case ScrollAction::End:
         return;
     }
-    if (first == view_.first_column) return;
-    const int before = view_.first_column;
-    view_.first_column = static_cast<std::uint16_t>(first);
+    if (first == view_.first_column()) return;
+    const int before = view_.first_column();
+    view_.set_first_column(static_cast<std::uint16_t>(first));
     surface_->scroll_columns(before - first);
     surface_->scroll_bars_changed();
-    if (view_.column <= view_.first_column)
-        view_.column = static_cast<std::uint16_t>(std::min(view_.first_column + 1, kMaxColumn));
-    while (view_.column - view_.first_column > visible_columns() && view_.column > 1)
-        --view_.column;
+    if (view_.column() <= view_.first_column())
+        view_.set_column(
+            static_cast<std::uint16_t>(std::min(view_.first_column() + 1, kMaxColumn)));
+    while (view_.column() - view_.first_column() > visible_columns() && view_.column() > 1)
+        view_.set_column(view_.column() - 1);
     moved();
 }
 
@@ -443,8 +425,8 @@ void ViewModel::vertical_scroll(ScrollAction action, int position) {
     view_.ensure_fresh();
     switch (action) {
     case ScrollAction::LineBack:
-        if (view_.top_line_number <= 1) {
-            if (view_.current_line != view_.top_line && cursor_up_one()) moved();
+        if (view_.top_line_number() <= 1) {
+            if (view_.current_line() != view_.top_line() && cursor_up_one()) moved();
             return;
         }
         if (!top_up_one()) return;
@@ -453,8 +435,8 @@ void ViewModel::vertical_scroll(ScrollAction action, int position) {
         surface_->scroll_bars_changed();
         return;
     case ScrollAction::LineForward: {
-        const bool on_top = view_.current_line == view_.top_line;
-        if (!view_.next_line(view_.top_line)) return;
+        const bool on_top = view_.current_line() == view_.top_line();
+        if (!view_.next_line(view_.top_line())) return;
         top_down_one();
         surface_->scroll_rows(-1);
         if (on_top && cursor_down_one()) {
@@ -488,22 +470,22 @@ int ViewModel::vertical_maximum() const {
 }
 
 int ViewModel::vertical_position() const {
-    return static_cast<int>(document().scroll_position(view_.current_line_number));
+    return static_cast<int>(document().scroll_position(view_.current_line_number()));
 }
 
 Point ViewModel::caret_point() const {
-    return {geo_.column_x(view_.column, view_.first_column), geo_.row_y(cursor_row())};
+    return {geo_.column_x(view_.column(), view_.first_column()), geo_.row_y(cursor_row())};
 }
 
 bool ViewModel::caret_visible() const {
-    const int cell = view_.column - view_.first_column - 1;
+    const int cell = view_.column() - view_.first_column() - 1;
     return cell >= 0 && cell < visible_columns() + 1 && cursor_row() >= 0 &&
            cursor_row() <= visible_rows();
 }
 
 core::LineRecord* ViewModel::line_at_row(int row) const {
     view_.ensure_fresh(); // another window's change reaches this cache before it is read
-    core::LineRecord* r = view_.top_line;
+    core::LineRecord* r = view_.top_line();
     for (int i = 0; r && i < row; ++i)
         r = view_.next_line(r);
     return r;

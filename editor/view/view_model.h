@@ -82,7 +82,7 @@ class ViewModel {
     // --- scroll bars
     void horizontal_scroll(ScrollAction action, int position = 0);
     void vertical_scroll(ScrollAction action, int position = 0);
-    int horizontal_position() const { return view_.first_column; }
+    int horizontal_position() const { return view_.first_column(); }
     int vertical_maximum() const;
     int vertical_position() const;
 
@@ -105,8 +105,8 @@ class ViewModel {
     void raise_count();
     void moved(); // caret, status line
     int cursor_row() const {
-        return static_cast<int>(view_.current_line_number) -
-               static_cast<int>(view_.top_line_number);
+        return static_cast<int>(view_.current_line_number()) -
+               static_cast<int>(view_.top_line_number());
     }
     bool is_word(unsigned char c) const { return options_.is_word_char(c) || c == '_'; }
 

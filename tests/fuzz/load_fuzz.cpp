@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!view || !view->check()) std::abort();
     for (std::size_t i = 0; i + 2 < in.size() && i < 300; i += 3) {
         auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
-        LineRecord* cur = view->current_line;
+        LineRecord* cur = view->current_line();
         switch (a % 6) {
         case 0:
             view->insert_text(cur, b % 40, std::string(1 + b % 5, 'k'));
@@ -182,10 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             view->locate_line(1 + b * 3u);
             break;
         case 5:
-            if (LineRecord* n = view->next_line(cur)) {
-                view->current_line = view->top_line = n;
-                view->top_line_number = ++view->current_line_number;
-            }
+            if (view->cursor_down()) view->top_to_cursor();
             break;
         }
         if (i % 30 == 0 && !view->check()) std::abort();

@@ -271,13 +271,13 @@ std::optional<std::string> DocumentHost::current_word() const {
         }
     }
     const core::EditView& v = e->view();
-    if (!v.current_line) return std::string();
-    const std::string_view text = v.current_line->visible(v.line_end());
+    if (!v.current_line()) return std::string();
+    const std::string_view text = v.current_line()->visible(v.line_end());
     auto is_word = [this](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u == '_' || options_.is_word_char(u);
     };
-    std::size_t at = v.column >= 1 ? static_cast<std::size_t>(v.column - 1) : 0;
+    std::size_t at = v.column() >= 1 ? static_cast<std::size_t>(v.column() - 1) : 0;
     if (at >= text.size() || !is_word(text[at])) {
         if (at == 0 || at > text.size() || !is_word(text[at - 1])) return std::string();
         --at; // just after a word: that word
@@ -319,17 +319,17 @@ std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
     const core::EditView& v = c->window->view();
     DocumentSnapshot s;
     s.modified = c->window->document().modified();
-    s.line = v.current_line_number;
-    s.column = v.column;
+    s.line = v.current_line_number();
+    s.column = v.column();
     s.insert_mode = v.insert_mode();
     s.title = c->window->name();
     s.has_selection = c->editor->has_selected_text();
     s.can_undo = c->editor->can_undo();
     s.can_redo = c->editor->can_redo();
-    if (const core::LineRecord* r = v.current_line) {
+    if (const core::LineRecord* r = v.current_line()) {
         const std::string_view text = r->visible(v.line_end());
-        if (v.column >= 1 && static_cast<std::size_t>(v.column - 1) < text.size())
-            s.char_at_caret = static_cast<unsigned char>(text[v.column - 1]);
+        if (v.column() >= 1 && static_cast<std::size_t>(v.column() - 1) < text.size())
+            s.char_at_caret = static_cast<unsigned char>(text[v.column() - 1]);
     }
     return s;
 }

@@ -272,7 +272,7 @@ void EditWidget::scroll_bars_changed() {
 }
 
 void EditWidget::position_changed() {
-    emit positionChanged(view_.current_line_number, view_.column);
+    emit positionChanged(view_.current_line_number(), view_.column());
 }
 
 void EditWidget::update_scroll_bars() {

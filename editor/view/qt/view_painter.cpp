@@ -157,14 +157,14 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
         to = std::min(to, x1);
         if (from < to) fill(t, QRect(from, y, to - from, height), background);
     };
-    if (!view.top_line || !view.top_line->text) { // an empty document shows nothing
+    if (!view.top_line() || !view.top_line()->text) { // an empty document shows nothing
         fill_span(x0, x1, first_row * ch, (last_row - first_row + 1) * ch);
         return;
     }
 
     const bool colouring = colours && colours->begin_paint(view);
     std::vector<ColourSpan> spans;
-    const std::uint32_t first_column = view.first_column;
+    const std::uint32_t first_column = view.first_column();
     const std::uint32_t shown_columns = static_cast<std::uint32_t>(geo.visible_columns()) + 1;
     const core::LineEnd& le = view.line_end();
 
@@ -172,7 +172,7 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
     int row = first_row;
     for (; row <= last_row && r; ++row) {
         const int y = row * ch;
-        const std::uint32_t line_number = view.top_line_number + static_cast<std::uint32_t>(row);
+        const std::uint32_t line_number = view.top_line_number() + static_cast<std::uint32_t>(row);
         const std::string_view text = r->visible(le);
         const std::string_view shown = text.size() > first_column
                                            ? text.substr(first_column, shown_columns)

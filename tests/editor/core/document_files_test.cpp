@@ -114,7 +114,7 @@ TEST_F(Files, TabSizeOutsideOneToTwelveIsEight) {
     TextBlock* b = w->document().first_block();
     EXPECT_EQ(b->used, 6u);
     EXPECT_EQ(b->size, 48u);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "y"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "y"));
     EXPECT_EQ(w->document().first_block()->size, 16384u);
 }
 
@@ -270,7 +270,7 @@ TEST_F(Files, OpeningAnOpenFileBringsItsWindowToTheTop) {
     EXPECT_NE(windows.open(upper), wa); // names compare exactly
     EXPECT_EQ(windows.find_window(a), wa);
     EXPECT_EQ(wa->title(), a);
-    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line, 0, "x"));
+    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line(), 0, "x"));
     EXPECT_EQ(wa->title(), a + "*");
     EXPECT_EQ(windows.find_window(a), wa);
     DocumentWindow* n = windows.open_new();
@@ -285,7 +285,7 @@ TEST_F(Files, ReadOnlyFilesOpenReadOnlyAndSaveGoesToSaveAs) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->document().read_only());
     w->document().set_read_only(false); // as if the editing went ahead anyway
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new "));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "new "));
     EXPECT_FALSE(windows.save(*w)); // Save As is cancelled
     ASSERT_GE(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text,
@@ -320,7 +320,7 @@ TEST_F(Files, SavingKeepsTheModeAndWritesThroughALink) {
     ASSERT_EQ(::symlink(p.c_str(), link.c_str()), 0);
     DocumentWindow* w = windows.open(link);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 3, "!"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 3, "!"));
     EXPECT_TRUE(windows.save(*w));
     EXPECT_FALSE(w->document().modified());
     EXPECT_EQ(w->title(), link);
@@ -367,7 +367,7 @@ TEST_F(Files, BackupsHoldTheOldText) {
         EXPECT_EQ(backup_name(p, windows.options()), c.backup) << c.what;
         DocumentWindow* w = windows.open(p);
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new "));
+        ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "new "));
         EXPECT_TRUE(windows.save(*w)) << c.what;
         EXPECT_EQ(read_bytes(c.backup), before) << c.what;
         EXPECT_EQ(read_bytes(p), "new " + before) << c.what;
@@ -384,7 +384,7 @@ TEST_F(Files, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
     std::string p = file("b.txt", "old\n");
     windows.options().bk_dir = dir + "/no/such/dir";
     DocumentWindow* w = windows.open(p);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
     EXPECT_TRUE(windows.save(*w));
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "Error writing file.");
@@ -413,7 +413,7 @@ TEST_F(Files, ASaveOntoAFullFileSystemReportsItAndLosesNothing) {
     DocumentWindow* w = windows.open(p);
     ASSERT_NE(w, nullptr);
     std::string line(1000, 'z');
-    LineRecord* r = w->view().current_line;
+    LineRecord* r = w->view().current_line();
     for (int i = 0; i < 200; ++i) {
         r = w->view().split_line(r, kMaxColumn);
         ASSERT_TRUE(w->view().insert_text(r, 0, line));
@@ -437,7 +437,7 @@ TEST_F(Files, ASaveIntoADirectoryThatCannotBeWrittenReportsItAndLosesNothing) {
     write_bytes(p, "kept\n");
     ASSERT_EQ(::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     DocumentWindow* w = windows.open_new();
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "new text"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "new text"));
     EXPECT_FALSE(windows.save_under(*w, mnt + "/new.txt"));
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + mnt + "/new.txt'");
@@ -465,14 +465,14 @@ TEST_F(Files, LockFilesHoldsAFlockWhileTheDocumentIsOpen) {
         return ok;
     };
     EXPECT_FALSE(exclusive_possible());
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "b"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "b"));
     EXPECT_TRUE(windows.save(*w));
     EXPECT_GE(w->document().lock_fd(), 0); // taken again on the new file
     EXPECT_FALSE(exclusive_possible());
     // Another holder of the lock keeps the file from being saved.
     int other = ::open(p.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "c"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "c"));
     EXPECT_FALSE(windows.save(*w));
     EXPECT_EQ(host.boxes.back().text, "Can't create the file '" + p + "'");
     EXPECT_EQ(read_bytes(p), "ba\n");
@@ -493,7 +493,7 @@ TEST_F(Files, ClosingAChangedDocumentAsksFirst) {
     EXPECT_TRUE(windows.close(*second)); // unchanged: no question
     EXPECT_TRUE(host.boxes.empty());
     second = windows.add_view(*w);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "b"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "b"));
     host.box_answers = {BoxResult::Cancel};
     EXPECT_FALSE(windows.close(*second)); // the second window of a changed document asks too
     ASSERT_EQ(host.boxes.size(), 1u);
@@ -508,7 +508,7 @@ TEST_F(Files, ClosingAChangedDocumentAsksFirst) {
     EXPECT_TRUE(windows.windows().empty());
 
     DocumentWindow* u = windows.open_new();
-    ASSERT_TRUE(u->view().insert_text(u->view().current_line, 0, "u"));
+    ASSERT_TRUE(u->view().insert_text(u->view().current_line(), 0, "u"));
     host.box_answers = {BoxResult::Yes};
     EXPECT_FALSE(windows.close(*u)); // Save As cancelled: the window stays
     EXPECT_EQ(host.boxes.back().text, "UNTITLED has been changed.  Save file before closing?");
@@ -522,9 +522,9 @@ TEST_F(Files, SaveAllSavesEachChangedDocumentOnce) {
     DocumentWindow* wa2 = windows.add_view(*wa);
     DocumentWindow* u = windows.open_new();
     DocumentWindow* u2 = windows.open_new();
-    ASSERT_TRUE(wa2->view().insert_text(wa2->view().current_line, 0, "1"));
-    ASSERT_TRUE(u->view().insert_text(u->view().current_line, 0, "u"));
-    ASSERT_TRUE(u2->view().insert_text(u2->view().current_line, 0, "v"));
+    ASSERT_TRUE(wa2->view().insert_text(wa2->view().current_line(), 0, "1"));
+    ASSERT_TRUE(u->view().insert_text(u->view().current_line(), 0, "u"));
+    ASSERT_TRUE(u2->view().insert_text(u2->view().current_line(), 0, "v"));
     int saves = 0;
     windows.on_saved = [&](DocumentWindow&) { ++saves; };
     host.file_answers = {std::nullopt, dir + "/u.txt"}; // the first untitled one is skipped
@@ -591,7 +591,7 @@ TEST_F(Files, SaveOntoANonRegularFileIsRefusedAndLeavesIt) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     DocumentWindow* w = windows.open(file("a.txt", "a\n"));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
     EXPECT_FALSE(windows.save_under(*w, fifo));
     struct stat st {};
     ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
@@ -604,7 +604,7 @@ TEST_F(Files, SaveAsOntoAnotherWindowsFileIsRefused) {
     std::string a = file("a.txt", "a\n"), b = file("b.txt", "b\n");
     DocumentWindow* wa = windows.open(a);
     windows.open(b);
-    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line, 0, "x"));
+    ASSERT_TRUE(wa->view().insert_text(wa->view().current_line(), 0, "x"));
     EXPECT_FALSE(windows.save_under(*wa, b));
     EXPECT_EQ(host.boxes.back().text, "Can't write the file '" + b + "'");
     EXPECT_EQ(wa->path(), a);
@@ -615,7 +615,7 @@ TEST_F(Files, MergeConvertsLikeLoadingAndMarksOtherViewsStale) {
     std::string p = file("doc.txt", "one\ntwo\n");
     std::string m = file("m.txt", std::string("x\r\ny\tz\0\r\n\x1a", 10));
     DocumentWindow* w = windows.open(p);
-    w->view().column = 2; // not at the block's very start: the lines go after the current line
+    w->view().set_column(2); // not at the block's very start: the lines go after the current line
     DocumentWindow* other = windows.add_view(*w);
     host.box_answers = {BoxResult::Yes};
     EXPECT_EQ(windows.merge(*w, m), LoadStatus::Ok);
@@ -630,10 +630,10 @@ TEST_F(Files, MergeConvertsLikeLoadingAndMarksOtherViewsStale) {
 
     // At column 1 of the first line the merged lines come first and the cursor is on them.
     ASSERT_TRUE(w->view().locate_line(1));
-    w->view().column = 1;
+    w->view().set_column(1);
     EXPECT_EQ(windows.merge(*w, file("m2.txt", "first\n")), LoadStatus::Ok);
     EXPECT_EQ(w->document().text(), "first\none\nx\ny       z\xff\ntwo\n");
-    EXPECT_EQ(w->view().current_line->line(), "first\n");
+    EXPECT_EQ(w->view().current_line()->line(), "first\n");
     EXPECT_TRUE(w->view().check());
 
     // No to the NUL question inserts nothing.
@@ -660,7 +660,7 @@ TEST_F(Files, MergeIntoAnEmptyOrReadOnlyDocument) {
 TEST_F(Files, AFailedConsistencyCheckStopsTheSave) {
     std::string p = file("c.txt", "abc\n");
     DocumentWindow* w = windows.open(p);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line, 0, "x"));
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
     w->document().first_block()->memory[1] = 0; // damage
     EXPECT_FALSE(windows.save(*w));
     ASSERT_EQ(host.boxes.size(), 1u);

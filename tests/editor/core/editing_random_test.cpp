@@ -263,19 +263,19 @@ void run(LineEndKind kind, unsigned seed, bool from_empty) {
         ASSERT_EQ(w.text(), m.text());
         w.ed->sync_view();
         ASSERT_TRUE(w.consistent());
-        ASSERT_EQ(w.doc->line_number_of(w.view->pos_in(w.view->current_line, 0)),
-                  w.view->current_line_number);
+        ASSERT_EQ(w.doc->line_number_of(w.view->pos_in(w.view->current_line(), 0)),
+                  w.view->current_line_number());
         second.sync_view();
-        ASSERT_EQ(w.doc->line_number_of(second_view->pos_in(second_view->current_line, 0)),
-                  second_view->current_line_number);
+        ASSERT_EQ(w.doc->line_number_of(second_view->pos_in(second_view->current_line(), 0)),
+                  second_view->current_line_number());
         std::string why;
         ASSERT_TRUE(second_view->check(&why)) << why;
         if (history_move) {
-            m.line = w.view->current_line_number;
-            m.col = w.view->column;
+            m.line = w.view->current_line_number();
+            m.col = w.view->column();
         } else {
-            ASSERT_EQ(w.view->current_line_number, m.line);
-            ASSERT_EQ(w.view->column, m.col);
+            ASSERT_EQ(w.view->current_line_number(), m.line);
+            ASSERT_EQ(w.view->column(), m.col);
         }
         ASSERT_LT(w.ed->history().count(), UndoHistory::kCapacity);
         std::size_t after = w.ed->history().position();

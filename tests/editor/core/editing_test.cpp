@@ -136,8 +136,8 @@ TEST(Editing, KeysAtTheCursor) {
         w.at(c.line, c.col);
         press(*w.ed, c.key);
         EXPECT_EQ(w.text(), c.want) << c.name;
-        EXPECT_EQ(w.view->current_line_number, c.want_line) << c.name;
-        EXPECT_EQ(w.view->column, c.want_col) << c.name;
+        EXPECT_EQ(w.view->current_line_number(), c.want_line) << c.name;
+        EXPECT_EQ(w.view->column(), c.want_col) << c.name;
         EXPECT_TRUE(w.consistent()) << c.name;
     }
 }
@@ -196,8 +196,8 @@ TEST(Editing, AnotherWindowsEditAboveTheCursorIsCountedIn) {
     second.go_to(1, 3);
     second.delete_char(); // joins lines 1 and 2
     w.ed->sync_view();
-    EXPECT_EQ(w.view->current_line_number, 4u);
-    EXPECT_EQ(w.view->current_line->visible(w.doc->line_end()), "l5");
+    EXPECT_EQ(w.view->current_line_number(), 4u);
+    EXPECT_EQ(w.view->current_line()->visible(w.doc->line_end()), "l5");
     w.ed->insert_char('x');
     EXPECT_EQ(w.text(), "l1l2\nl3\nl4\nlx5\n");
     ASSERT_TRUE(second.undo());
@@ -227,8 +227,8 @@ TEST(Editing, WordWrapMovesTheLastWordButNeverBreaksOneLongWord) {
     w.ed->insert_string("the quick brown fox jumps");
     // The space typed at column 20 takes the cursor past it: "fox " moves down.
     EXPECT_EQ(w.text(), "the quick brown \nfox jumps\n");
-    EXPECT_EQ(w.view->current_line_number, 2u);
-    EXPECT_EQ(w.view->column, 10);
+    EXPECT_EQ(w.view->current_line_number(), 2u);
+    EXPECT_EQ(w.view->column(), 10);
     EditWindow one("\n");
     one.options.word_wrap = true;
     one.view->set_wrap_column(20);
@@ -246,8 +246,8 @@ TEST(Editing, JoiningIntoAVeryShortBlockLosesNoLine) {
     w.at(2, 1);
     w.ed->backspace();
     EXPECT_EQ(w.text(), "x\ny\n");
-    EXPECT_EQ(w.view->current_line_number, 1u);
-    EXPECT_EQ(w.view->column, 2);
+    EXPECT_EQ(w.view->current_line_number(), 1u);
+    EXPECT_EQ(w.view->column(), 2);
     EXPECT_TRUE(w.consistent());
 }
 
@@ -282,7 +282,7 @@ TEST(Editing, TypingAtTheLastColumnNeverReversesTheText) {
     EXPECT_FALSE(w.ed->insert_char('d'));
     const std::string pad(kMaxColumn - 2, ' ');
     EXPECT_EQ(w.text().substr(pad.size()), "ab\n");
-    EXPECT_EQ(w.view->column, kMaxColumn);
+    EXPECT_EQ(w.view->column(), kMaxColumn);
     EXPECT_EQ(w.host.beeps, 2);
     EXPECT_EQ(w.ed->history().count(), records);
     w.view->set_insert_mode(false); // overtype replaces the last character in place
@@ -318,6 +318,55 @@ struct Lines final : RecorderSink {
         got.push_back(s + ")");
     }
 };
+
+TEST(ReplaceRange, ReplacesInOneUndoStepAndCursorFollows) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::uint32_t line, column, length;
+        const char* with;
+        const char* want;
+        std::uint32_t want_line, want_column;
+    } cases[] = {
+        {"same length", "abcd\n", 1, 2, 2, "XY", "aXYd\n", 1, 4},
+        {"longer", "abcd\n", 1, 2, 1, "XYZ", "aXYZcd\n", 1, 5},
+        {"shorter", "abcd\n", 1, 2, 3, "", "a\n", 1, 2},
+        {"over a line end", "ab\ncd\n", 1, 2, 3, "-", "a-d\n", 1, 3},
+        {"making lines", "abcd\n", 1, 3, 0, "1\r\n2\n3", "ab1\n2\n3cd\n", 3, 2},
+    };
+    for (const Case& c : cases) {
+        EditWindow w(c.text, LineEndKind::Lf, 4); // small blocks: lines in several blocks
+        Editor::LinePos p = w.ed->locate(c.line, c.column);
+        auto got = w.ed->replace_range({p.block, p.offset}, c.length, c.with);
+        ASSERT_TRUE(got) << c.name;
+        EXPECT_EQ(w.text(), c.want) << c.name;
+        EXPECT_EQ(w.view->current_line_number(), c.want_line) << c.name;
+        EXPECT_EQ(w.view->column(), static_cast<int>(c.want_column)) << c.name;
+        EXPECT_TRUE(w.consistent()) << c.name;
+        ASSERT_TRUE(w.ed->undo()) << c.name;
+        EXPECT_EQ(w.text(), c.text) << c.name;
+        EXPECT_FALSE(w.ed->can_undo()) << c.name;
+        ASSERT_TRUE(w.ed->redo()) << c.name;
+        EXPECT_EQ(w.text(), c.want) << c.name;
+    }
+}
+
+TEST(ReplaceRange, ABlockThatCannotGrowLeavesTextAndHistoryAlone) {
+    // A line that nearly fills its block (longer than a file's line may be: made by edits);
+    // the replacement fits neither as a longer line nor broken in two.
+    const std::string text = std::string(60000, 'a') + "\n";
+    const std::string longer(8000, 'b');
+    for (const std::string& with : {longer, longer + "\n" + longer}) {
+        EditWindow w("a\n");
+        ASSERT_TRUE(w.view->insert_text(w.view->current_line(), 0, std::string(59999, 'a')));
+        ASSERT_EQ(w.doc->text().size(), text.size());
+        Editor::LinePos p = w.ed->locate(1, 5);
+        EXPECT_FALSE(w.ed->replace_range({p.block, p.offset}, 1, with));
+        EXPECT_TRUE(w.text() == text); // no dump of 65 000 bytes
+        EXPECT_FALSE(w.ed->can_undo());
+        EXPECT_TRUE(w.consistent());
+    }
+}
 
 TEST(EditCommands, ReportTheirScriptNames) {
     EditWindow w("abc\n");

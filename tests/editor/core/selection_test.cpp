@@ -101,8 +101,8 @@ TEST(Selection, ColumnBlockFromCrLfPastesIntoLfAndExtendsTheDocument) {
     to.at(1, 4);
     ASSERT_TRUE(to.ed->paste());
     EXPECT_EQ(to.text(), "123bc45\n12 fg\n   jk\n");
-    EXPECT_EQ(to.view->current_line_number, 1u);
-    EXPECT_EQ(to.view->column, 4);
+    EXPECT_EQ(to.view->current_line_number(), 1u);
+    EXPECT_EQ(to.view->column(), 4);
     EXPECT_TRUE(to.consistent());
     // Column delete takes the rectangle out again.
     to.select(1, 4, 3, 6, true);
@@ -124,8 +124,8 @@ TEST(Selection, LargePastesGoIntoNewBlocksAndReadTheSame) {
     ASSERT_TRUE(w.ed->paste());
     EXPECT_EQ(w.text(), "first\nsec" + big + "ond\n");
     EXPECT_GT(w.doc->block_count(), 10u);
-    EXPECT_EQ(w.view->current_line_number, 2u);
-    EXPECT_EQ(w.view->column, 4);
+    EXPECT_EQ(w.view->current_line_number(), 2u);
+    EXPECT_EQ(w.view->column(), 4);
     EXPECT_TRUE(w.consistent());
     // A selection of any size is cut and pasted back whole.
     w.select(1, 3, 5000, 2);

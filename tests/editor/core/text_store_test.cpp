@@ -171,9 +171,9 @@ TEST(Document, ANewDocumentIsOneEmptyBlockAndOneEmptyLine) {
     EXPECT_TRUE(d->empty());
     EXPECT_EQ(d->first_block()->size, 16384u);
     EXPECT_EQ(v->cached_lines(), 1u);
-    EXPECT_EQ(v->current_line->text, nullptr);
+    EXPECT_EQ(v->current_line()->text, nullptr);
     EXPECT_CONSISTENT(*v);
-    ASSERT_TRUE(v->insert_text(v->current_line, 0, "a"));
+    ASSERT_TRUE(v->insert_text(v->current_line(), 0, "a"));
     EXPECT_EQ(d->text(), "a\r\n");
     EXPECT_EQ(d->first_block()->size, 16384u);
     EXPECT_TRUE(d->modified());
@@ -222,19 +222,16 @@ TEST(LineCache, WalkingForwardTrimsTheFarEndAndWalkingBackRebuildsIt) {
     for (LineRecord* r = v->first_cached(); r && r->block == d->first_block(); r = r->next)
         first_block_lines.emplace_back(r->offset, std::string(r->line()));
     std::uint32_t most = 0;
-    while (LineRecord* n = v->next_line(v->current_line)) {
-        v->current_line = v->top_line = n;
-        v->top_line_number = ++v->current_line_number;
+    while (v->cursor_down()) {
+        v->top_to_cursor();
         most = std::max(most, v->cached_lines());
     }
-    EXPECT_EQ(v->current_line_number, 12000u);
+    EXPECT_EQ(v->current_line_number(), 12000u);
     EXPECT_LE(most, kCacheTrimLines + 300);
     EXPECT_CONSISTENT(*v);
-    while (LineRecord* p = v->prev_line(v->current_line)) {
-        v->current_line = v->top_line = p;
-        v->top_line_number = --v->current_line_number;
-    }
-    EXPECT_EQ(v->current_line_number, 1u);
+    while (v->cursor_up())
+        v->top_to_cursor();
+    EXPECT_EQ(v->current_line_number(), 1u);
     std::vector<std::pair<std::uint32_t, std::string>> again;
     for (LineRecord* r = v->first_cached(); r && r->block == d->first_block(); r = r->next)
         again.emplace_back(r->offset, std::string(r->line()));
@@ -250,18 +247,18 @@ TEST(LineCache, LocateLineLandsOnTheLine) {
     auto v = EditView::create(d, true);
     for (std::uint32_t n : {1u, 100u, 101u, 250u, 500u}) {
         ASSERT_TRUE(v->locate_line(n));
-        EXPECT_EQ(v->current_line_number, n);
-        EXPECT_EQ(v->current_line->line(), "line " + std::to_string(n) + "\r\n");
+        EXPECT_EQ(v->current_line_number(), n);
+        EXPECT_EQ(v->current_line()->line(), "line " + std::to_string(n) + "\r\n");
         EXPECT_CONSISTENT(*v);
     }
     ASSERT_TRUE(v->locate_line(9999));
-    EXPECT_EQ(v->current_line_number, 500u); // stops at the last line
+    EXPECT_EQ(v->current_line_number(), 500u); // stops at the last line
 }
 
 TEST(Primitives, SplitJoinInsertRemoveAtTheEdges) {
     auto d = doc_of({"abc\n"}, LineEndKind::Lf);
     auto v = EditView::create(d, true);
-    LineRecord* r = v->current_line;
+    LineRecord* r = v->current_line();
     ASSERT_TRUE(v->insert_text(r, 9, "x")); // padded with spaces up to byte 9
     EXPECT_EQ(d->text(), "abc      x\n");
     LineRecord* lower = v->split_line(r, 1);
@@ -281,7 +278,7 @@ TEST(Primitives, SplitJoinInsertRemoveAtTheEdges) {
 TEST(Primitives, SplitOfAnEmptyDocumentsLineMakesTwoLines) {
     auto d = Document::create(LineEndKind::Lf);
     auto v = EditView::create(d, true);
-    LineRecord* n = v->split_line(v->current_line, 5);
+    LineRecord* n = v->split_line(v->current_line(), 5);
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(d->text(), "\n\n");
     EXPECT_CONSISTENT(*v);
@@ -290,10 +287,10 @@ TEST(Primitives, SplitOfAnEmptyDocumentsLineMakesTwoLines) {
 TEST(Primitives, JoinAcrossBlocksMovesTheLineAndDropsAnEmptiedBlock) {
     auto d = doc_of({"a\r\n", "b\r\n", "c\r\nd\r\n"});
     auto v = EditView::create(d, true);
-    ASSERT_TRUE(v->join_lines(v->current_line));
+    ASSERT_TRUE(v->join_lines(v->current_line()));
     EXPECT_EQ(d->text(), "ab\r\nc\r\nd\r\n");
     EXPECT_EQ(d->block_count(), 2u);
-    ASSERT_TRUE(v->join_lines(v->current_line));
+    ASSERT_TRUE(v->join_lines(v->current_line()));
     EXPECT_EQ(d->text(), "abc\r\nd\r\n");
     EXPECT_EQ(d->block_count(), 2u);
     EXPECT_CONSISTENT(*v);
@@ -306,7 +303,7 @@ TEST(Primitives, ABlockPastTheThresholdSplitsAfterTheNewLine) {
         text += "0123456789012345678\r\n";
     auto d = doc_of({text});
     auto v = EditView::create(d, true);
-    LineRecord* at = v->current_line;
+    LineRecord* at = v->current_line();
     std::size_t blocks_before = d->block_count();
     for (int i = 0; i < 600 && d->block_count() == blocks_before; ++i) {
         at = v->split_line(at, 5);
@@ -322,7 +319,7 @@ TEST(Primitives, ABlockPastTheThresholdSplitsAfterTheNewLine) {
 TEST(Primitives, ABlockGrowingAtItsEndStaysBelow64K) {
     auto d = doc_of({"x\r\n"});
     auto v = EditView::create(d, true);
-    LineRecord* r = v->current_line;
+    LineRecord* r = v->current_line();
     std::string piece(1000, 'y');
     for (int i = 0; i < 80; ++i) {
         r = v->split_line(r, 1000000);
@@ -356,7 +353,7 @@ TEST(Primitives, SeededRandomEditsMatchAModel) {
         for (int step = 0; step < 4000; ++step) {
             std::uint32_t n = 1 + rng() % model.size();
             ASSERT_TRUE(v->locate_line(n));
-            LineRecord* r = v->current_line;
+            LineRecord* r = v->current_line();
             std::string& line = model[n - 1];
             switch (rng() % 4) {
             case 0: {
@@ -414,25 +411,25 @@ TEST(StaleViews, AChangeMarksTheOtherViewAndItsRefreshCatchesUp) {
     auto b = EditView::create(d, true);
     ASSERT_TRUE(b->locate_line(60));
     clear_views_refresh_request();
-    ASSERT_TRUE(a->insert_text(a->current_line, 0, "changed "));
+    ASSERT_TRUE(a->insert_text(a->current_line(), 0, "changed "));
     EXPECT_TRUE(d->views_stale());
     EXPECT_TRUE(b->stale());
     EXPECT_FALSE(a->stale());
     EXPECT_TRUE(views_refresh_requested());
-    EXPECT_FALSE(b->insert_text(b->current_line, 0, "x")); // a stale view is refreshed first
+    EXPECT_FALSE(b->insert_text(b->current_line(), 0, "x")); // a stale view is refreshed first
     b->refresh();
     EXPECT_CONSISTENT(*b);
-    EXPECT_EQ(b->current_line_number, 60u);
-    EXPECT_EQ(b->current_line->line(), "line 60\r\n");
+    EXPECT_EQ(b->current_line_number(), 60u);
+    EXPECT_EQ(b->current_line()->line(), "line 60\r\n");
     // A change that removes a block: the other view rebuilds from the line numbers.
     ASSERT_TRUE(b->locate_line(50));
-    ASSERT_TRUE(b->join_lines(b->current_line));
+    ASSERT_TRUE(b->join_lines(b->current_line()));
     EXPECT_TRUE(a->stale());
     a->refresh();
     EXPECT_CONSISTENT(*a);
-    EXPECT_EQ(a->current_line->line(), "changed line 1\r\n");
+    EXPECT_EQ(a->current_line()->line(), "changed line 1\r\n");
     for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(a->join_lines(a->current_line));
+        ASSERT_TRUE(a->join_lines(a->current_line()));
     b->refresh();
     EXPECT_CONSISTENT(*b);
 }
@@ -443,21 +440,21 @@ TEST(StaleViews, NumbersAreCountedAfreshWhenLinesComeOrGoAbove) {
     auto b = EditView::create(d, true);
     ASSERT_TRUE(b->locate_line(70));
     ASSERT_TRUE(a->locate_line(3));
-    ASSERT_TRUE(a->join_lines(a->current_line)); // a line goes above b's lines
-    ASSERT_NE(a->split_line(a->current_line, 2), nullptr);
-    ASSERT_NE(a->split_line(a->current_line, 2), nullptr); // and two come
+    ASSERT_TRUE(a->join_lines(a->current_line())); // a line goes above b's lines
+    ASSERT_NE(a->split_line(a->current_line(), 2), nullptr);
+    ASSERT_NE(a->split_line(a->current_line(), 2), nullptr); // and two come
     b->refresh();
-    EXPECT_EQ(b->current_line->line(), "line 70\r\n");
-    EXPECT_EQ(b->current_line_number, 71u);
-    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line, 0)), b->current_line_number);
+    EXPECT_EQ(b->current_line()->line(), "line 70\r\n");
+    EXPECT_EQ(b->current_line_number(), 71u);
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line(), 0)), b->current_line_number());
     EXPECT_CONSISTENT(*b);
     // Lines taken out of b's own block: the cursor stays on a line that exists, numbered right.
     ASSERT_TRUE(a->locate_line(60));
     for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE(a->join_lines(a->current_line));
+        ASSERT_TRUE(a->join_lines(a->current_line()));
     b->refresh();
-    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line, 0)), b->current_line_number);
-    EXPECT_EQ(d->line_number_of(b->pos_in(b->top_line, 0)), b->top_line_number);
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->current_line(), 0)), b->current_line_number());
+    EXPECT_EQ(d->line_number_of(b->pos_in(b->top_line(), 0)), b->top_line_number());
     EXPECT_CONSISTENT(*b);
 }
 
@@ -465,7 +462,7 @@ TEST(StaleViews, OneViewOnlyNeverMarksStale) {
     auto d = doc_of({"a\r\n"});
     auto a = EditView::create(d, true);
     clear_views_refresh_request();
-    ASSERT_TRUE(a->insert_text(a->current_line, 0, "x"));
+    ASSERT_TRUE(a->insert_text(a->current_line(), 0, "x"));
     EXPECT_FALSE(d->views_stale());
     EXPECT_FALSE(views_refresh_requested());
 }

@@ -139,8 +139,8 @@ TEST(Undo, TheCaretEndsWhereTheReplayedOperationLeavesIt) {
         if (!c.undo) {
             ASSERT_TRUE(w.ed->redo()) << c.name;
         }
-        EXPECT_EQ(w.view->current_line_number, c.want_line) << c.name;
-        EXPECT_EQ(w.view->column, c.want_col) << c.name;
+        EXPECT_EQ(w.view->current_line_number(), c.want_line) << c.name;
+        EXPECT_EQ(w.view->column(), c.want_col) << c.name;
         EXPECT_EQ(w.view->insert_mode(), c.insert) << c.name;
         EXPECT_TRUE(w.consistent()) << c.name;
     }
@@ -180,7 +180,7 @@ TEST(Undo, ARecordThatNoLongerFitsClearsTheHistory) {
     w.ed->insert_string("xyz");
     // A change the history never saw (as a merge is): the records now point past the text.
     w.at(1, 1);
-    w.view->remove_text(w.view->current_line, 0, 6);
+    w.view->remove_text(w.view->current_line(), 0, 6);
     EXPECT_FALSE(w.ed->undo());
     EXPECT_FALSE(w.ed->can_undo());
     EXPECT_FALSE(w.ed->can_redo());

@@ -167,21 +167,21 @@ TEST(EditorWindow, FindSelectsTheMatchAndTheCaretFollows) {
     Window w("zero\nthe one\ntwo one\n", LineEndKind::Lf, 10);
     SearchState s;
     ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, "one", false));
-    EXPECT_EQ(w.view->current_line_number, 2u);
-    EXPECT_EQ(w.view->column, 8);
+    EXPECT_EQ(w.view->current_line_number(), 2u);
+    EXPECT_EQ(w.view->column(), 8);
     auto sel = w.win->selection();
     ASSERT_TRUE(sel);
     EXPECT_EQ(std::string(sel->start.block->memory + sel->start.offset, 3), "one");
     ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
-    EXPECT_EQ(w.view->current_line_number, 3u);
-    EXPECT_EQ(w.view->column, 8);
+    EXPECT_EQ(w.view->current_line_number(), 3u);
+    EXPECT_EQ(w.view->column(), 8);
     s.backwards = true;
     ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
-    EXPECT_EQ(w.view->current_line_number, 3u);
-    EXPECT_EQ(w.view->column, 5); // at the start of the match
+    EXPECT_EQ(w.view->current_line_number(), 3u);
+    EXPECT_EQ(w.view->column(), 5); // at the start of the match
     ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
-    EXPECT_EQ(w.view->current_line_number, 2u);
-    EXPECT_EQ(w.view->column, 5);
+    EXPECT_EQ(w.view->current_line_number(), 2u);
+    EXPECT_EQ(w.view->column(), 5);
     EXPECT_TRUE(w.whole());
 }
 
@@ -194,16 +194,16 @@ TEST(EditorWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
     const std::pair<std::uint32_t, int> want[] = {{1, 2}, {1, 3}, {2, 1}, {2, 2}};
     for (auto [line, column] : want) {
         ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
-        EXPECT_EQ(w.view->current_line_number, line);
-        EXPECT_EQ(w.view->column, column) << "line " << line;
+        EXPECT_EQ(w.view->current_line_number(), line);
+        EXPECT_EQ(w.view->column(), column) << "line " << line;
     }
     // Backward the same (the document's very start is an empty stretch: nothing more there).
     s.backwards = true;
     const std::pair<std::uint32_t, int> back[] = {{2, 1}, {1, 3}, {1, 2}};
     for (auto [line, column] : back) {
         ASSERT_TRUE(vx::search::repeat_last_find(w.win.get(), s));
-        EXPECT_EQ(w.view->current_line_number, line);
-        EXPECT_EQ(w.view->column, column) << "back, line " << line;
+        EXPECT_EQ(w.view->current_line_number(), line);
+        EXPECT_EQ(w.view->column(), column) << "back, line " << line;
     }
     EXPECT_FALSE(vx::search::repeat_last_find(w.win.get(), s));
     EXPECT_TRUE(w.whole());
@@ -213,11 +213,11 @@ TEST(EditorWindow, BraceMatchingAcrossBlocks) {
     Window w("int f() {\n  if (x) {\n    y();\n  }\n}\n", LineEndKind::Lf, 12);
     w.ed->go_to(1, 9); // on "{"
     ASSERT_TRUE(vx::search::match_brace(w.win.get()));
-    EXPECT_EQ(w.view->current_line_number, 5u);
-    EXPECT_EQ(w.view->column, 2);                      // right after the partner
+    EXPECT_EQ(w.view->current_line_number(), 5u);
+    EXPECT_EQ(w.view->column(), 2);                    // right after the partner
     ASSERT_TRUE(vx::search::match_brace(w.win.get())); // just after "}": back to the opener
-    EXPECT_EQ(w.view->current_line_number, 1u);
-    EXPECT_EQ(w.view->column, 9);
+    EXPECT_EQ(w.view->current_line_number(), 1u);
+    EXPECT_EQ(w.view->column(), 9);
 }
 
 TEST(EditorWindow, ReadOnlyDocumentIsNotChanged) {

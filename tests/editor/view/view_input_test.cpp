@@ -97,7 +97,7 @@ TEST(ViewInput, RightButtonMenuHelpOrNothing) {
     EXPECT_EQ(t.host.menu_y, 24);
     t.input->right_down(InputFixture::px(7), 4, {.shift = true});
     EXPECT_EQ(t.host.helps, 1);
-    EXPECT_EQ(t.f.v().column, 7);
+    EXPECT_EQ(t.f.v().column(), 7);
     t.input->right_down(50, 30, {.control = true});
     t.input->right_down(50, 30, {.alt = true});
     EXPECT_EQ(t.host.menus, 1);
@@ -108,17 +108,17 @@ TEST(ViewInput, GoToLineAndColumnCommands) {
     InputFixture t(numbered_lines(50));
     t.host.answer = 99999;
     t.input->perform(cmd::EditGoToLine);
-    EXPECT_EQ(t.f.v().current_line_number, 50u);
+    EXPECT_EQ(t.f.v().current_line_number(), 50u);
     EXPECT_EQ(t.rec.lines.back(), "vOrGoToLine 50");
     t.host.answer = 0; // Cancel does nothing
     t.input->perform(cmd::EditGoToLine);
     EXPECT_EQ(t.rec.lines.back(), "vOrGoToLine 50");
     t.input->perform(cmd::EditEnd);
     t.input->perform(cmd::EditGoToColumn);
-    EXPECT_EQ(t.f.v().column, 1);
+    EXPECT_EQ(t.f.v().column(), 1);
     EXPECT_EQ(t.rec.lines.back(), "vOrGoToCol 1");
     t.input->set_column_command(99999);
-    EXPECT_EQ(t.f.v().column, 8192);
+    EXPECT_EQ(t.f.v().column(), 8192);
     EXPECT_EQ(t.rec.lines.back(), "vOrGoToCol 8192");
 }
 
@@ -147,21 +147,21 @@ TEST(ViewInput, DragTimerSkipsItsFirstTickAndIdlesInside) {
     EXPECT_EQ(t.host.timers, 1);
     const int below = 200;
     t.input->drag_timer_tick(10, below); // the first tick only clears the skip flag
-    EXPECT_EQ(t.f.v().top_line_number, 1u);
+    EXPECT_EQ(t.f.v().top_line_number(), 1u);
     t.input->drag_timer_tick(10, below);
     t.input->drag_timer_tick(10, below);
-    EXPECT_EQ(t.f.v().top_line_number, 3u);
+    EXPECT_EQ(t.f.v().top_line_number(), 3u);
     // Inside the window, a still mouse does nothing.
-    const std::uint32_t line = t.f.v().current_line_number;
+    const std::uint32_t line = t.f.v().current_line_number();
     t.input->drag_timer_tick(100, 50);
-    const std::uint32_t moved = t.f.v().current_line_number;
+    const std::uint32_t moved = t.f.v().current_line_number();
     t.input->drag_timer_tick(100, 50);
-    EXPECT_EQ(t.f.v().current_line_number, moved);
+    EXPECT_EQ(t.f.v().current_line_number(), moved);
     EXPECT_NE(moved, line);
     // An inactive window's timer does nothing.
     t.host.active = false;
     t.input->drag_timer_tick(10, below);
-    EXPECT_EQ(t.f.v().current_line_number, moved);
+    EXPECT_EQ(t.f.v().current_line_number(), moved);
     t.input->left_up(100, 50);
     EXPECT_TRUE(t.editor->selection().exists);
 }

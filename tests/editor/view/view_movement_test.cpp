@@ -15,16 +15,16 @@ struct At {
 };
 
 void expect_at(ViewFixture& f, At want, const char* what = "") {
-    EXPECT_EQ(f.v().current_line_number, want.line) << what;
-    EXPECT_EQ(f.v().column, want.column) << what;
-    EXPECT_EQ(f.v().top_line_number, want.top) << what;
-    EXPECT_EQ(f.v().first_column, want.first) << what;
+    EXPECT_EQ(f.v().current_line_number(), want.line) << what;
+    EXPECT_EQ(f.v().column(), want.column) << what;
+    EXPECT_EQ(f.v().top_line_number(), want.top) << what;
+    EXPECT_EQ(f.v().first_column(), want.first) << what;
     std::string why;
     EXPECT_TRUE(f.v().check(&why)) << why;
     // The records under the numbers hold the numbered lines.
     if (f.line().rfind("line ", 0) == 0) {
-        EXPECT_EQ(f.line(), "line " + std::to_string(f.v().current_line_number)) << what;
-        EXPECT_EQ(f.top(), "line " + std::to_string(f.v().top_line_number)) << what;
+        EXPECT_EQ(f.line(), "line " + std::to_string(f.v().current_line_number())) << what;
+        EXPECT_EQ(f.top(), "line " + std::to_string(f.v().top_line_number())) << what;
     }
 }
 
@@ -39,10 +39,10 @@ TEST(ViewMove, RightStopsAt8192AndScrollsByTabSizeAtTheEdge) {
     EXPECT_EQ(f.surface.column_scrolls, std::vector<int>{-8});
 
     f.model->set_column(8192);
-    const int first = f.v().first_column;
+    const int first = f.v().first_column();
     f.model->right();
-    EXPECT_EQ(f.v().column, 8192);
-    EXPECT_EQ(f.v().first_column, first);
+    EXPECT_EQ(f.v().column(), 8192);
+    EXPECT_EQ(f.v().first_column(), first);
 }
 
 TEST(ViewMove, LeftWrapsToThePreviousLineEndAndScrollsBack) {
@@ -51,16 +51,16 @@ TEST(ViewMove, LeftWrapsToThePreviousLineEndAndScrollsBack) {
     f.model->left();
     expect_at(f, {1, 11, 1, 0}, "to the end of line 1");
     f.model->left();
-    EXPECT_EQ(f.v().column, 10);
+    EXPECT_EQ(f.v().column(), 10);
 
     f.model->set_column(30); // first column becomes 10
-    EXPECT_EQ(f.v().first_column, 10);
+    EXPECT_EQ(f.v().first_column(), 10);
     for (int i = 0; i < 19; ++i)
         f.model->left();
-    EXPECT_EQ(f.v().column, 11);
+    EXPECT_EQ(f.v().column(), 11);
     f.model->left(); // column 10 equals the first column: back by TABSIZE
-    EXPECT_EQ(f.v().column, 10);
-    EXPECT_EQ(f.v().first_column, 2);
+    EXPECT_EQ(f.v().column(), 10);
+    EXPECT_EQ(f.v().first_column(), 2);
     f.model->home();
     f.model->left(); // line 1, column 1: nothing above
     expect_at(f, {1, 1, 1, 0});
@@ -134,8 +134,8 @@ TEST(ViewMove, WordLeftAndRight) {
             f.model->word_right();
         else
             f.model->word_left();
-        EXPECT_EQ(f.v().column, c.want) << c.text << " from " << c.from;
-        EXPECT_EQ(f.v().current_line_number, 1u);
+        EXPECT_EQ(f.v().column(), c.want) << c.text << " from " << c.from;
+        EXPECT_EQ(f.v().current_line_number(), 1u);
     }
     // Past the last character: down a line to column 1; back again to the last word.
     ViewFixture f("abc def\n  next\n");
@@ -201,7 +201,7 @@ TEST(ViewMove, GoToLineScrollsOnlyForFarLines) {
 
     ViewFixture small(numbered_lines(50), 21);
     small.model->go_to_line(99999, true);
-    EXPECT_EQ(small.v().current_line_number, 50u);
+    EXPECT_EQ(small.v().current_line_number(), 50u);
     EXPECT_EQ(small.doc->line_count(), 50u);
 }
 
@@ -219,12 +219,12 @@ TEST(ViewMove, CursorToPointTakesTheNearestCellBoundary) {
     };
     for (const Case& c : cases) {
         f.model->cursor_to_point(c.x, c.y);
-        EXPECT_EQ(f.v().current_line_number, c.line) << c.x << "," << c.y;
-        EXPECT_EQ(f.v().column, c.column) << c.x << "," << c.y;
+        EXPECT_EQ(f.v().current_line_number(), c.line) << c.x << "," << c.y;
+        EXPECT_EQ(f.v().column(), c.column) << c.x << "," << c.y;
     }
     f.model->set_column(30);
     f.model->cursor_to_point(0, 0);
-    EXPECT_EQ(f.v().column, f.v().first_column + 1);
+    EXPECT_EQ(f.v().column(), f.v().first_column() + 1);
 }
 
 TEST(ViewMove, ScrollBarsMoveTheWindowAndCarryTheCursor) {
@@ -236,21 +236,21 @@ TEST(ViewMove, ScrollBarsMoveTheWindowAndCarryTheCursor) {
     f.model->vertical_scroll(ScrollAction::LineBack); // at line 1: the cursor moves up
     expect_at(f, {1, 1, 1});
     f.model->vertical_scroll(ScrollAction::ThumbPosition, 49);
-    EXPECT_EQ(f.v().current_line_number, 50u);
+    EXPECT_EQ(f.v().current_line_number(), 50u);
 
     f.model->horizontal_scroll(ScrollAction::LineForward);
-    EXPECT_EQ(f.v().first_column, 8);
-    EXPECT_EQ(f.v().column, 9); // reached by the first column: moved to first + 1
+    EXPECT_EQ(f.v().first_column(), 8);
+    EXPECT_EQ(f.v().column(), 9); // reached by the first column: moved to first + 1
     f.model->horizontal_scroll(ScrollAction::PageForward);
-    EXPECT_EQ(f.v().first_column, 18);
+    EXPECT_EQ(f.v().first_column(), 18);
     f.model->horizontal_scroll(ScrollAction::PageBack);
     f.model->horizontal_scroll(ScrollAction::LineBack);
     f.model->horizontal_scroll(ScrollAction::LineBack);
-    EXPECT_EQ(f.v().first_column, 0);
-    EXPECT_EQ(f.v().column, 19);
+    EXPECT_EQ(f.v().first_column(), 0);
+    EXPECT_EQ(f.v().column(), 19);
     f.model->horizontal_scroll(ScrollAction::ThumbPosition, 8190);
     f.model->horizontal_scroll(ScrollAction::LineForward); // not past 8192 − TABSIZE
-    EXPECT_EQ(f.v().first_column, 8190);
+    EXPECT_EQ(f.v().first_column(), 8190);
 }
 
 TEST(ViewMove, VerticalScaleForLargeDocuments) {
@@ -260,7 +260,7 @@ TEST(ViewMove, VerticalScaleForLargeDocuments) {
     f.model->end_of_file();
     EXPECT_EQ(f.model->vertical_position(), 21332);
     f.model->vertical_scroll(ScrollAction::ThumbPosition, 10000);
-    EXPECT_EQ(f.v().current_line_number, 30001u);
+    EXPECT_EQ(f.v().current_line_number(), 30001u);
     expect_at(f, {30001, 11, 29987});
 }
 
@@ -286,7 +286,7 @@ TEST(ViewMove, ZeroCellSizeAndTinyWindowsNeverDivideByZero) {
     f.model->right();
     f.model->down();
     f.model->end_of_file();
-    EXPECT_EQ(f.v().current_line_number, 20u);
+    EXPECT_EQ(f.v().current_line_number(), 20u);
     EXPECT_EQ(f.v().wrap_column(), 65);
     std::string why;
     EXPECT_TRUE(f.v().check(&why)) << why;
@@ -331,7 +331,7 @@ TEST(ViewMove, AStaleSecondWindowCatchesUpBeforeItMoves) {
     for (int row = 0; row < b.visible_rows(); ++row) {
         const vx::core::LineRecord* r = b.line_at_row(row);
         ASSERT_NE(r, nullptr);
-        const std::size_t n = second->top_line_number + static_cast<std::uint32_t>(row);
+        const std::size_t n = second->top_line_number() + static_cast<std::uint32_t>(row);
         ASSERT_LE(n, lines.size());
         EXPECT_EQ(r->visible(second->line_end()), lines[n - 1]) << "row " << row;
     }

@@ -84,8 +84,8 @@ struct ViewFixture {
     }
     core::EditView& v() { return *ev; }
     // The text of the cursor's line without its line end.
-    std::string line() const { return std::string(ev->current_line->visible(ev->line_end())); }
-    std::string top() const { return std::string(ev->top_line->visible(ev->line_end())); }
+    std::string line() const { return std::string(ev->current_line()->visible(ev->line_end())); }
+    std::string top() const { return std::string(ev->top_line()->visible(ev->line_end())); }
 };
 
 } // namespace vx::view::testing

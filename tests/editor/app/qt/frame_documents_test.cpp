@@ -188,7 +188,7 @@ TEST_F(Documents, TheIdleLoopRefreshesTheOtherWindowOfAChangedDocument) {
     EXPECT_FALSE(idle.pending());
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(steps, 3);
-    EXPECT_EQ(other->view().current_line->line(), "new one\n");
+    EXPECT_EQ(other->view().current_line()->line(), "new one\n");
 }
 
 } // namespace

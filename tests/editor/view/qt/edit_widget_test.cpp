@@ -104,8 +104,8 @@ struct Window {
         return double(darkn) / all;
     }
     std::string text() const { return doc->text(); }
-    std::uint32_t line() const { return ev->current_line_number; }
-    int column() const { return ev->column; }
+    std::uint32_t line() const { return ev->current_line_number(); }
+    int column() const { return ev->column(); }
 };
 
 TEST(EditWidget, TypesCharactersAndPaintsThemInTheirCells) {
@@ -159,18 +159,18 @@ TEST(EditWidget, AHeldDownKeyScrollsThreeLinesPerRepeatAtTheBottom) {
     const int rows = w.widget->model().visible_rows();
     for (int i = 0; i < rows - 1; ++i)
         QTest::keyClick(w.port(), Qt::Key_Down);
-    ASSERT_EQ(w.ev->top_line_number, 1u);
+    ASSERT_EQ(w.ev->top_line_number(), 1u);
     auto repeat = [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(w.port(), &press);
     };
     repeat();
-    EXPECT_EQ(w.ev->top_line_number, 4u);
+    EXPECT_EQ(w.ev->top_line_number(), 4u);
     repeat();
-    EXPECT_EQ(w.ev->top_line_number, 7u);
+    EXPECT_EQ(w.ev->top_line_number(), 7u);
     EXPECT_EQ(w.line(), 6u + rows);
     QTest::keyClick(w.port(), Qt::Key_Down); // a fresh press is one line again
-    EXPECT_EQ(w.ev->top_line_number, 8u);
+    EXPECT_EQ(w.ev->top_line_number(), 8u);
 }
 
 TEST(EditWidget, GreyedCommandsAndUnassignedKeys) {
@@ -290,12 +290,12 @@ TEST(EditWidget, DragBelowTheWindowKeepsScrolling) {
     QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(1, rows - 1));
     const QPoint below(20, w.port()->height() + 20);
     QTest::mouseMove(w.port(), below);
-    const std::uint32_t top0 = w.ev->top_line_number;
+    const std::uint32_t top0 = w.ev->top_line_number();
     QTest::qWait(550);
-    const std::uint32_t top1 = w.ev->top_line_number;
+    const std::uint32_t top1 = w.ev->top_line_number();
     QTest::mouseRelease(w.port(), Qt::LeftButton, {}, below);
     EXPECT_GE(top1, top0 + 2) << "the 100 ms timer scrolls while the mouse stays below";
-    EXPECT_EQ(w.line(), w.ev->top_line_number + rows - 1) << "the cursor rides the last row";
+    EXPECT_EQ(w.line(), w.ev->top_line_number() + rows - 1) << "the cursor rides the last row";
     EXPECT_TRUE(w.editor->selection().exists);
 }
 
@@ -312,7 +312,7 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
         w.widget->perform(5022);
     same("moves inside the window");
     w.widget->perform(5022); // scrolls up one row
-    EXPECT_EQ(w.ev->top_line_number, 2u);
+    EXPECT_EQ(w.ev->top_line_number(), 2u);
     same("one row scrolled up");
     w.widget->perform(5024); // right: no scroll
     w.widget->perform(5021);
@@ -320,12 +320,12 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
     same("and back");
     for (int i = 0; i < rows; ++i)
         w.widget->perform(5021);
-    EXPECT_EQ(w.ev->top_line_number, 1u);
+    EXPECT_EQ(w.ev->top_line_number(), 1u);
     same("scrolled down to the top");
     w.widget->input().character('Q');
     same("a typed character repaints its row");
     w.widget->perform(5032); // end of file: the long last line scrolls the window right
-    EXPECT_GT(w.ev->first_column, 0);
+    EXPECT_GT(w.ev->first_column(), 0);
     w.widget->model().horizontal_scroll(ScrollAction::LineBack);
     same("columns scrolled");
     w.widget->perform(5038); // select left, then more
@@ -338,7 +338,7 @@ TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
     const int cols = w.widget->model().visible_columns();
     for (int i = 0; i < cols; ++i)
         QTest::keyClick(w.port(), Qt::Key_Right);
-    EXPECT_EQ(w.ev->first_column, 8);
+    EXPECT_EQ(w.ev->first_column(), 8);
     EXPECT_EQ(w.widget->horizontalScrollBar()->value(), 8);
 }
 
