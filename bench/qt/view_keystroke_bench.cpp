@@ -2,7 +2,7 @@
 // the document) to the painted window, in a 200 MB document against a 2 KB one.
 #include "bench/qt/view_bench_util.h"
 
-#include "editor/app/key_file.h"
+#include "editor/keys/key_file.h"
 #include "editor/view/qt/key_translator.h"
 
 #include <QKeyEvent>

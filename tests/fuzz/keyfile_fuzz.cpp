@@ -1,7 +1,7 @@
 // Key files from outside: parsing never fails unsafely, and an accepted file re-serialises to
 // its own first 1026 bytes (zero-padded when short).
-#include "editor/app/key_file.h"
-#include "editor/app/key_table.h"
+#include "editor/keys/key_file.h"
+#include "editor/keys/key_table.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The document window's widget.
 #include "editor/view/qt/edit_widget.h"
 
-#include "editor/app/key_table.h"
+#include "editor/keys/key_table.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/view/qt/goto_line_dialog.h"

@@ -2,7 +2,7 @@
 // table before Qt's own shortcuts and before the focused widget sees it.
 #pragma once
 
-#include "editor/app/key_table.h"
+#include "editor/keys/key_table.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The mapping from Qt keys to virtual-key codes.
 #include "editor/view/qt/qt_keys.h"
 
-#include "editor/app/key_names.h"
-#include "editor/app/key_table.h"
+#include "editor/keys/key_names.h"
+#include "editor/keys/key_table.h"
 
 namespace vx::view {
 

@@ -1,7 +1,7 @@
 // The document window offscreen: typing, keys through the key table, clicks, drags, Shift+click,
 // Ctrl+drag column blocks, double click, auto-scroll, and the pixels that show them.
-#include "editor/app/key_file.h"
 #include "editor/core/editing.h"
+#include "editor/keys/key_file.h"
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/goto_line_dialog.h"
 #include "editor/view/qt/key_translator.h"

@@ -1,7 +1,7 @@
 // Qt keys to virtual-key codes: named keys, the numeric pad, the five punctuation codes and
 // shifted characters back to their keys; the Go to line dialog's reading of its edit box.
-#include "editor/app/key_names.h"
-#include "editor/app/key_table.h"
+#include "editor/keys/key_names.h"
+#include "editor/keys/key_table.h"
 #include "editor/view/qt/goto_line_dialog.h"
 #include "editor/view/qt/qt_keys.h"
 

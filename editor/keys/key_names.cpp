@@ -1,5 +1,5 @@
 // The key-name table's rows.
-#include "editor/app/key_names.h"
+#include "editor/keys/key_names.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Reading and writing the key file; the built-in default assignments.
-#include "editor/app/key_file.h"
+#include "editor/keys/key_file.h"
 
-#include "editor/app/key_names.h"
+#include "editor/keys/key_names.h"
 #include "editor/resources/texts.h"
 #include "platform/files/fd_io.h"
 #include "platform/files/replace_file.h"

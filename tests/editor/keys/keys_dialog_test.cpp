@@ -1,7 +1,7 @@
 // The Key Assignments dialog: assigning, repointing, deleting, Close saving, Cancel dropping.
-#include "editor/app/key_file.h"
-#include "editor/app/key_names.h"
-#include "editor/app/qt/key_dialog.h"
+#include "editor/keys/key_file.h"
+#include "editor/keys/key_names.h"
+#include "editor/keys/qt/key_dialog.h"
 #include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>

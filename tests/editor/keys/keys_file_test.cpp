@@ -1,5 +1,5 @@
 // The key file: byte-for-byte round trip, header checks, short files, loading and saving.
-#include "editor/app/key_file.h"
+#include "editor/keys/key_file.h"
 
 #include <gtest/gtest.h>
 

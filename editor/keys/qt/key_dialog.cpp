@@ -1,8 +1,8 @@
 // The Key Assignments dialog.
-#include "editor/app/qt/key_dialog.h"
+#include "editor/keys/qt/key_dialog.h"
 
-#include "editor/app/key_file.h"
-#include "editor/app/key_names.h"
+#include "editor/keys/key_file.h"
+#include "editor/keys/key_names.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 #include "platform/host/host.h"

@@ -1,7 +1,7 @@
 // The key table: first match, repointing, the key texts, translation and greyed commands.
-#include "editor/app/key_file.h"
-#include "editor/app/key_names.h"
-#include "editor/app/key_table.h"
+#include "editor/keys/key_file.h"
+#include "editor/keys/key_names.h"
+#include "editor/keys/key_table.h"
 
 #include <gtest/gtest.h>
 

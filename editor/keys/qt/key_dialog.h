@@ -2,7 +2,7 @@
 // key table; Close keeps and saves it, Reset restores the defaults, Cancel drops it.
 #pragma once
 
-#include "editor/app/key_table.h"
+#include "editor/keys/key_table.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,7 @@
 // Lookups, assignment and the key texts of the key table.
-#include "editor/app/key_table.h"
+#include "editor/keys/key_table.h"
 
-#include "editor/app/key_names.h"
+#include "editor/keys/key_names.h"
 
 namespace vx::keys {
 

@@ -1,7 +1,7 @@
 // The key file (header 12313, then the key table's 1024 bytes) and the built-in defaults.
 #pragma once
 
-#include "editor/app/key_table.h"
+#include "editor/keys/key_table.h"
 
 #include <cstdint>
 #include <optional>
