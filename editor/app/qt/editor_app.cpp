@@ -4,8 +4,6 @@
 #include "editor/app/command_line_run.h"
 #include "editor/app/command_router.h"
 #include "editor/app/hand_off.h"
-#include "editor/keys/key_file.h"
-#include "editor/keys/key_table.h"
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/qt/bus_port.h"
@@ -15,7 +13,6 @@
 #include "editor/app/qt/frame_commands.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
-#include "editor/keys/qt/key_dialog.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
@@ -23,6 +20,9 @@
 #include "editor/app/settings.h"
 #include "editor/app/subsystems.h"
 #include "editor/core/document.h"
+#include "editor/keys/key_file.h"
+#include "editor/keys/key_table.h"
+#include "editor/keys/qt/key_dialog.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
@@ -190,8 +190,10 @@ class Editor {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         });
         port.hold_posts_while([this] { return services_.dialog_open(); });
-        port.listen();
+        // The signals are caught before the bus address appears: whoever waits for it may
+        // send SIGTERM at once.
         close_on_signals(&frame_);
+        port.listen();
 
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame_,
                          [this](QSessionManager& manager) { end_session(manager); });
