@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,8 +34,10 @@ bool has_frame_socket(const std::string& dir, int pid) {
     if (!d) return false;
     const std::string prefix = "lexframe." + std::to_string(pid) + ".";
     bool found = false;
+    // A name ending in ".new" is bound but not yet in place: clients do not find it yet.
     while (dirent* e = ::readdir(d)) {
-        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) found = true;
+        const std::string_view name(e->d_name);
+        if (name.starts_with(prefix) && !name.ends_with(".new")) found = true;
     }
     ::closedir(d);
     return found;
