@@ -120,10 +120,13 @@ BlockBuilder::Status BlockBuilder::finish() {
         std::size_t n = carry_.size();
         const char c = le_.first();
         // A line end cut short by the end of the text is completed; a missing one appended.
-        if (le_.length == 2 && carry_[n - 1] == c && starts_line_end(carry_.data(), n - 1, c))
+        if (le_.length == 2 && carry_[n - 1] == c && starts_line_end(carry_.data(), n - 1, c)) {
             carry_ += le_.bytes[1];
-        else
+            final_tail_ = std::string(1, c);
+        } else {
             carry_.append(le_.view());
+            final_tail_ = std::string();
+        }
         Status st = emit_lines(carry_, carry_tabbed_);
         carry_.clear();
         carry_tabbed_ = false;

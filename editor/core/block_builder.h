@@ -4,6 +4,7 @@
 #include "editor/core/line_end.h"
 #include "editor/core/text_block.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ class BlockBuilder {
     // that take any of it are sized to their text rounded up to 16, plus 32 bytes.
     Status append(std::string_view text, bool had_tabs = false);
     Status finish();
+    // After finish(): none when the text ended with a whole line end; else what stood in
+    // place of the last line's line end ("" when missing, the first byte when cut short).
+    const std::optional<std::string>& final_tail() const { return final_tail_; }
 
     // The chain (first block; none when no text came); the caller owns it afterwards.
     TextBlock* release();
@@ -53,6 +57,7 @@ class BlockBuilder {
     std::string carry_;         // a line not yet ended, starting at a line boundary
     bool carry_tabbed_ = false;
     std::uint64_t lines_ = 0;
+    std::optional<std::string> final_tail_;
 };
 
 } // namespace vx::core

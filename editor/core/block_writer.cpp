@@ -2,20 +2,23 @@
 
 #include "platform/files/fd_io.h"
 
+#include <cstring>
 #include <sys/uio.h>
 
 namespace vx::core {
 namespace {
 
-// Writes every block's text, first to last, many blocks to a call; false on any short or
-// failed write (errno set).
-bool write_blocks(int fd, TextBlock* b) {
+// Writes every block's text, first to last, many blocks to a call, less `drop_at_end` bytes
+// of the last block; false on any short or failed write (errno set).
+bool write_blocks(int fd, TextBlock* b, std::size_t drop_at_end) {
     constexpr int kBatch = 256;
     struct iovec iov[kBatch];
     while (b) {
         int n = 0;
-        for (; b && n < kBatch; b = b->next)
-            if (b->used) iov[n++] = {b->memory, b->used};
+        for (; b && n < kBatch; b = b->next) {
+            std::size_t len = b->next ? b->used : b->used - drop_at_end;
+            if (len) iov[n++] = {b->memory, len};
+        }
         if (!files::write_all(fd, iov, n)) return false;
     }
     return true;
@@ -24,7 +27,17 @@ bool write_blocks(int fd, TextBlock* b) {
 } // namespace
 
 bool write_text(int fd, const Document& doc) {
-    return write_blocks(fd, doc.first_block());
+    return write_blocks(fd, doc.first_block(), 0);
+}
+
+bool write_saved_text(int fd, const Document& doc) {
+    if (!doc.final_tail) return write_text(fd, doc);
+    const LineEnd& le = doc.line_end();
+    TextBlock* last = doc.last_block();
+    std::size_t n = le.length;
+    if (!last || last->used < n || std::memcmp(last->memory + last->used - n, le.bytes, n) != 0)
+        return write_text(fd, doc);
+    return write_blocks(fd, doc.first_block(), n) && files::write_all(fd, *doc.final_tail);
 }
 
 } // namespace vx::core

@@ -9,4 +9,8 @@ namespace vx::core {
 // failed write (errno set; a write that makes no progress counts as ENOSPC).
 bool write_text(int fd, const Document& doc);
 
+// As write_text, but the document's final line end is written as its final_tail when it has
+// one (a file without a last line end is saved without one).
+bool write_saved_text(int fd, const Document& doc);
+
 } // namespace vx::core

@@ -28,6 +28,14 @@ inline constexpr int AutosaveFound = 2620;  // "Vorelix Autosave file %s found. 
 inline constexpr int AutosaveOrigin = 2900; // "It is the copy of %s, written %s."
 inline constexpr int AutosaveFailed = 2901; // "Autosave could not write a copy of %s: %s"
 inline constexpr std::string_view kAutosaveCaption = "Autosave Recovery";
+inline constexpr int BackupNotMade = 2700;    // "The backup of %s could not be made; ..."
+inline constexpr int ReloadedChanged = 2701;  // "%s was changed on disk and has been reloaded."
+inline constexpr int ReloadQuestion = 2702;   // "... Reload it and lose your changes?"
+inline constexpr int OverwriteChanged = 2703; // "... since it was loaded.  Overwrite it?"
+inline constexpr int DeletedOnDisk = 2704;
+inline constexpr int NewFile = 2705;
+inline constexpr int ChangesKept = 2706;
+inline constexpr int NotSavedChanged = 2707;
 
 // A read error is reported as one, under the number next to the other file texts; the
 // built-in table does not hold it yet, so its text is kept here until it does.

@@ -4,10 +4,12 @@
 #include "editor/core/line_end.h"
 #include "editor/core/text_block.h"
 #include "editor/core/text_pos.h"
+#include "platform/files/replace_file.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,17 @@ class Document {
     void set_lock_fd(int fd); // closes the previous one
     void release_lock() { set_lock_fd(-1); }
 
+    // --- the file on disk: what it was when the text was loaded or last saved (`loaded`),
+    // and the latest state of it the user has been told about (`seen`)
+    struct DiskState {
+        files::FileIdentity loaded, seen;
+    };
+    // The file's last line had no whole line end: a save writes these bytes in place of the
+    // text's final line end, so bytes the user did not edit do not change. None otherwise.
+    std::optional<std::string> final_tail;
+    DiskState& disk() { return disk_; }
+    const DiskState& disk() const { return disk_; }
+
     // Verifies every block: links, NUL at used with none before it, size, below kMaxBlockText,
     // whole lines; only an empty document's one block is empty. False with the first fault
     // described in `why`.
@@ -127,6 +140,7 @@ class Document {
     std::uint8_t flags_ = 0;
     LineEnd line_end_{};
     int lock_fd_ = -1;
+    DiskState disk_;
     std::uint64_t structure_revision_ = 0;
     std::uint64_t change_count_ = 0;
     std::vector<EditView*> views_; // every live view; EditView registers itself

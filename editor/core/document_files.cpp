@@ -5,10 +5,13 @@
 #include "platform/host/host.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vx::core {
 namespace {
@@ -119,6 +122,8 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;
     }
+    doc.disk().loaded = doc.disk().seen = files::identify(fd, path);
+    doc.final_tail = r.final_tail;
     if (options.lock_files)
         doc.set_lock_fd(fd);
     else
@@ -126,6 +131,49 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
     doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
     if (!view.reset_to_start()) {
+        report(LoadStatus::OutOfMemory, path);
+        return LoadStatus::OutOfMemory;
+    }
+    return LoadStatus::Ok;
+}
+
+LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options) {
+    Document& doc = view.document();
+    int fd = open_for_reading(path, false);
+    if (fd < 0) return LoadStatus::CannotOpen;
+    ReadRequest req;
+    req.chunk = kLoadChunk;
+    req.tab_size = options.tab_size;
+    req.keep_tabs = options.keep_tabs;
+    req.replace_nuls = ask_nul_question;
+    ReadResult r = read_text(fd_source(fd), req);
+    files::FileIdentity id = files::identify(fd, path);
+    ::close(fd);
+    LoadStatus s = status_of(r.status);
+    if (s != LoadStatus::Ok) {
+        report(s, path);
+        return s;
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
+    for (EditView* v : doc.views())
+        places.emplace_back(v->top_line_number(), v->current_line_number());
+    for (EditView* v : doc.views())
+        v->discard_cache();
+    if (!doc.replace_chain(r.first)) {
+        free_chain(r.first);
+        report(LoadStatus::OutOfMemory, path);
+        return LoadStatus::OutOfMemory;
+    }
+    if (!r.empty) doc.set_line_end_kind(r.kind);
+    doc.set_line_count(r.lines);
+    doc.disk().loaded = doc.disk().seen = id;
+    doc.final_tail = r.final_tail;
+    bool ok = true;
+    for (std::size_t i = 0; i < doc.views().size(); ++i)
+        ok &= doc.views()[i]->rebuild_at(places[i].first, places[i].second);
+    doc.note_change(&view); // the text changed under every view
+    doc.set_modified(false);
+    if (!ok) {
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;
     }

@@ -26,6 +26,11 @@ enum class LoadStatus {
 // the document is left as it was (empty) and the reason reported as noted above.
 LoadStatus load_file(EditView& view, const std::string& path, const FileOptions& options);
 
+// Replaces the text of the view's document by the file's, as load_file reads it (the NUL
+// question and the reports included); every view of the document keeps its line numbers
+// (clamped) and the document becomes unmodified. On failure the text stays as it was.
+LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options);
+
 // Inserts a file's lines after the current line (before it when the cursor stands at column
 // 1 of its block's first line), converting its line ends to the document's and treating NUL
 // bytes, Ctrl+Z and tabs as loading does. Not recorded for undo. An empty file inserts

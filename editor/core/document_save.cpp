@@ -30,9 +30,25 @@ std::string backup_name(const std::string& file, const FileOptions& o) {
     std::size_t ext_at = extension_at(name);
     std::string base = name.substr(0, ext_at), ext = name.substr(ext_at);
     if (!o.bk_dir.empty()) dir = o.bk_dir;
-    if (!o.bk_ext.empty() && o.bk_ext != ".%e") ext = o.bk_ext;
     if (!o.bk_drive.empty()) dir = paths::join(o.bk_drive, dir);
-    return paths::join(dir, base + ext);
+    std::string backup;
+    if (o.bk_ext.find("%n") != std::string::npos) {
+        // A pattern: %n the base name, %e the file's own extension.
+        for (std::size_t i = 0; i < o.bk_ext.size(); ++i) {
+            if (o.bk_ext[i] == '%' && i + 1 < o.bk_ext.size() &&
+                (o.bk_ext[i + 1] == 'n' || o.bk_ext[i + 1] == 'e')) {
+                backup += o.bk_ext[++i] == 'n' ? base : ext;
+            } else {
+                backup += o.bk_ext[i];
+            }
+        }
+    } else if (o.bk_ext.empty() || o.bk_ext == ".%e") {
+        backup = name;
+    } else {
+        // The whole name stays, so foo.c and foo.h keep a backup each.
+        backup = name + o.bk_ext;
+    }
+    return paths::join(dir, backup);
 }
 
 WriteResult write_document(const Document& doc, const std::string& path,
@@ -41,7 +57,7 @@ WriteResult write_document(const Document& doc, const std::string& path,
     ro.backup_name = [&](const std::string& target) { return backup_name(target, options); };
     ro.size_hint = text_size(doc.first_block());
     files::ReplaceResult r = files::replace_file(
-        path, [&](int fd) { return write_text(fd, doc); }, ro);
+        path, [&](int fd) { return write_saved_text(fd, doc); }, ro);
     WriteResult res;
     res.error = r.error;
     res.backup_failed = r.backup_failed;

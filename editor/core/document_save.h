@@ -10,8 +10,10 @@
 namespace vx::core {
 
 // The backup's name for `file`, or "" when BKDRIVE, BKDIR and BKEXT are all empty. The
-// directory becomes BKDIR when that is set, the extension BKEXT unless it is empty or ".%e"
-// (the base name always stays), and a non-empty BKDRIVE is put in front of the directory.
+// directory becomes BKDIR when that is set, with a non-empty BKDRIVE put in front of it. The
+// file's whole name stays and BKEXT is added ("foo.c.BAK"), except that ".%e" (or an empty
+// BKEXT) keeps the name as it is, and a BKEXT holding "%n" is a pattern of the base name (%n)
+// and the file's own extension (%e), as in "%n%e.BAK".
 std::string backup_name(const std::string& file, const FileOptions& options);
 
 enum class WriteStatus {

@@ -3,10 +3,12 @@
 
 #include "editor/core/core_texts.h"
 #include "editor/core/document_save.h"
+#include "platform/files/replace_file.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -37,8 +39,14 @@ DocumentWindow* WindowList::find_window(std::string_view name) const {
     if (name.empty()) return nullptr;
     std::string full = paths::qualify(name);
     if (full.empty()) return nullptr;
-    for (DocumentWindow* w : order_)
-        if (!w->untitled() && w->path_ == full) return w;
+    // One file, one window: two names of one file (hard links, links, a linked directory)
+    // meet at its device and inode; a file not there yet is known by its name alone.
+    files::FileIdentity id = files::identify(std::string(name));
+    for (DocumentWindow* w : order_) {
+        if (w->untitled()) continue;
+        if (w->path_ == full) return w;
+        if (id.exists && files::identify(w->path_).same_file(id)) return w;
+    }
     return nullptr;
 }
 
@@ -69,6 +77,14 @@ DocumentWindow* WindowList::open(std::string_view name) {
     }
     std::string full = paths::qualify(name);
     if (full.empty()) return nullptr;
+    // "link/.." spelled out lexically may name another file than the kernel finds.
+    files::FileIdentity id = files::identify(std::string(name));
+    if (id.exists && !files::identify(full).same_file(id)) {
+        if (char* real = ::realpath(std::string(name).c_str(), nullptr)) {
+            full = real;
+            std::free(real);
+        }
+    }
     DocumentWindow* w = make_window(Document::create(options_.new_line_end), full);
     if (!w) {
         vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
@@ -138,11 +154,21 @@ bool WindowList::write(DocumentWindow& w) {
             return false;
         }
     }
+    // A file changed on disk since it was loaded (or swapped for a link) is not overwritten
+    // unasked.
+    files::FileIdentity now = files::identify(path);
+    if (now.exists && now != doc.disk().loaded &&
+        vx::host().message_box(texts::format(texts::OverwriteChanged, path), {},
+                               box::YesNo | box::IconQuestion) != BoxResult::Yes) {
+        if (probe >= 0) ::close(probe);
+        if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
+        vx::host().status_text(texts::format(texts::NotSavedChanged, path));
+        return false;
+    }
     WriteResult r = write_document(doc, path, options_);
     if (probe >= 0) ::close(probe);
-    if (r.backup_failed)
-        vx::host().message_box(texts::get(texts::BackupFailed), texts::get(texts::RenameCaption),
-                               box::Ok | box::IconError);
+    // Said once on the status line, not in a box at every save.
+    if (r.backup_failed) vx::host().status_text(texts::format(texts::BackupNotMade, path));
     if (r.status != WriteStatus::Ok) {
         if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
         int text = r.status == WriteStatus::CannotCreate ? texts::CantCreate : texts::CantWrite;
@@ -152,6 +178,7 @@ bool WindowList::write(DocumentWindow& w) {
         return false;
     }
     doc.set_modified(false);
+    doc.disk().loaded = doc.disk().seen = files::identify(path);
     if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
     return true;
 }
@@ -201,6 +228,8 @@ bool WindowList::save_under(DocumentWindow& w, const std::string& new_path) {
             x->path_ = new_path;
             x->save_as_hint_.clear();
         }
+    // The file chosen is the one to write (its dialog asked about replacing it).
+    doc.disk().loaded = doc.disk().seen = files::identify(new_path);
     return save(w);
 }
 
@@ -217,6 +246,8 @@ bool WindowList::save_all() {
 
 bool WindowList::query_close(DocumentWindow& w) {
     if (!w.document().modified()) return true;
+    bring_to_top(w);
+    if (on_front) on_front(w);
     BoxResult a = vx::host().message_box(texts::format(texts::ChangedSave, w.name()), {},
                                          box::YesNoCancel | box::IconQuestion);
     if (a == BoxResult::Yes) return w.untitled() ? save_as(w) : save(w);
@@ -240,6 +271,52 @@ bool WindowList::close_all() {
     while (!order_.empty()) {
         if (!close(*order_.front())) return false;
     }
+    return true;
+}
+
+void WindowList::check_disk() {
+    std::vector<const Document*> done;
+    std::vector<DocumentWindow*> list = order_;
+    for (DocumentWindow* w : list) {
+        if (w->untitled()) continue;
+        Document& doc = w->document();
+        if (std::find(done.begin(), done.end(), &doc) != done.end()) continue;
+        done.push_back(&doc);
+        files::FileIdentity now = files::identify(w->path_);
+        Document::DiskState& disk = doc.disk();
+        if (now == disk.seen) continue;
+        if (!now.exists) {
+            // Deleted (or a link left dangling): the text is all that is left of it.
+            disk.seen = now;
+            if (disk.loaded.exists) {
+                doc.set_modified(true);
+                vx::host().status_text(texts::format(texts::DeletedOnDisk, w->path_));
+                vx::host().repaint(nullptr);
+            }
+            continue;
+        }
+        if (!doc.modified()) {
+            if (reload(*w)) vx::host().status_text(texts::format(texts::ReloadedChanged, w->path_));
+            continue;
+        }
+        bring_to_top(*w);
+        if (on_front) on_front(*w);
+        disk.seen = now; // asked once per change
+        if (vx::host().message_box(texts::format(texts::ReloadQuestion, w->path_), {},
+                                   box::YesNo | box::IconQuestion) == BoxResult::Yes)
+            reload(*w);
+        else
+            vx::host().status_text(texts::format(texts::ChangesKept, w->path_));
+    }
+}
+
+bool WindowList::reload(DocumentWindow& w) {
+    Document& doc = w.document();
+    if (reload_file(w.view(), w.path_, options_) != LoadStatus::Ok) return false;
+    doc.set_read_only(file_is_read_only(w.path_));
+    if (on_reloaded) on_reloaded(w);
+    for (DocumentWindow* x : order_)
+        if (&x->document() == &doc) vx::host().repaint(&x->view());
     return true;
 }
 

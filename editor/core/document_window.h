@@ -51,7 +51,8 @@ class WindowList {
     DocumentWindow* active() const { return order_.empty() ? nullptr : order_.front(); }
     void bring_to_top(DocumentWindow& w);
 
-    // The window whose file is `name` made absolute (names compare exactly); none when none.
+    // The window of the file `name` leads to: the same device and inode, or for a file that
+    // does not exist the same name made absolute (names compare exactly); none when none.
     DocumentWindow* find_window(std::string_view name) const;
 
     // A window on a new, empty document ("UNTITLED"); none when memory runs out (text 211).
@@ -71,7 +72,9 @@ class WindowList {
     LoadStatus merge(DocumentWindow& w, std::string_view name);
 
     // Saves to the window's file, with the backup. A read-only document or file is sent to
-    // Save As after text 2058. True when saved.
+    // Save As after text 2058. A file changed on disk since it was loaded or saved (another
+    // inode, size or time, or a link where there was none) is overwritten only on Yes to
+    // text 2703. A backup that cannot be made is said on the status line. True when saved.
     bool save(DocumentWindow& w);
     // Asks for a new name (text 2057) and saves under it; false when cancelled or failed.
     bool save_as(DocumentWindow& w);
@@ -90,6 +93,15 @@ class WindowList {
     // Asks every window in turn and closes them all; stops at the first refusal.
     bool close_all();
 
+    // The check when the program or a window becomes active: a document whose file changed
+    // on disk since the user last heard of it is reloaded when unmodified (its windows keep
+    // their lines; the status line says so), or, when modified, brought to the top with the
+    // question whether to reload and lose the changes (asked once per change). A file
+    // deleted meanwhile leaves its document, marked modified. No polling: the frame calls it.
+    void check_disk();
+    // Reads the window's file again into its document (see reload_file); true when done.
+    bool reload(DocumentWindow& w);
+
     // The idle refresh: stale views catch up, and views are repainted.
     void refresh_stale_views();
 
@@ -100,6 +112,10 @@ class WindowList {
     // and after every successful save (autosave).
     std::function<void(const std::string&)> on_file_used;
     std::function<void(DocumentWindow&)> on_saved;
+    // Brings a window to the front before a question about its document.
+    std::function<void(DocumentWindow&)> on_front;
+    // After a document was read again from its file (the undo history no longer matches).
+    std::function<void(DocumentWindow&)> on_reloaded;
 
   private:
     DocumentWindow* make_window(std::shared_ptr<Document> doc, std::string path);

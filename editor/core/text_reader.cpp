@@ -156,6 +156,7 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
     }
     if (!builder) return res; // an empty file
     if (ReadStatus s = from_builder(builder->finish()); s != ReadStatus::Ok) return fail(s);
+    res.final_tail = builder->final_tail();
     res.lines = builder->lines();
     res.first = builder->release();
     return res;

@@ -42,6 +42,8 @@ struct ReadResult {
     bool empty = true;                    // the file held no bytes
     std::uint64_t lines = 0;              // lines in the chain
     int error = 0;                        // errno of a read error
+    // The file's last line had no whole line end: what stood in its place (see BlockBuilder).
+    std::optional<std::string> final_tail;
 };
 
 // Reads everything from `source`. The kind is judged from the first chunk's first CR or LF.

@@ -297,6 +297,16 @@ constexpr NumberedText kTexts[] = {
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
 
+    // Files on disk.
+    {2700, "The backup of %s could not be made; the file was saved without one."},
+    {2701, "%s was changed on disk and has been reloaded (its undo history was cleared)."},
+    {2702, "%s was changed on disk.  Reload it and lose your changes?"},
+    {2703, "%s was changed on disk since it was loaded.  Overwrite it?"},
+    {2704, "%s was deleted on disk; the document is kept as changed."},
+    {2705, "%s is a new file."},
+    {2706, "%s was changed on disk; your changes are kept."},
+    {2707, "%s was changed on disk; it was not saved."},
+
     // Autosave and recovery.
     {2900, "It is the copy of %s, written %s."},
     {2901, "Autosave could not write a copy of %s: %s"},

@@ -182,6 +182,13 @@ FileIdentity identify(const std::string& path) {
     return identity_of(st, true);
 }
 
+FileIdentity identify(int fd, const std::string& path) {
+    struct stat st {
+    }, lst{};
+    if (::fstat(fd, &st) != 0) return {};
+    return identity_of(st, ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode));
+}
+
 int resolve_target(const std::string& path, std::string& target) {
     target = path;
     struct stat lst {};

@@ -31,6 +31,8 @@ struct FileIdentity {
 // The identity of the file `path` leads to (a link followed), with whether the name is a link.
 // A name that leads nowhere gives exists == false.
 FileIdentity identify(const std::string& path);
+// The identity of an open file that was opened by `path`.
+FileIdentity identify(int fd, const std::string& path);
 
 // Where a write to `path` goes: the path itself, or for a symbolic link the file it names
 // (fully resolved). A link is not followed in a sticky, world-writable directory when

@@ -7,6 +7,7 @@
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,7 +62,24 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsyst
             child.widget->set_active(s == sub);
         if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
         emit activeChanged();
+        check_disk();
     });
+    // Files changed by other programs are noticed when the user comes back: a stat per
+    // document on activation, nothing while idle.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+        if (st == Qt::ApplicationActive) check_disk();
+    });
+    list_.on_front = [this](core::DocumentWindow& w) {
+        if (QMdiSubWindow* sub = sub_window_of(&w)) frame_.client()->setActiveSubWindow(sub);
+    };
+    list_.on_reloaded = [this](core::DocumentWindow& w) {
+        // The history's records no longer match the text read again.
+        for (auto& [sub, child] : windows_)
+            if (&child.window->document() == &w.document()) {
+                child.editor->history().clear();
+                child.widget->update();
+            }
+    };
     install_file_commands();
     install_edit_commands();
 }
@@ -75,6 +93,14 @@ DocumentHost::~DocumentHost() {
         windows_.erase(sub);
         delete sub;
     }
+}
+
+void DocumentHost::check_disk() {
+    // A question box activates windows as it goes: one check at a time.
+    if (checking_disk_) return;
+    checking_disk_ = true;
+    list_.check_disk();
+    checking_disk_ = false;
 }
 
 void DocumentHost::apply_settings() {

@@ -107,6 +107,10 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void install_file_commands();
     void install_edit_commands();
 
+    // The check of every document's file on disk, not re-entered from its own questions.
+    void check_disk();
+    bool checking_disk_ = false;
+
     // One MDI child: the core's window, its editor, and the widget that shows it.
     struct Child {
         core::DocumentWindow* window = nullptr;

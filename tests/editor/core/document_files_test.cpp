@@ -64,19 +64,19 @@ TEST_F(Files, EachKindOfFileLoadsAndSavesAsPromised) {
         std::string saved;
     } cases[] = {
         {"CR LF", "a\r\nb\r\n", LineEndKind::CrLf, "a\r\nb\r\n"},
-        {"LF CR", "a\n\rb", LineEndKind::LfCr, "a\n\rb\n\r"},
+        {"LF CR, no final line end", "a\n\rb", LineEndKind::LfCr, "a\n\rb"},
         {"LF", "a\nb\n", LineEndKind::Lf, "a\nb\n"},
         {"CR", "a\rb\r", LineEndKind::Cr, "a\rb\r"},
-        {"no line end, 10 bytes", "0123456789", LineEndKind::CrLf, "0123456789\r\n"},
-        {"one byte", "x", LineEndKind::CrLf, "x\r\n"},
-        {"line end cut short at the end", "a\r\nb\r", LineEndKind::CrLf, "a\r\nb\r\n"},
+        {"no line end, 10 bytes", "0123456789", LineEndKind::CrLf, "0123456789"},
+        {"one byte", "x", LineEndKind::CrLf, "x"},
+        {"line end cut short at the end", "a\r\nb\r", LineEndKind::CrLf, "a\r\nb\r"},
         {"final Ctrl+Z", "a\nb\n\x1a", LineEndKind::Lf, "a\nb\n"},
         {"Ctrl+Z inside", "a\x1a\nb\n", LineEndKind::Lf, "a\x1a\nb\n"},
         {"Ctrl+Z at a chunk end", chunk_end_z, LineEndKind::CrLf, chunk_end_z},
         {"tab at column 3", "abc\tx\n", LineEndKind::Lf, "abc     x\n"},
         {"tabs after a line end", "a\n\t\tb\n", LineEndKind::Lf, "a\n                b\n"},
         {"1000 bytes without a line end", std::string(1000, 'q'), LineEndKind::CrLf,
-         std::string(1000, 'q') + "\r\n"},
+         std::string(1000, 'q')},
         {"empty", "", LineEndKind::CrLf, ""},
     };
     for (const auto& c : cases) {
@@ -350,12 +350,14 @@ TEST_F(Files, BackupsHoldTheOldText) {
         std::string drive, bkdir, ext;
         std::string backup;
     } cases[] = {
-        {"extension only", "", "", ".BAK", dir + "/src/a.BAK"},
-        {"another directory", "", dir + "/bk", ".BAK", dir + "/bk/a.BAK"},
-        {"drive as a prefix", dir + "/pre", "", ".BAK", pre_src + "/a.BAK"},
+        {"extension only", "", "", ".BAK", dir + "/src/a.c.BAK"},
+        {"another directory", "", dir + "/bk", ".BAK", dir + "/bk/a.c.BAK"},
+        {"drive as a prefix", dir + "/pre", "", ".BAK", pre_src + "/a.c.BAK"},
         {"keep the extension", "", dir + "/bk", ".%e", dir + "/bk/a.c"},
+        {"a pattern", "", "", "%n%e.BAK", dir + "/src/a.c.BAK"},
+        {"a pattern without the extension", "", "", "~%n.old", dir + "/src/~a.old"},
         {"another file system", "", have_shm ? shm_dir : dir + "/bk", ".old",
-         std::string(have_shm ? shm_dir : (dir + "/bk").c_str()) + "/a.old"},
+         std::string(have_shm ? shm_dir : (dir + "/bk").c_str()) + "/a.c.old"},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -386,10 +388,127 @@ TEST_F(Files, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn) {
     DocumentWindow* w = windows.open(p);
     ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
     EXPECT_TRUE(windows.save(*w));
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "Error writing file.");
-    EXPECT_EQ(host.boxes[0].caption, "Rename File");
+    EXPECT_TRUE(host.boxes.empty()); // no box at every save
+    ASSERT_FALSE(host.statuses.empty());
+    EXPECT_EQ(host.statuses.back(),
+              "The backup of " + p + " could not be made; the file was saved without one.");
     EXPECT_EQ(read_bytes(p), "xold\n");
+}
+
+TEST_F(Files, AFileWithoutAFinalLineEndStaysWithoutOneAfterEdits) {
+    std::string p = file("noeol.txt", "abc\ndef");
+    DocumentWindow* w = windows.open(p);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
+    LineRecord* last = w->view().split_line(w->view().current_line(), 4); // "xabc" | "" | "def"
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(windows.save(*w));
+    EXPECT_EQ(read_bytes(p), "xabc\n\ndef");
+}
+
+TEST_F(Files, SourceAndHeaderOfOneNameKeepABackupEach) {
+    std::string c = file("foo.c", "int f;\n"), h = file("foo.h", "extern int f;\n");
+    for (const std::string& p : {c, h}) {
+        DocumentWindow* w = windows.open(p);
+        ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "/**/"));
+        EXPECT_TRUE(windows.save(*w));
+    }
+    EXPECT_EQ(read_bytes(c + ".BAK"), "int f;\n");
+    EXPECT_EQ(read_bytes(h + ".BAK"), "extern int f;\n");
+}
+
+// Changes a file behind the editor's back: new text, and a time the editor cannot mistake.
+void change_on_disk(const std::string& p, const std::string& bytes) {
+    std::string tmp = p + ".other";
+    write_bytes(tmp, bytes);
+    ASSERT_EQ(::rename(tmp.c_str(), p.c_str()), 0);
+}
+
+TEST_F(Files, AnOutsideChangeReloadsAnUnchangedDocumentAndAsksForAChangedOne) {
+    std::string a = file("a.txt", "1\n2\n3\n4\n"), b = file("b.txt", "b\n");
+    DocumentWindow* wa = windows.open(a);
+    DocumentWindow* wb = windows.open(b);
+    wa->view().locate_line(3);
+    windows.check_disk(); // nothing changed: nothing said
+    EXPECT_TRUE(host.statuses.empty());
+    // Unmodified: reloaded in place, the cursor stays on its line.
+    change_on_disk(a, "one\ntwo\nthree\nfour\n");
+    windows.check_disk();
+    EXPECT_EQ(wa->document().text(), "one\ntwo\nthree\nfour\n");
+    EXPECT_EQ(wa->view().current_line_number(), 3u);
+    EXPECT_FALSE(wa->document().modified());
+    EXPECT_EQ(host.statuses.back(),
+              a + " was changed on disk and has been reloaded (its undo history was cleared).");
+    EXPECT_TRUE(host.boxes.empty());
+    // Modified: asked once; No keeps the user's text, and Save then asks before overwriting.
+    ASSERT_TRUE(wb->view().insert_text(wb->view().current_line(), 0, "mine "));
+    change_on_disk(b, "theirs\n");
+    host.box_answers = {BoxResult::No};
+    windows.check_disk();
+    windows.check_disk();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, b + " was changed on disk.  Reload it and lose your changes?");
+    EXPECT_EQ(windows.active(), wb);
+    EXPECT_EQ(wb->document().text(), "mine b\n");
+    host.box_answers = {BoxResult::No};
+    EXPECT_FALSE(windows.save(*wb));
+    EXPECT_EQ(host.boxes.back().text,
+              b + " was changed on disk since it was loaded.  Overwrite it?");
+    EXPECT_EQ(read_bytes(b), "theirs\n");
+    EXPECT_TRUE(wb->document().modified());
+    host.box_answers = {BoxResult::Yes};
+    EXPECT_TRUE(windows.save(*wb));
+    EXPECT_EQ(read_bytes(b), "mine b\n");
+    // Yes to the reload question takes the file's text.
+    ASSERT_TRUE(wb->view().insert_text(wb->view().current_line(), 0, "again "));
+    change_on_disk(b, "theirs 2\n");
+    host.box_answers = {BoxResult::Yes};
+    windows.check_disk();
+    EXPECT_EQ(wb->document().text(), "theirs 2\n");
+    EXPECT_FALSE(wb->document().modified());
+    // Deleted: the document stays, marked modified, and a save writes it back.
+    ::unlink(a.c_str());
+    windows.check_disk();
+    EXPECT_TRUE(wa->document().modified());
+    EXPECT_EQ(host.statuses.back(), a + " was deleted on disk; the document is kept as changed.");
+    std::size_t boxes = host.boxes.size();
+    EXPECT_TRUE(windows.save(*wa));
+    EXPECT_EQ(host.boxes.size(), boxes);
+    EXPECT_EQ(read_bytes(a), "one\ntwo\nthree\nfour\n");
+}
+
+TEST_F(Files, AFileSwappedForALinkAfterLoadingIsNotWrittenThroughIt) {
+    std::string victim = file("victim.txt", "precious\n");
+    std::string p = file("shared.txt", "mine\n");
+    DocumentWindow* w = windows.open(p);
+    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "x"));
+    ASSERT_EQ(::unlink(p.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0);
+    EXPECT_FALSE(windows.save(*w)); // the question was answered Cancel
+    EXPECT_EQ(read_bytes(victim), "precious\n");
+    EXPECT_FALSE(exists(victim + ".BAK"));
+    EXPECT_TRUE(w->document().modified());
+}
+
+TEST_F(Files, TwoNamesOfOneFileFindItsWindow) {
+    std::string p = file("one.c", "x\n");
+    ASSERT_EQ(::mkdir((dir + "/d").c_str(), 0755), 0);
+    ASSERT_EQ(::link(p.c_str(), (dir + "/hard.c").c_str()), 0);
+    ASSERT_EQ(::symlink(p.c_str(), (dir + "/soft.c").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.c_str(), (dir + "/d/up").c_str()), 0);
+    DocumentWindow* w = windows.open(p);
+    for (std::string other : {dir + "/./one.c", dir + "/hard.c", dir + "/soft.c",
+                              dir + "/d/up/one.c", dir + "/d/../one.c"})
+        EXPECT_EQ(windows.open(other), w) << other;
+    EXPECT_EQ(windows.windows().size(), 1u);
+    // "link/.." is the parent of the link's target, not the directory the link is in.
+    ASSERT_EQ(::mkdir((dir + "/t").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/t/in").c_str(), 0755), 0);
+    write_bytes(dir + "/t/f.txt", "under t\n");
+    write_bytes(dir + "/d/f.txt", "under d\n");
+    ASSERT_EQ(::symlink((dir + "/t/in").c_str(), (dir + "/d/ln").c_str()), 0);
+    DocumentWindow* f = windows.open(dir + "/d/ln/../f.txt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->document().text(), "under t\n");
 }
 
 // A small tmpfs mounted for one test (root only), unmounted however the test ends.
