@@ -7,9 +7,12 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/dde.cpp
             ${CMAKE_CURRENT_LIST_DIR}/hand_off.cpp
             ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/program_options.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/file_wait.cpp
             ${CMAKE_CURRENT_LIST_DIR}/command_line_run.cpp
             ${CMAKE_CURRENT_LIST_DIR}/subsystems.cpp
     DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host)
+target_compile_definitions(vx_frame PRIVATE VX_VERSION="${PROJECT_VERSION}")
 
 # The help program lives in platform/help; the editor is its one user.
 if(NOT TARGET vx_help)

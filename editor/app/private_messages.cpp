@@ -1,5 +1,7 @@
 #include "editor/app/private_messages.h"
 
+#include "editor/app/file_wait.h"
+
 #include "editor/app/dde.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/messages.h"
@@ -92,6 +94,10 @@ bus::Reply request(FrameServices& s, const Subsystems& subsystems, const bus::Me
         return word(s.new_file());
     case kActivateForHandOff:
         return flag(s.activate_for_hand_off());
+    case kWaitForFiles:
+        if (m.texts.empty()) return word(0);
+        return word(s.wait_for_files(m.texts.front(),
+                                     std::vector<std::string>(m.texts.begin() + 1, m.texts.end())));
     case msg::OpenFile:
         return open_request(s, m);
     case msg::MergeFile:
@@ -169,6 +175,7 @@ bus::Reply request(FrameServices& s, const Subsystems& subsystems, const bus::Me
 bool served_with_dialog_open(std::uint32_t n) {
     switch (n) {
     case kActivateForHandOff:
+    case kWaitForFiles: // changes no document or window
     case msg::GetModified:
     case msg::GetLineNumber:
     case msg::GetColumnNumber:

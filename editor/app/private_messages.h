@@ -84,6 +84,10 @@ class FrameServices {
     virtual std::uint32_t change(const bus::Message& request) = 0;
     // A DDE-style request that needs a dialog (ASKFILENAME): the chosen full path.
     virtual std::optional<std::string> ask_file_name() = 0;
+    // kWaitForFiles (editor/app/file_wait.h): make `marker` once no window shows any of
+    // `paths`; 1 when taken, 0 when refused.
+    virtual std::uint32_t wait_for_files(const std::string& marker,
+                                         const std::vector<std::string>& paths) = 0;
 };
 
 // Routes one message to the services and the subsystems and makes its reply. The replies of

@@ -16,7 +16,10 @@ bool is_file(const std::string& path) {
 } // namespace
 
 std::string find_help_dir(const std::string& program_dir) {
-    for (const std::string& dir : {paths::join(program_dir, "help"), program_dir}) {
+    // The build tree keeps the pages beside the program, an installed tree in
+    // share/vorelix/help beside its bin directory.
+    for (const std::string& dir : {paths::join(program_dir, "help"), program_dir,
+                                   paths::qualify("../share/vorelix/help", program_dir)}) {
         if (is_file(paths::join(dir, kIndexPage))) return dir;
     }
     return {};

@@ -100,8 +100,8 @@ std::string program_dir() {
 }
 
 std::string data_dir() {
-    std::string dir = program_dir();
-    if (::access(dir.c_str(), W_OK) == 0) return dir;
+    // Everything the programs write goes to the user's configuration directory, never
+    // beside the program (which may be a shared install).
     return config_dir();
 }
 

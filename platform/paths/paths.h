@@ -20,7 +20,9 @@ std::string win_ini();
 // The directory of the running program file (from /proc/self/exe).
 std::string program_dir();
 
-// The program's directory when the user can write it, else the configuration directory.
+// Where the programs write their data files (key file, recorded macros, project files,
+// captured output): the configuration directory. Data files are read through
+// find_data_file, which looks there first.
 std::string data_dir();
 
 // The directories a data file the programs read (help pages, syntax files, menu files, the

@@ -22,3 +22,15 @@ foreach(program vorelix vormacro_cli)
         add_dependencies(e2e_autosave ${program})
     endif()
 endforeach()
+
+# The command line as a Unix user meets it (options, "--", +LINE, --wait).
+vx_test(e2e_cli
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
+    DEPS vx_paths vx_profile)
+foreach(program vorelix vormacro_cli)
+    if(TARGET ${program} AND TARGET e2e_cli)
+        add_dependencies(e2e_cli ${program})
+    endif()
+endforeach()

@@ -103,8 +103,10 @@ TEST(Paths, WildcardsExpandInNameOrderKeepingCase) {
     EXPECT_EQ(expand_wildcard(root + "/?.C").size(), 1u);
 }
 
-TEST(Paths, DataDirIsTheProgramDirWhenWritable) {
-    EXPECT_EQ(data_dir(), program_dir());
+TEST(Paths, DataIsWrittenToTheConfigurationDirectoryNeverBesideTheProgram) {
+    std::string root = temp_root();
+    EnvGuard a("VORELIX_HOME", root.c_str());
+    EXPECT_EQ(data_dir(), root);
 }
 
 } // namespace

@@ -10,6 +10,9 @@ struct FrameServicesStub : app::FrameServices {
     void status_text(std::string_view) override {}
     bool activate_for_hand_off() override { return false; }
     bool dialog_open() override { return false; }
+    std::uint32_t wait_for_files(const std::string&, const std::vector<std::string>&) override {
+        return 0;
+    }
     std::uint32_t perform(std::uint32_t, std::int64_t) override { return 0; }
     void lay_out() override {}
     bool run_command_line(const app::CommandLineRequest&) override { return false; }

@@ -215,6 +215,7 @@ void DocumentHost::window_closed(QMdiSubWindow* sub) {
     QMetaObject::invokeMethod(
         &frame_, [this] { frame_.perform(cmd::ChildDestroyed); }, Qt::QueuedConnection);
     emit activeChanged();
+    emit windowClosed();
 }
 
 bool DocumentHost::is_open(const std::string& path) {

@@ -93,6 +93,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
   signals:
     // The active window, its position or its insert mode changed: the status panes follow.
     void activeChanged();
+    // A document window has gone (its document window destroyed).
+    void windowClosed();
     // A document window asks for a command (its context menu) or for help by keyword.
     void commandRequested(int command);
     void helpRequested(const QString& keyword);

@@ -3,11 +3,13 @@
 #include "editor/app/command_line.h"
 #include "editor/app/command_line_run.h"
 #include "editor/app/command_router.h"
+#include "editor/app/file_wait.h"
 #include "editor/app/hand_off.h"
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
-#include "editor/app/qt/bus_port.h"
+#include "editor/app/program_options.h"
 #include "editor/app/qt/autosave_service.h"
+#include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
@@ -29,17 +31,20 @@
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/key_translator.h"
 #include "editor/view/qt/screen_font.h"
+#include "platform/bus/client.h"
 #include "platform/bus/local_bus.h"
 #include "platform/help/help_pages.h"
 #include "platform/help/qt/help_window.h"
 #include "platform/host/codepage.h"
 #include "platform/host/qt/qt_host.h"
 #include "platform/paths/paths.h"
+#include "platform/process/process.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QThread>
 #include <cstdio>
 
 namespace vx::app {
@@ -128,6 +133,8 @@ class Editor {
             clock_.tick(settings_.autosave, settings_.autotime,
                         [this] { subsystems_.autosave().save_now(); });
         });
+        QObject::connect(&documents_, &DocumentHost::windowClosed, &frame_,
+                         [this] { services_.windows_closed(); });
         QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
                          [this] { show_position(); });
         QObject::connect(&documents_, &DocumentHost::commandRequested, &frame_,
@@ -340,8 +347,65 @@ class Editor {
 
 } // namespace
 
+namespace {
+
+// --wait: the files go to the running copy, or to a copy started for them, and this process
+// stays until their windows have closed.
+int run_waiting(const std::vector<std::string>& args, const std::string& cwd) {
+    switch (hand_off(args, cwd)) {
+    case HandOffResult::Done:
+        break;
+    case HandOffResult::Failed:
+        std::fprintf(stderr, "vorelix: the running editor did not answer\n");
+        return 1;
+    case HandOffResult::NoRunningCopy: {
+        std::vector<std::string> argv{paths::join(paths::program_dir(), "vorelix")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        process::StartOptions start;
+        start.null_input = true;
+        start.output_file = "/dev/null";
+        if (!process::start(argv, start).ok()) {
+            std::fprintf(stderr, "vorelix: cannot start the editor\n");
+            return 1;
+        }
+        // The new copy opens the files itself; wait until it serves requests.
+        bool up = false;
+        for (int i = 0; i < 300 && !up; ++i) {
+            up = bus::Client::connect_oldest(wndclass::Frame, {}, std::chrono::milliseconds(100))
+                     .has_value();
+            if (!up) QThread::msleep(100);
+        }
+        if (!up) {
+            std::fprintf(stderr, "vorelix: the editor did not start\n");
+            return 1;
+        }
+        break;
+    }
+    }
+    const CommandLine line = parse_arguments(args);
+    return wait_for_files(resolve_names(line.names, cwd));
+}
+
+} // namespace
+
 int run_editor(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const ProgramOptions options = parse_program_options(words, paths::current_dir());
+    switch (options.action) {
+    case ProgramOptions::Action::Help:
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    case ProgramOptions::Action::Version:
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    case ProgramOptions::Action::Error:
+        std::fprintf(stderr, "%s\n", options.error.c_str());
+        return 2;
+    case ProgramOptions::Action::Run:
+        break;
+    }
+    const std::vector<std::string>& args = options.args;
+    if (options.wait) return run_waiting(args, paths::current_dir());
     const std::string ini = paths::settings_file();
 
     if (!read_multiple_inst(ini)) {

@@ -121,4 +121,15 @@ std::uint32_t EditorServices::go_to_line(std::int64_t line) {
     return 1;
 }
 
+std::uint32_t EditorServices::wait_for_files(const std::string& marker,
+                                             const std::vector<std::string>& paths) {
+    return waits_.add(marker, paths, [this](const std::string& p) { return documents_.is_open(p); })
+               ? 1
+               : 0;
+}
+
+void EditorServices::windows_closed() {
+    waits_.windows_closed([this](const std::string& p) { return documents_.is_open(p); });
+}
+
 } // namespace vx::app

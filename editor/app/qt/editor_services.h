@@ -1,6 +1,7 @@
 // The frame's answers to the private requests, queries and DDE-style requests.
 #pragma once
 
+#include "editor/app/file_wait.h"
 #include "editor/app/private_messages.h"
 
 #include <functional>
@@ -44,8 +45,13 @@ class EditorServices : public FrameServices {
     std::uint32_t find(const bus::Message& request, bool repeat) override;
     std::uint32_t change(const bus::Message& request) override;
     bool word_wrap() override { return word_wrap_ && word_wrap_(); }
+    std::uint32_t wait_for_files(const std::string& marker,
+                                 const std::vector<std::string>& paths) override;
+    // A document window closed: the waits whose files are all closed end.
+    void windows_closed();
 
   private:
+    FileWaits waits_;
     FrameWindow& frame_;
     DocumentHost& documents_;
     std::function<void(const CommandLineRequest&)> run_command_line_;

@@ -1,0 +1,69 @@
+// The editor's command line as a Unix user meets it: --help, --version, an unknown option,
+// "--" before names that look like options, +LINE, and --wait as git's editor.
+#include "tests/e2e/macro_client.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+using namespace vx::e2e;
+
+TEST(CommandLine, HelpVersionAndUnknownOptionsAnswerWithoutStartingAnything) {
+    EditorHome home;
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string text;
+    };
+    for (const Case& c : {Case{{"--help"}, 0, "Usage: vorelix"}, Case{{"--version"}, 0, "vorelix "},
+                          Case{{"-dash.txt"}, 2, "unknown option '-dash.txt'"}}) {
+        EditorProcess p(home, c.args);
+        EXPECT_EQ(p.wait_exit(), c.code) << c.args[0];
+        EXPECT_NE(p.output().find(c.text), std::string::npos) << p.output();
+    }
+}
+
+TEST(CommandLine, NamesAfterTheDoubleDashAndPlusLineOpenAsFiles) {
+    EditorHome home;
+    ASSERT_TRUE(write_file(home.work + "/-m", "not a macro\n"));
+    ASSERT_TRUE(write_file(home.work + "/-x.c", "one\ntwo\nthree\n"));
+    EditorProcess editor(home, {"--", "-m", "-x.c"});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    EXPECT_EQ(vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1), home.work + "/-x.c");
+    // A second start hands +LINE over as the line to go to.
+    EditorProcess second(home, {"+3", "--", "-x.c"});
+    EXPECT_EQ(second.wait_exit(), 0) << second.output();
+    EXPECT_EQ(ask(home, {"EDGETLINENUMBER"}), 3);
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.wait_exit(), 0);
+}
+
+TEST(CommandLine, WaitReturnsWhenTheFilesWindowClosesAndFailsWhenTheEditorDies) {
+    EditorHome home;
+    const std::string msg = home.work + "/COMMIT_EDITMSG";
+    ASSERT_TRUE(write_file(msg, "\n# Please enter the commit message\n"));
+    EditorProcess editor(home, {});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    EditorProcess waiting(home, {"--wait", "COMMIT_EDITMSG"});
+    for (int i = 0; i < 100 && vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1) != msg; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1), msg);
+    ask(home, {"EDEDITINSERTSTRING", "Fix the frobnicator"});
+    ask(home, {"EDFILESAVE"});
+    EXPECT_TRUE(waiting.running()) << "the window is still open";
+    ask(home, {"EDWINDOWCLOSE"});
+    EXPECT_EQ(waiting.wait_exit(), 0) << waiting.output();
+    EXPECT_EQ(read_file(msg), "Fix the frobnicator\n# Please enter the commit message\n");
+
+    // An editor that dies under a wait ends it with status 1.
+    EditorProcess again(home, {"--wait", "COMMIT_EDITMSG"});
+    for (int i = 0; i < 100 && vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1) != msg; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    editor.signal(SIGKILL);
+    EXPECT_EQ(again.wait_exit(), 1) << again.output();
+}
+
+} // namespace
