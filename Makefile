@@ -3,7 +3,10 @@ JOBS  ?= $(shell nproc)
 ARGS  ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps test-main test-asan test-fuzz bench clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test build deps test-main test-asan test-fuzz bench clean install uninstall deb
 
 deps:
 	@scripts/install-deps
@@ -38,5 +41,21 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	bench/run build-bench
 
+# Installs into $(DESTDIR)$(PREFIX) (default /usr/local); `make uninstall` removes exactly that.
+install: deps
+	cmake -S . -B build-install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build build-install -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build-install
+
+uninstall:
+	DESTDIR=$(DESTDIR) cmake --build build-install --target uninstall
+
+# A Debian package (build-install/vorelix_<version>_<arch>.deb) depending on Debian's Qt runtime.
+deb: deps
+	cmake -S . -B build-install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-install -j $(JOBS)
+	cd build-install && cpack -G DEB
+
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz build-bench build-install

@@ -34,3 +34,19 @@ foreach(program vorelix vormacro_cli)
         add_dependencies(e2e_cli ${program})
     endif()
 endforeach()
+
+# The install tree, installed into a scratch DESTDIR and run from there.
+vx_test(e2e_install
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/install_test.cpp
+    DEPS vx_paths vx_profile)
+if(TARGET e2e_install)
+    target_compile_definitions(e2e_install PRIVATE VX_CMAKE="${CMAKE_COMMAND}"
+                                                   VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    foreach(program vorelix vodiff vormacro_cli vormacro)
+        if(TARGET ${program})
+            add_dependencies(e2e_install ${program})
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,11 @@
+# Removes every file named in the install manifest, and nothing else.
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run the install first).")
+endif()
+file(STRINGS "${MANIFEST}" files)
+foreach(f ${files})
+    if(EXISTS "$ENV{DESTDIR}${f}" OR IS_SYMLINK "$ENV{DESTDIR}${f}")
+        message(STATUS "Removing $ENV{DESTDIR}${f}")
+        file(REMOVE "$ENV{DESTDIR}${f}")
+    endif()
+endforeach()
