@@ -1,7 +1,7 @@
 // The key translation filter.
 #include "editor/view/qt/key_translator.h"
 
-#include "editor/keys/key_names.h"
+#include "editor/keys/virtual_keys.h"
 #include "editor/view/qt/qt_keys.h"
 #include "editor/view/view_model.h"
 

@@ -1,8 +1,8 @@
 // The mapping from Qt keys to virtual-key codes.
 #include "editor/view/qt/qt_keys.h"
 
-#include "editor/keys/key_names.h"
 #include "editor/keys/key_table.h"
+#include "editor/keys/virtual_keys.h"
 
 namespace vx::view {
 
@@ -33,7 +33,7 @@ std::optional<std::uint8_t> keypad_code(int key) {
     case Qt::Key_Comma:
         return vk::Decimal;
     case Qt::Key_Slash:
-        return vkx::Divide;
+        return vk::Divide;
     case Qt::Key_Enter:
         return vk::Return;
     default:
@@ -118,22 +118,22 @@ std::optional<std::uint8_t> plain_code(int key) {
         return '0';
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        return vkx::Minus;
+        return vk::Minus;
     case Qt::Key_Equal:
     case Qt::Key_Plus:
-        return vkx::Equals;
+        return vk::Equals;
     case Qt::Key_Comma:
     case Qt::Key_Less:
-        return vkx::Comma;
+        return vk::Comma;
     case Qt::Key_Period:
     case Qt::Key_Greater:
-        return vkx::Period;
+        return vk::Period;
     case Qt::Key_QuoteLeft:
     case Qt::Key_AsciiTilde:
-        return vkx::Grave;
+        return vk::Grave;
     case Qt::Key_Apostrophe:
     case Qt::Key_QuoteDbl:
-        return vkx::Apostrophe;
+        return vk::Apostrophe;
     case Qt::Key_Shift:
         return vk::Shift;
     case Qt::Key_Control:
@@ -215,7 +215,7 @@ std::pair<int, Qt::KeyboardModifiers> qt_key_for(std::uint8_t code) {
         return {Qt::Key_BracketRight, Qt::NoModifier};
     case vk::Semicolon:
         return {Qt::Key_Semicolon, Qt::NoModifier};
-    case vkx::Grave:
+    case vk::Grave:
         return {Qt::Key_QuoteLeft, Qt::NoModifier};
     default:
         return {Qt::Key_unknown, Qt::NoModifier};

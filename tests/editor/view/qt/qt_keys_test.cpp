@@ -47,8 +47,8 @@ TEST(QtKeys, MapToVirtualKeyCodes) {
         {Qt::Key_Exclam, S, '1', vx::keys::kShift},
         {Qt::Key_ParenRight, S, '0', vx::keys::kShift},
         // The grave key is not the numeric-pad 0.
-        {Qt::Key_QuoteLeft, N, vkx::Grave, 0},
-        {Qt::Key_Plus, S, vkx::Equals, vx::keys::kShift},
+        {Qt::Key_QuoteLeft, N, vk::Grave, 0},
+        {Qt::Key_Plus, S, vk::Equals, vx::keys::kShift},
     };
     for (const Case& c : cases) {
         auto v = virtual_key(c.key, c.mods);
