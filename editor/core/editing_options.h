@@ -45,6 +45,8 @@ struct EditOptions {
             return c >= 0xC0 && c != 0xD7 && c != 0xF7;
         }
     }
+    // Word characters and "_": what the current word, a double click and word movement take.
+    bool is_name_char(unsigned char c) const { return c == '_' || is_word_char(c); }
 };
 
 } // namespace vx::core

@@ -53,10 +53,7 @@ bool Editor::select_word() {
     sync_view();
     clear_selection();
     std::string_view t = view_.current_line()->visible(view_.line_end());
-    auto word = [&](std::size_t i) {
-        auto c = static_cast<unsigned char>(t[i]);
-        return c == '_' || opt_.is_word_char(c);
-    };
+    auto word = [&](std::size_t i) { return opt_.is_name_char(static_cast<unsigned char>(t[i])); };
     std::size_t at = view_.column() - 1u;
     if (at >= t.size() || !word(at)) return false;
     std::size_t from = at, to = at;

@@ -108,7 +108,7 @@ class ViewModel {
         return static_cast<int>(view_.current_line_number()) -
                static_cast<int>(view_.top_line_number());
     }
-    bool is_word(unsigned char c) const { return options_.is_word_char(c) || c == '_'; }
+    bool is_word(unsigned char c) const { return options_.is_name_char(c); }
 
     core::EditView& view_;
     const core::EditOptions& options_;

@@ -300,10 +300,7 @@ std::optional<std::string> DocumentHost::current_word() const {
     const core::EditView& v = e->view();
     if (!v.current_line()) return std::string();
     const std::string_view text = v.current_line()->visible(v.line_end());
-    auto is_word = [this](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u == '_' || options_.is_word_char(u);
-    };
+    auto is_word = [this](char c) { return options_.is_name_char(static_cast<unsigned char>(c)); };
     std::size_t at = v.column() >= 1 ? static_cast<std::size_t>(v.column() - 1) : 0;
     if (at >= text.size() || !is_word(text[at])) {
         if (at == 0 || at > text.size() || !is_word(text[at - 1])) return std::string();

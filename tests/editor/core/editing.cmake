@@ -7,4 +7,5 @@ vx_test(test_core_editing
         ${CMAKE_CURRENT_LIST_DIR}/selection_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo_history_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/word_chars_test.cpp
     DEPS vx_editing)
