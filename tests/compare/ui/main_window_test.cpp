@@ -1,0 +1,159 @@
+#include "compare/ui/qt/main_window.h"
+#include "compare/ui/qt/picture_bar.h"
+#include "compare/ui/qt/status_strip.h"
+#include "compare/ui/qt/table_window.h"
+#include "platform/host/fake_host.h"
+#include "platform/profile/profile.h"
+#include "tests/compare/ui/view_fixture.h"
+#include "tests/support/qt_test_app.h"
+
+#include <QAction>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace vx::compare::ui {
+namespace {
+
+using testing::TempDir;
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Window : ::testing::Test {
+    TempDir dir;
+    FakeHost host;
+    std::unique_ptr<MainWindow> w;
+    std::string ini;
+
+    void SetUp() override {
+        vx::testing::qt_app();
+        ::setenv("VORELIX_HOME", (dir.str() + "/home").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (dir.str() + "/run").c_str(), 1);
+        std::filesystem::create_directories(dir.path / "run");
+        ::chmod((dir.str() + "/run").c_str(), 0700);
+        ini = dir.str() + "/home/VORELIX.INI";
+        w = std::make_unique<MainWindow>();
+        w->show();
+    }
+    int boxes_with(const std::string& text) {
+        int n = 0;
+        for (const auto& b : host.boxes)
+            n += b.text == text;
+        return n;
+    }
+};
+
+TEST_F(Window, TwoFilesOpenInTheirExpandedViewAndEscGoesBackToTheOutline) {
+    ASSERT_TRUE(w->compare(dir.write("l.txt", testing::kLeftText),
+                           dir.write("r.txt", testing::kRightText), true));
+    EXPECT_EQ(w->mode(), 2);
+    EXPECT_EQ(w->status().text(kButtonId), "Outline");
+    EXPECT_TRUE(w->picture().isVisible());
+    w->command(cmd::NextChange);
+    EXPECT_EQ(w->view()->selected_row(), 6);
+    w->command(cmd::NextChange);
+    w->command(cmd::NextChange);
+    w->command(cmd::NextChange);
+    EXPECT_EQ(boxes_with("No More Changes"), 1);
+    EXPECT_EQ(host.boxes.back().caption, "Vodiff");
+    QTest::keyClick(&w->table(), Qt::Key_Escape);
+    EXPECT_EQ(w->mode(), 1);
+    EXPECT_EQ(w->status().text(kButtonId), "Expand");
+    EXPECT_FALSE(w->picture().isVisible());
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "ExpandedSaved", 0), 1);
+    QTest::keyClick(&w->table(), Qt::Key_Return);
+    EXPECT_EQ(w->mode(), 2);
+    w->command(cmd::Close);
+    EXPECT_EQ(w->mode(), 0);
+    EXPECT_EQ(w->status().text(kButtonId), "Exit");
+    EXPECT_EQ(w->status().text(kNamesId), "");
+}
+
+TEST_F(Window, FiltersAndModesAreStoredAndToggleBack) {
+    dir.write("a/same.c", "x\n");
+    dir.write("b/same.c", "x\n");
+    dir.write("a/only.c", "y\n");
+    ASSERT_TRUE(w->compare(dir.str() + "/a", dir.str() + "/b", true));
+    EXPECT_EQ(w->view()->row_count(), 2);
+    w->command(cmd::ShowSame);
+    EXPECT_EQ(w->view()->row_count(), 1);
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "FileInclude", -1), 14);
+    EXPECT_FALSE(w->action(cmd::ShowSame)->isChecked());
+    w->command(cmd::ShowSame);
+    EXPECT_EQ(w->view()->row_count(), 2);
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "FileInclude", -1), 15);
+    w->command(kNoLineNumbers);
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "LineNumbers", -1), kNoLineNumbers);
+    w->command(cmd::Picture);
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "Picture", -1), 0);
+}
+
+TEST_F(Window, ShiftXEndsTheProgramStoringThePlacementWhileTheMenuSaysAltX) {
+    EXPECT_TRUE(w->action(cmd::Exit)->text().endsWith(QStringLiteral("\tAlt+X")));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w->windowHandle(), Qt::Key_X, Qt::ShiftModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(profile::read_int(ini, "Bivista", "OutlineSaved", 0), 1);
+}
+
+TEST_F(Window, EditLeftFileHandsPathAndLineAsArgumentsAndComparesAgainAfterwards) {
+    const std::string script =
+        dir.write("editor.sh", "#!/bin/sh\n"
+                               "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+                               "printf 'added\\n' >> \"$1\"\n");
+    ::chmod(script.c_str(), 0700);
+    const std::string left = dir.write("my $dir/left file.txt", testing::kLeftText);
+    ASSERT_TRUE(w->compare(left, dir.write("r.txt", testing::kRightText), false));
+    ASSERT_EQ(w->view()->row_count(), 16);
+    w->settings().editor = "'" + script + "' %p -#:%l";
+    w->view()->select_row(13);
+    w->command(cmd::EditLeft);
+    EXPECT_EQ(slurp(dir.str() + "/args"), left + "\n-#:10\n");
+    EXPECT_FALSE(w->waiting());
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_EQ(w->view()->row_count(), 17) << "the edited file was read again";
+}
+
+TEST_F(Window, AnEditorThatCannotStartIsReportedAndAMissingSideToo) {
+    dir.write("a/only.c", "y\n");
+    std::filesystem::create_directories(dir.path / "b");
+    ASSERT_TRUE(w->compare(dir.str() + "/a", dir.str() + "/b", true));
+    w->view()->select_row(0);
+    w->command(cmd::EditRight);
+    EXPECT_EQ(boxes_with("File does not exist."), 1);
+    w->settings().editor = dir.str() + "/no-such-editor %p";
+    w->command(cmd::EditLeft);
+    EXPECT_EQ(boxes_with("Failed to launch editor"), 1);
+}
+
+TEST_F(Window, CopyFilesCopiesTheChosenSideAndReports) {
+    dir.write("a/sub/x.c", "left only\n");
+    dir.write("b/y.c", "right only\n");
+    std::filesystem::create_directories(dir.path / "dest");
+    w->command(cmd::CopyFiles);
+    EXPECT_EQ(boxes_with("Please create a diff list first"), 1);
+    ASSERT_TRUE(w->compare(dir.str() + "/a", dir.str() + "/b", true));
+    w->ask_copy = [&](const CopyRequest& preset) {
+        EXPECT_TRUE(preset.choices.from_left);
+        CopyRequest r = preset;
+        r.dest = dir.str() + "/dest";
+        return std::optional<CopyRequest>(r);
+    };
+    w->command(cmd::CopyFiles);
+    EXPECT_EQ(slurp(dir.str() + "/dest/sub/x.c"), "left only\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "dest/y.c"));
+    EXPECT_EQ(boxes_with("Copy Complete 1 files copied"), 1);
+    EXPECT_FALSE(w->busy());
+}
+
+} // namespace
+} // namespace vx::compare::ui
