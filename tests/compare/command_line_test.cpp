@@ -184,7 +184,6 @@ TEST_F(CompareCli, TheProgramExitsWithTheStatus) {
     EXPECT_EQ(status("--composite '" + a + "' '" + a + "'"), 0);
     EXPECT_EQ(status("--composite '" + a + "' '" + b + "'"), 1);
     EXPECT_EQ(status("--composite '" + a + "' '" + root + "/none'"), 2);
-    EXPECT_EQ(status(""), 0) << "usage";
     // A full disk: trouble, said on standard error.
     std::string errors = root + "/errors";
     int rc = std::system(

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace vx::compare::ui {
@@ -431,6 +432,15 @@ void TableWindow::scrollContentsBy(int, int) {
         place_columns();
         viewport()->update();
     }
+}
+
+void TableWindow::wheelEvent(QWheelEvent* e) {
+    // Three rows a notch, whatever the scale of the thumb.
+    const int notches = e->angleDelta().y() / 120;
+    if (notches != 0)
+        scroll_rows(-3 * notches);
+    else
+        QAbstractScrollArea::wheelEvent(e);
 }
 
 bool TableWindow::selectable(std::int32_t row, int column) const {

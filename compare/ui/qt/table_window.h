@@ -65,6 +65,7 @@ class TableWindow : public QAbstractScrollArea, public TableControl {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     struct Layout {
