@@ -1,13 +1,17 @@
 #include "compare/ui/compare_view.h"
 
 #include "compare/engine/compare_texts.h"
+#include "editor/core/cell_map.h"
+
+#include <cstdio>
 
 #include <algorithm>
 
 namespace vx::compare::ui {
 namespace {
 
-constexpr int kTab = 8;
+// Lines are shown as UTF-8, tabs at every 8 cells, other bytes as escapes.
+constexpr core::CellRules kCellRules{8, true};
 
 bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -89,30 +93,26 @@ std::string display_text(std::string_view line) {
     line = without_line_end(line);
     std::string out;
     out.reserve(line.size());
-    int column = 0;
-    for (char c : line) {
-        if (c == '\t') {
-            int next = (column / kTab + 1) * kTab;
-            out.append(static_cast<std::size_t>(next - column), ' ');
-            column = next;
-            continue;
+    std::uint64_t cell = 0;
+    for (std::uint32_t at = 0; at < line.size();) {
+        const core::CellUnit u = core::unit_at(line, at, cell, kCellRules);
+        if (u.kind == core::UnitKind::Tab) {
+            out.append(u.width, ' ');
+        } else if (u.kind == core::UnitKind::Escape) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "<%02X>", static_cast<unsigned>(u.code & 0xFF));
+            out += escape;
+        } else {
+            out.append(line.substr(u.byte, u.length));
         }
-        out += c;
-        if (!continuation(static_cast<unsigned char>(c))) ++column;
+        cell += u.width;
+        at += std::max<std::uint32_t>(1, u.length);
     }
     return out;
 }
 
 int display_width(std::string_view line) {
-    line = without_line_end(line);
-    int column = 0;
-    for (char c : line) {
-        if (c == '\t')
-            column = (column / kTab + 1) * kTab;
-        else if (!continuation(static_cast<unsigned char>(c)))
-            ++column;
-    }
-    return column;
+    return static_cast<int>(core::line_cells(without_line_end(line), kCellRules));
 }
 
 CompareView::CompareView(TableControl& table, ViewSettings& settings)
@@ -150,6 +150,7 @@ bool CompareView::holds(const CompareItem* item) const {
 }
 
 std::int32_t CompareView::row_count() const {
+    if (expanded_ && !note_.empty()) return 1;
     return static_cast<std::int32_t>(expanded_ ? rows_.size() : outline_.size());
 }
 
@@ -185,10 +186,18 @@ void CompareView::outline_refresh() {
 
 void CompareView::build_expanded() {
     rows_.clear();
-    composite_ = current_ ? current_->composite(settings_.blanks) : nullptr;
+    note_.clear();
+    composite_ = nullptr;
     tag_width_ = 5;
     text_width_ = 0;
-    if (!composite_) return;
+    if (!current_) return;
+    if (!current_->binary()) composite_ = current_->composite(settings_.blanks);
+    if (!composite_) {
+        // A binary pair is never cut into lines; a file that cannot be read has none.
+        note_ = current_->trouble().empty() ? current_->result() : current_->trouble();
+        text_width_ = chars(note_);
+        return;
+    }
     FileText* files[2] = {current_->left_file(), current_->right_file()};
     std::size_t count = 0;
     for (const CompareSection& s : *composite_)
@@ -227,6 +236,7 @@ bool CompareView::expand_selected() {
 void CompareView::show_outline() {
     expanded_ = false;
     rows_.clear();
+    note_.clear();
     composite_ = nullptr;
     selected_ = -1;
     build_outline(true);
@@ -285,6 +295,7 @@ void CompareView::recompare_all() {
 CompareState CompareView::row_state(std::int32_t row) const {
     if (row < 0 || row >= row_count()) return CompareState::Same;
     if (!expanded_) return outline_[static_cast<std::size_t>(row)]->state();
+    if (!note_.empty()) return current_->state();
     return (*composite_)[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)].section)]
         .state;
 }
@@ -330,7 +341,8 @@ bool CompareView::previous_change() {
 }
 
 bool CompareView::jump_to_moved() {
-    if (!expanded_ || selected_ < 0 || selected_ >= row_count()) return false;
+    if (!expanded_ || selected_ < 0 || selected_ >= static_cast<std::int32_t>(rows_.size()))
+        return false;
     const ViewRow& r = rows_[static_cast<std::size_t>(selected_)];
     const CompareState s = row_state(selected_);
     Side side;
@@ -386,6 +398,7 @@ std::string CompareView::cell_text(std::int32_t row, int column) const {
         if (column == 0) return std::to_string(row + 1);
         return column == 1 ? item->tag() : item->result();
     }
+    if (!note_.empty()) return column == 2 ? note_ : column == 1 ? "    " : "";
     const ViewRow& r = rows_[static_cast<std::size_t>(row)];
     const CompareSection& s = (*composite_)[static_cast<std::size_t>(r.section)];
     if (column == 0) {

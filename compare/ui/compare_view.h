@@ -28,10 +28,11 @@ struct ViewRow {
 // Items whose files differ in content (the outline's changes).
 bool is_difference(CompareState state);
 
-// The text of a line as the expanded view shows it: without its line end, tabs expanded to
-// the next multiple of 8 characters (a UTF-8 sequence counts as one character).
+// The text of a line as the expanded view shows it: without its line end, as UTF-8, tabs
+// expanded to the next multiple of 8 cells, control bytes and bytes of no UTF-8 character as
+// escapes such as <E9>.
 std::string display_text(std::string_view line);
-// The width in characters of display_text(line).
+// The width in cells of display_text(line).
 int display_width(std::string_view line);
 
 class CompareView {
@@ -110,6 +111,7 @@ class CompareView {
     std::vector<CompareItem*> outline_;
     std::vector<ViewRow> rows_;
     const SectionList* composite_ = nullptr;
+    std::string note_; // expanded without lines (binary or unreadable files): why, in one row
 };
 
 } // namespace vx::compare::ui

@@ -2,6 +2,7 @@
 
 #include "compare/engine/composite.h"
 #include "compare/ui/ui_texts.h"
+#include "platform/files/fd_io.h"
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -32,18 +33,6 @@ bool chosen(CompareState s, const ListChoices& c) {
     }
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool is_dir(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -68,7 +57,7 @@ bool save_file_list(const std::string& path, CompareList& list, const ListChoice
     }
     out += txt::format(txt::ListFooter, {std::to_string(count)});
     out += '\n';
-    const bool ok = write_all(fd, out);
+    const bool ok = files::write_all(fd, out);
     return ::close(fd) == 0 && ok;
 }
 
@@ -125,7 +114,7 @@ CopyResult copy_file_to(const std::string& source, const std::string& relative,
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!write_all(out, std::string_view(buf, static_cast<std::size_t>(n)))) {
+        if (!files::write_all(out, std::string_view(buf, static_cast<std::size_t>(n)))) {
             ok = false;
             break;
         }
@@ -149,7 +138,7 @@ std::string write_composite_file(CompareItem& item, bool blanks) {
     const FileText& l = item.left_file() ? *item.left_file() : empty;
     const FileText& r = item.right_file() ? *item.right_file() : empty;
     bool ok = !composite || write_composite(*composite, l, r, [fd](std::string_view piece) {
-        return write_all(fd, piece);
+        return files::write_all(fd, piece);
     });
     ok = ::close(fd) == 0 && ok;
     if (!ok) {

@@ -10,6 +10,8 @@ void ViewSettings::read(const std::string& path) {
     filter = profile::read_int(path, kSection, "FileInclude", 15) & 15;
     blanks = profile::read_int(path, kSection, "Blanks", 1) != 0;
     picture = profile::read_int(path, kSection, "Picture", 1) != 0;
+    hidden = profile::read_int(path, kSection, "Hidden", 0) != 0;
+    refine = profile::read_int(path, kSection, "Refine", 1) != 0;
     editor = profile::read_string(path, kSection, "Editor", kDefaultEditor, kEditorSize);
 }
 

@@ -31,6 +31,8 @@ struct ViewSettings {
     bool picture = true;
     bool blanks = true;
     std::string editor = kDefaultEditor;
+    bool hidden = false; // names beginning with "." take part
+    bool refine = true;  // the refinement pass of the line comparison
 
     // Reads every stored setting from `path`; values out of range fall back to the default.
     void read(const std::string& path);

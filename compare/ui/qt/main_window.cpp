@@ -305,7 +305,10 @@ bool MainWindow::compare_paths(const std::string& left, const std::string& right
         QApplication::processEvents();
         return abort_;
     };
-    auto list = CompareList::compare_paths(left, right, recursive, added);
+    CompareOptions options;
+    options.hidden = settings_.hidden;
+    options.refine = settings_.refine;
+    auto list = CompareList::compare_paths(left, right, recursive, options, added);
     if (!list) return false;
     view_->attach(std::move(list));
     show_names();

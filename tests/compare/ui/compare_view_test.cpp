@@ -114,10 +114,12 @@ TEST_F(Expanded, EditorLinesComeFromTheSelectedRowAsPositiveNumbers) {
     EXPECT_EQ(view->line_for_editor(Side::Left), 0);
 }
 
-TEST(DisplayText, TabsGoToTheNextMultipleOfEightCharactersAndLineEndsGo) {
+TEST(DisplayText, TabsGoToTheNextTabStopBadBytesShowAsEscapesAndLineEndsGo) {
     EXPECT_EQ(display_text("a\tb\r\n"), "a       b");
     EXPECT_EQ(display_text("\xc3\xa9\tx\n"), "\xc3\xa9       x") << "a UTF-8 character is one";
+    EXPECT_EQ(display_text("caf\xe9\x01!"), "caf<E9><01>!");
     EXPECT_EQ(display_width("12345678\tx"), 17);
+    EXPECT_EQ(display_width("\xe4\xb8\xad"), 2) << "a wide character";
 }
 
 struct Outline : ::testing::Test {
@@ -175,6 +177,23 @@ TEST_F(Outline, NextAndPreviousChangeStopOnlyAtDifferentSizes) {
     ASSERT_TRUE(view->previous_change());
     EXPECT_EQ(view->cell_text(view->selected_row(), 1), "./c.txt");
     EXPECT_FALSE(view->previous_change());
+}
+
+TEST_F(Outline, ABinaryPairExpandsToItsVerdictInOneRow) {
+    dir.write("l/z.bin", std::string("ab\0cd\n", 6));
+    dir.write("r/z.bin", std::string("ab\0ce\n", 6));
+    view = std::make_unique<CompareView>(table, settings);
+    table.view = view.get();
+    ASSERT_TRUE(
+        view->attach(CompareList::compare_paths(dir.str() + "/l", dir.str() + "/r", false)));
+    ASSERT_EQ(view->cell_text(view->row_count() - 1, 1), "./z.bin");
+    ASSERT_TRUE(view->expand(view->row_item(view->row_count() - 1)));
+    ASSERT_EQ(view->row_count(), 1);
+    EXPECT_EQ(view->cell_text(0, 2), view->current_item()->result());
+    EXPECT_FALSE(view->next_change());
+    view->select_row(0);
+    EXPECT_FALSE(view->jump_to_moved());
+    EXPECT_EQ(view->line_for_editor(Side::Left), 0);
 }
 
 TEST_F(Outline, BackFromAnExpandedItemSelectsItsRow) {
