@@ -71,6 +71,7 @@ BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs)
         lines_ += tally_lines(std::string_view(last_->memory + last_->used, take), le_).ends;
         last_->used += static_cast<std::uint32_t>(take);
         last_->memory[last_->used] = 0;
+        touch_block(*last_);
         last_tabbed_ |= had_tabs;
         s.remove_prefix(take);
     }

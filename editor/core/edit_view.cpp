@@ -1,6 +1,8 @@
 // The line cache of a view and the primitive edits made through it.
 #include "editor/core/edit_view.h"
 
+#include "editor/core/colour_request.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -569,6 +571,7 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
             return false;
         }
         install_copy(r, buf, static_cast<std::uint32_t>(s.size()));
+        note_colour_bytes(*doc_, bytes);
         doc_->note_change(this);
         return true;
     }
@@ -594,6 +597,7 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
     }
     install_copy(r, buf, r->length + total);
     fix_offsets_after(r);
+    note_colour_bytes(*doc_, bytes);
     doc_->note_change(this);
     return true;
 }
@@ -606,7 +610,10 @@ bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count
     if (count == bytes.size()) {
         if (count == 0) return true;
         // Written over in place, in the block and the copy.
+        note_colour_bytes(*doc_, r->line().substr(at, count));
+        note_colour_bytes(*doc_, bytes);
         std::memcpy(r->block->memory + r->offset + at, bytes.data(), count);
+        touch_block(*r->block);
         std::memcpy(r->text + at, bytes.data(), count);
         doc_->note_change(this);
         return true;
@@ -627,6 +634,7 @@ bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count)
     count = std::min(count, vis - at);
     char* buf = alloc_copy(r->length - count);
     if (!buf) return false;
+    note_colour_bytes(*doc_, r->line().substr(at, count));
     block_erase(*r->block, r->offset + at, count);
     install_copy(r, buf, r->length - count);
     fix_offsets_after(r);

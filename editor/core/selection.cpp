@@ -1,6 +1,8 @@
 // The selection of a window: stream and column block, copy, cut, delete and paste.
 #include "editor/core/editing.h"
 
+#include "editor/core/colour_request.h"
+
 #include "editor/core/clipboard_text.h"
 #include "editor/core/column_block.h"
 #include "editor/core/editing_texts.h"
@@ -35,6 +37,7 @@ void Editor::update_selection() {
 }
 
 void Editor::clear_selection() {
+    if (sel_.exists) request_colour_refresh();
     sel_.exists = sel_.highlighted = sel_.dragging = sel_.keyboard = sel_.column = false;
 }
 

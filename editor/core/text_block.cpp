@@ -10,6 +10,14 @@
 
 namespace vx::core {
 
+namespace {
+std::uint64_t last_stamp = 0;
+} // namespace
+
+void touch_block(TextBlock& b) {
+    b.stamp = ++last_stamp;
+}
+
 std::uint32_t block_size_for(std::uint32_t need) {
     if (need < kMinBlockSize) return kMinBlockSize;
     return (need + kBlockRounding - 1) / kBlockRounding * kBlockRounding;
@@ -28,6 +36,7 @@ TextBlock* new_block(std::uint32_t need) {
     b->memory[0] = 0;
     b->size = size;
     b->flags = kBlockPresent;
+    touch_block(*b);
     return b;
 }
 
@@ -45,6 +54,7 @@ TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint) {
         }
         b->size = size_hint;
         b->flags = kBlockPresent;
+        touch_block(*b);
     } else {
         b = new_block(len + 3);
         if (!b) return nullptr;
@@ -82,6 +92,7 @@ bool block_insert(TextBlock& b, std::uint32_t offset, std::string_view bytes) {
     std::memmove(b.memory + offset + n, b.memory + offset, b.used - offset + 1);
     std::memcpy(b.memory + offset, bytes.data(), n);
     b.used += n;
+    touch_block(b);
     return true;
 }
 
@@ -90,12 +101,14 @@ void block_erase(TextBlock& b, std::uint32_t offset, std::uint32_t count) {
     count = std::min(count, b.used - offset);
     std::memmove(b.memory + offset, b.memory + offset + count, b.used - offset - count + 1);
     b.used -= count;
+    touch_block(b);
 }
 
 void block_truncate(TextBlock& b, std::uint32_t offset) {
     if (offset >= b.used) return;
     b.used = offset;
     b.memory[offset] = 0;
+    touch_block(b);
 }
 
 void link_after(TextBlock* at, TextBlock* b) {

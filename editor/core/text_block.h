@@ -34,9 +34,16 @@ struct TextBlock {
     std::uint32_t used = 0;    // bytes of text; below kMaxBlockText
     std::uint32_t size = 0;    // allocated bytes; above `used`
     std::uint8_t flags = 0;
+    // Changes whenever the text changes and never repeats within a run, so data derived from a
+    // block's text (colouring's comment states) can tell when it is out of date.
+    std::uint64_t stamp = 0;
 
     std::string_view text() const { return {memory, used}; }
 };
+
+// Gives the block a new stamp; every write to a block's text outside the functions below calls
+// it.
+void touch_block(TextBlock& b);
 
 // The buffer size a request for `need` bytes gets: never below kMinBlockSize; from
 // kMinBlockSize on, rounded up to a multiple of kBlockRounding.

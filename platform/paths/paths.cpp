@@ -1,5 +1,7 @@
 #include "platform/paths/paths.h"
 
+#include "platform/text/ascii.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -122,6 +124,29 @@ std::string find_data_file(std::string_view name) {
         std::string full = join(dir, name);
         struct stat st {};
         if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return full;
+    }
+    return {};
+}
+
+std::string find_file_in(const std::vector<std::string>& dirs, std::string_view name,
+                         bool case_blind) {
+    if (name.empty() || name.find('/') != std::string_view::npos) return {};
+    for (const std::string& dir : dirs) {
+        const std::string path = join(dir, name);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+        if (!case_blind) continue;
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) continue;
+        std::vector<std::string> found;
+        while (dirent* e = ::readdir(d))
+            if (ascii::equal_ignoring_case(e->d_name, name)) found.push_back(e->d_name);
+        ::closedir(d);
+        std::sort(found.begin(), found.end()); // the same choice whatever order the directory has
+        for (const std::string& n : found) {
+            const std::string other = join(dir, n);
+            if (::stat(other.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return other;
+        }
     }
     return {};
 }

@@ -36,6 +36,12 @@ std::vector<std::string> data_search_dirs();
 // directory or PATH.
 std::string find_data_file(std::string_view name);
 
+// The first regular file named `name` (a plain name) in `dirs`; with `case_blind`, a directory
+// that lacks that exact name offers one that differs from it only in the case of A-Z (the
+// first in byte order) before the next directory is tried. Empty: none.
+std::string find_file_in(const std::vector<std::string>& dirs, std::string_view name,
+                         bool case_blind = false);
+
 // $XDG_RUNTIME_DIR/vorelix, else vorelix-<uid> in $TMPDIR or /tmp; mode 0700, owned by
 // the user. Empty when it cannot be made safely (a link, another owner).
 std::string temp_dir();
