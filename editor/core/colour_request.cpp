@@ -3,8 +3,18 @@
 namespace vx::core {
 namespace {
 ColourTrigger g_trigger;
+std::function<void()> g_listener;
 bool g_requested = false;
+
+void raise() {
+    g_requested = true;
+    if (g_listener) g_listener();
+}
 } // namespace
+
+void set_colour_request_listener(std::function<void()> listener) {
+    g_listener = std::move(listener);
+}
 
 void set_colour_trigger(ColourTrigger trigger) {
     g_trigger = std::move(trigger);
@@ -14,13 +24,13 @@ void note_colour_bytes(const Document& doc, std::string_view bytes) {
     if (!g_trigger || g_requested) return;
     for (unsigned char c : bytes)
         if (g_trigger(doc, c)) {
-            g_requested = true;
+            raise();
             return;
         }
 }
 
 void request_colour_refresh() {
-    g_requested = true;
+    raise();
 }
 
 bool colour_refresh_requested() {

@@ -16,6 +16,9 @@ void set_colour_trigger(ColourTrigger trigger);
 // Raises the request when any of the bytes, inserted into or removed from `doc`, may.
 void note_colour_bytes(const Document& doc, std::string_view bytes);
 
+// Told whenever the request is raised (the idle loop starts its steps).
+void set_colour_request_listener(std::function<void()> listener);
+
 void request_colour_refresh();
 bool colour_refresh_requested();
 void clear_colour_refresh_request();

@@ -11,10 +11,11 @@
 
 namespace vx::view {
 
-// Columns [first, end) of a line, counted from 1, drawn in `rgb` (0xRRGGBB).
+// Bytes [begin, end) of a line (offsets from 0, line end excluded; whole characters), drawn
+// in `rgb` (0xRRGGBB). The painter puts them on the cells those bytes occupy.
 struct ColourSpan {
-    std::uint32_t first = 1;
-    std::uint32_t end = 1;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
     std::uint32_t rgb = 0;
 };
 
@@ -27,8 +28,9 @@ class ColourSource {
     // paint, before any spans, with the view's top line in place (whose comment state the
     // source works out once per paint).
     virtual bool begin_paint(const core::EditView& view) = 0;
-    // The spans of one line, in drawing order: keywords, then quoted text, then comments;
-    // a later span is drawn over an earlier one.
+    // The spans of one line, in line order and never overlapping (keywords, quoted text and
+    // comments each where the others are not). Each line gets the comment state painting from
+    // the document's first line would give it, whichever row a paint starts at.
     virtual void spans(const core::LineRecord& line, std::uint32_t line_number,
                        std::vector<ColourSpan>& out) = 0;
     // One step of the idle colouring sequence, run by the frame's message loop when no other

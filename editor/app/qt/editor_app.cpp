@@ -21,6 +21,8 @@
 #include "editor/app/session_end.h"
 #include "editor/app/settings.h"
 #include "editor/app/subsystems.h"
+#include "editor/colour/colour_service.h"
+#include "editor/core/colour_request.h"
 #include "editor/core/document.h"
 #include "editor/keys/key_file.h"
 #include "editor/keys/key_table.h"
@@ -97,7 +99,8 @@ class Editor {
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
-                text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))) {}
+                text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))),
+          colours_(colour_hooks()) {}
 
     // Start-up initialisation; false when the program is to end at once.
     bool start(const std::vector<std::string>& args, const std::string& cwd) {
@@ -112,6 +115,9 @@ class Editor {
         core::set_change_listener([this](const core::Document&, const core::EditView*) {
             if (core::views_refresh_requested()) idle_.request();
         });
+        // An edit that may have moved comments colours the active window again when idle.
+        core::set_colour_request_listener([this] { idle_.request(); });
+        colours_.set_word_characters(settings_.inword);
 
         // The frame, its redrawing held while it is put together.
         frame_.setUpdatesEnabled(false);
@@ -226,6 +232,24 @@ class Editor {
     // "not available".
     void register_subsystems() {
         if (autosave_.available()) subsystems_.register_autosave(autosave_);
+        subsystems_.register_colours(colours_);
+    }
+
+    // What syntax colouring asks of the windows: their names, the active one, a repaint.
+    colour::ColourService::Hooks colour_hooks() {
+        colour::ColourService::Hooks h;
+        h.name_of = [this](const core::EditView& v) {
+            for (const core::DocumentWindow* w : documents_.windows().windows())
+                if (&w->view() == &v) return w->name();
+            return std::string();
+        };
+        h.active_view = [this]() -> const core::EditView* {
+            const core::DocumentWindow* w = documents_.active();
+            return w ? &w->view() : nullptr;
+        };
+        h.repaint = [this](const core::EditView& v) { documents_.repaint(&v); };
+        h.refresh_stale_views = [this] { documents_.windows().refresh_stale_views(); };
+        return h;
     }
 
     // The key assignments: the table, the key translation before the menus, shortcut texts
@@ -340,6 +364,7 @@ class Editor {
     help::HelpService help_;
     MinuteClock clock_;
     IdleLoop idle_;
+    colour::ColourService colours_;
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
     bool interpreter_missing_ = false;

@@ -185,12 +185,12 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
                 spans.clear();
                 colours->spans(*r, line_number, spans);
                 for (const ColourSpan& s : spans) {
-                    if (s.end <= s.first || s.first > text.size()) continue;
-                    const std::uint32_t end = std::min<std::uint32_t>(s.end, text.size() + 1);
+                    if (s.end <= s.begin || s.begin >= text.size()) continue;
+                    const std::uint32_t end = std::min<std::uint32_t>(s.end, text.size());
                     // Drawn from its true position; the margin is cleared again below.
-                    const std::string_view piece = text.substr(s.first - 1, end - s.first);
-                    atlas.draw(t, piece, geo.column_x(static_cast<int>(s.first), first_column), y,
-                               s.rgb);
+                    const std::string_view piece = text.substr(s.begin, end - s.begin);
+                    atlas.draw(t, piece, geo.column_x(static_cast<int>(s.begin) + 1, first_column),
+                               y, s.rgb);
                 }
                 fill_span(0, kMargin, y, ch);
             }

@@ -38,7 +38,7 @@ class Checkpoints : public ::testing::Test {
     static std::string line_picture(EditWindow& w, WindowColours& c, std::uint32_t n) {
         EXPECT_TRUE(c.begin_paint("/src/a.c", *w.doc));
         w.at(n, 1);
-        const core::LineRecord& r = *w.view->current_line;
+        const core::LineRecord& r = *w.view->current_line();
         std::vector<Span> spans;
         c.spans(r, n, spans);
         return picture(r.visible(w.doc->line_end()), spans);
@@ -94,7 +94,7 @@ TEST_F(Checkpoints, RowsOfOnePaintCarryTheirState) {
     ASSERT_TRUE(c.begin_paint("/src/a.c", *w.doc));
     std::vector<std::string> got;
     std::uint32_t n = 1;
-    for (core::LineRecord* r = w.view->top_line; r; r = r->next, ++n) {
+    for (core::LineRecord* r = w.view->top_line(); r; r = r->next, ++n) {
         std::vector<Span> spans;
         c.spans(*r, n, spans);
         got.push_back(picture(r->visible(w.doc->line_end()), spans));

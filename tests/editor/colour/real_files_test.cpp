@@ -42,7 +42,7 @@ struct RealFile {
 
     explicit RealFile(const std::string& p) : path(p) {
         if (core::load_file(*view, path, core::FileOptions{}) != core::LoadStatus::Ok) return;
-        for (core::LineRecord* r = view->top_line; r; r = view->next_line(r)) {
+        for (core::LineRecord* r = view->top_line(); r; r = view->next_line(r)) {
             lines.push_back(r);
             text.emplace_back(r->visible(doc->line_end()));
         }
