@@ -1,6 +1,8 @@
 // The two menu bars of the frame as data: popups, their items and separators, by CommandId.
 #pragma once
 
+#include "editor/resources/commands.h"
+
 #include <span>
 #include <string_view>
 
@@ -22,9 +24,14 @@ std::span<const MenuPopup> full_menu();
 // The short menu, attached while no document window exists.
 std::span<const MenuPopup> short_menu();
 
-// A menu item's text number: the command id less 2000.
+// A menu item's text number: the command id less 2000 (Stop has its own).
 constexpr int item_text_number(int id) {
-    return id - 2000;
+    return id == cmd::RunStop ? cmd::kRunStopMenuText : id - 2000;
+}
+
+// A menu item's status help number: the command id (Stop has its own).
+constexpr int item_help_number(int id) {
+    return id == cmd::RunStop ? cmd::kRunStopHelpText : id;
 }
 
 } // namespace vx::app

@@ -99,6 +99,9 @@ constexpr CommandInfo kCommands[] = {
 
 // Not one of the named commands: it is reached from the toolbar and from Preferences.
 constexpr CommandInfo kToggleToolbar{cmd::ToggleToolbar, "ToggleToolbar", cmd::ToggleToolbar, 0};
+// Not one of the numbered commands either: the Project menu's Stop item.
+constexpr CommandInfo kRunStop{cmd::RunStop, "RunStop", cmd::kRunStopHelpText,
+                               cmd::kRunStopMenuText};
 
 bool same_name(std::string_view a, std::string_view b) {
     return ascii::equal_ignoring_case(a, b);
@@ -114,12 +117,14 @@ const CommandInfo* find_command(CommandId id) {
     if (cmd::in_range(id, cmd::kFirstBuiltin, cmd::kLastBuiltin))
         return &kCommands[id - cmd::kFirstBuiltin];
     if (id == cmd::ToggleToolbar) return &kToggleToolbar;
+    if (id == cmd::RunStop) return &kRunStop;
     return nullptr;
 }
 
 const CommandInfo* find_command(std::string_view name) {
     for (const CommandInfo& c : kCommands)
         if (same_name(c.name, name)) return &c;
+    if (same_name(kRunStop.name, name)) return &kRunStop;
     return nullptr;
 }
 

@@ -19,8 +19,8 @@ struct CommandInfo {
 // standing for command 5001 + i).
 std::span<const CommandInfo> builtin_commands();
 
-// The command with that id: one of 5001-5089, or the toolbar toggle 5206 (which has help but
-// no name text and no menu item); nullptr for any other id.
+// The command with that id: one of 5001-5089, the toolbar toggle 5206 (which has help but
+// no name text and no menu item), or Stop 5190 (texts of its own); nullptr for any other id.
 const CommandInfo* find_command(CommandId id);
 
 // The built-in command with that name, compared without regard to case; nullptr when none.

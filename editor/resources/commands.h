@@ -105,6 +105,11 @@ inline constexpr CommandId kLastBuiltin = 5089;
 // Ids whose item texts are replaced by the texts numbered id - 2000 at every menu rebuild.
 inline constexpr CommandId kLastMenuText = 5189;
 
+// Stops the tool that runs (its menu text and status help are numbered on their own).
+inline constexpr CommandId RunStop = 5190;
+inline constexpr int kRunStopMenuText = 2775;
+inline constexpr int kRunStopHelpText = 2776;
+
 // 5204 and 5205 are reserved and do nothing.
 inline constexpr CommandId ToggleToolbar = 5206;
 

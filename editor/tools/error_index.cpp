@@ -1,6 +1,7 @@
 #include "editor/tools/error_index.h"
 
 #include "editor/tools/make_directories.h"
+#include "platform/files/fd_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,24 +10,6 @@
 #include <unordered_map>
 
 namespace vx::tools {
-namespace {
-
-bool read_whole(int fd, std::string& out) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-}
-
-} // namespace
-
 std::vector<ErrorEntry> index_errors(std::string_view text, const ErrorParsingSettings& s,
                                      const std::string& tool_dir) {
     std::vector<ErrorEntry> entries;
@@ -85,7 +68,7 @@ bool ErrorIndex::refresh(const std::string& output, const ErrorParsingSettings& 
         return true;
     }
     std::string text;
-    const bool ok = read_whole(fd, text);
+    const bool ok = files::read_to_end(fd, text);
     ::close(fd);
     readable_ = ok;
     key_ = ok ? k : Key{};

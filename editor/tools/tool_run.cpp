@@ -1,5 +1,7 @@
 #include "editor/tools/tool_run.h"
 
+#include "platform/files/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -332,6 +332,36 @@ void DocumentHost::request_close() {
         &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
 }
 
+void DocumentHost::close_without_asking(const std::string& path) {
+    std::vector<QMdiSubWindow*> subs;
+    for (auto& [sub, child] : windows_)
+        if (child.window->path() == path) subs.push_back(sub);
+    for (QMdiSubWindow* sub : subs) {
+        sub->setProperty("vx_agreed", true);
+        sub->close();
+    }
+}
+
+void DocumentHost::select_line(std::int64_t line) {
+    core::Editor* e = active_editor();
+    view::EditWidget* widget = active_widget();
+    if (!e || !widget || line <= 0) return;
+    e->clear_selection();
+    widget->model().go_to_line(static_cast<std::uint32_t>(std::min<std::int64_t>(line, UINT32_MAX)),
+                               true);
+    core::EditView& v = e->view();
+    const std::uint32_t n = v.current_line_number;
+    const std::size_t length = v.current_line ? v.current_line->visible(v.line_end()).size() : 0;
+    e->go_to(n, static_cast<std::uint32_t>(length + 1));
+    e->begin_selection();
+    e->go_to(n, 1);
+    e->update_selection();
+    v.first_column = 0;
+    widget->model().keep_cursor_visible();
+    widget->refresh();
+    emit activeChanged();
+}
+
 bool DocumentHost::query_close(QMdiSubWindow* sub) {
     core::DocumentWindow* w = window_of(sub);
     return !w || list_.query_close(*w);

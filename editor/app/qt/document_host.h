@@ -84,6 +84,12 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void repaint(const void* view);
     // Shows every window's title again (after a save or a change of the modified flag).
     void refresh_titles();
+    // Destroys every window on the file at once, without the question about saving (the
+    // output window before a tool runs).
+    void close_without_asking(const std::string& path);
+    // Goes to the line in the active window and selects it whole, the caret at column 1 and
+    // the window scrolled back to the first column (an error found in the output).
+    void select_line(std::int64_t line);
 
     // Merges a file at the active window's cursor (the dialog when none); saves the active
     // window under a name (the dialog when none). 1 done, 0 not.

@@ -18,6 +18,7 @@
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
+#include "editor/app/qt/tools_part.h"
 #include "editor/app/session_end.h"
 #include "editor/app/settings.h"
 #include "editor/app/subsystems.h"
@@ -100,7 +101,7 @@ class Editor {
           services_(frame_, documents_),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
                 text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))),
-          colours_(colour_hooks()) {}
+          tools_(ini, frame_, documents_, settings_), colours_(colour_hooks()) {}
 
     // Start-up initialisation; false when the program is to end at once.
     bool start(const std::vector<std::string>& args, const std::string& cwd) {
@@ -131,6 +132,13 @@ class Editor {
             help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
         });
         configure_screen_font();
+        tools_.install(
+            router_,
+            [this](std::string_view keyword) {
+                help_.show_keyword(
+                    QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
+            },
+            [this] { write_exit(); });
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
         frame_.set_exit_writer([this] { write_exit(); });
@@ -233,6 +241,7 @@ class Editor {
     void register_subsystems() {
         if (autosave_.available()) subsystems_.register_autosave(autosave_);
         subsystems_.register_colours(colours_);
+        subsystems_.register_projects(tools_.projects());
     }
 
     // What syntax colouring asks of the windows: their names, the active one, a repaint.
@@ -319,7 +328,10 @@ class Editor {
 
     void write_exit() {
         search_.store_in_settings();
-        write_exit_settings(ini_, settings_, frame_state(frame_));
+        tools_.before_exit();
+        ExitHooks hooks;
+        hooks.save_project = [this] { tools_.save_project(); };
+        write_exit_settings(ini_, settings_, frame_state(frame_), hooks);
     }
 
     // A command line from a second start, or one-string text from a script.
@@ -362,6 +374,7 @@ class Editor {
     SearchCommands search_;
     EditorServices services_;
     help::HelpService help_;
+    ToolsPart tools_; // projects, tool runs, error navigation, previous files
     MinuteClock clock_;
     IdleLoop idle_;
     colour::ColourService colours_;

@@ -205,8 +205,50 @@ void FrameWindow::show_item_help(int id) {
     if (id == 0) return;
     if (status_kept_ && (id == cmd::SearchNextErr || id == cmd::SearchPrevErr)) return;
     status_kept_ = false;
-    set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100 ? QString()
-                                                                              : text_of(id));
+    set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100
+                        ? QString()
+                        : text_of(item_help_number(id)));
+}
+
+void FrameWindow::set_previous_files(const QStringList& texts) {
+    constexpr int kListSeparator = -1; // the separator between the entries and Exit
+    for (const QList<QMenu*>* menus : {&full_menus_, &short_menus_}) {
+        if (menus->isEmpty()) continue;
+        QMenu* file = menus->front();
+        QAction* exit = nullptr;
+        QAction* separator = nullptr;
+        for (QAction* a : file->actions()) {
+            const int id = a->data().toInt();
+            if (id == cmd::FileExit) exit = a;
+            if (a->isSeparator() && a->data().toInt() == kListSeparator) separator = a;
+            if (cmd::in_range(static_cast<CommandId>(id), cmd::kPreviousFileFirst,
+                              cmd::kPreviousFileLast)) {
+                file->removeAction(a);
+                delete a;
+            }
+        }
+        if (texts.isEmpty()) {
+            if (separator) {
+                file->removeAction(separator);
+                delete separator;
+            }
+            continue;
+        }
+        if (!separator) {
+            separator = new QAction(file);
+            separator->setSeparator(true);
+            separator->setData(kListSeparator);
+            file->insertAction(exit, separator);
+        }
+        for (int i = 0;
+             i < texts.size() && i <= cmd::kPreviousFileLastListed - cmd::kPreviousFileFirst; ++i) {
+            auto* a = new QAction(texts[i], file);
+            const int id = cmd::kPreviousFileFirst + i;
+            a->setData(id);
+            connect(a, &QAction::triggered, this, [this, id] { menu_command(id); });
+            file->insertAction(separator, a);
+        }
+    }
 }
 
 void FrameWindow::set_status_text(const QString& text) {
@@ -260,7 +302,7 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     asking_ = true;
-    const bool agreed = query_close_all();
+    const bool agreed = (!close_guard_ || close_guard_()) && query_close_all();
     asking_ = false;
     if (!agreed) {
         event->ignore();

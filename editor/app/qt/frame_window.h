@@ -84,6 +84,13 @@ class FrameWindow : public QMainWindow {
     // True when the attached menu holds the command as a greyed item.
     bool menu_item_greyed(int id) const;
 
+    // Asked first when the frame is to close (a tool still running); false keeps it open.
+    void set_close_guard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
+
+    // The numbered previous files at the end of the File menus (at most six, commands
+    // 5400-5405): the texts in order; none removes them.
+    void set_previous_files(const QStringList& texts);
+
     // What a drop of files on the frame does with their full paths, in order.
     void set_drop_handler(std::function<void(const QStringList&)> handler) {
         drop_handler_ = std::move(handler);
@@ -129,6 +136,7 @@ class FrameWindow : public QMainWindow {
     std::function<void()> exit_writer_;
     std::function<void()> minute_tick_;
     std::function<bool(QMdiSubWindow*)> window_query_;
+    std::function<bool()> close_guard_;
     std::function<void(const QStringList&)> drop_handler_;
     std::function<QString(int)> menu_text_;
 };
