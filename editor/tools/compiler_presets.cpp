@@ -19,7 +19,7 @@ constexpr std::array<CompilerPreset, kPresetCount> kPresets{{
     {"Custom...", "", "", ""},
     {"GNU (gcc, clang, make)", "%[^:]:%[0-9]:%*[0-9]: %[^~]", "1,2,3",
      "collect2: error:,: *** ,undefined reference"},
-    {"Python traceback", " File \"%[^\"]\", line %[0-9]", "1,2,3", ""},
+    {"Python traceback", "%*[ ]File \"%[^\"]\", line %[0-9]", "1,2,3", ""},
 }};
 
 constexpr std::array<int, kPresetCount> kListOrder{0, 1, 2, 3, 4, 5, 7, 8, 6};

@@ -22,17 +22,18 @@ bool flag_of(const profile::Text& text, std::string_view key, bool def) {
     return profile::parse_int(v) != 0;
 }
 
-// The profile reader strips surrounding blanks; a keyword list that begins or ends with one
-// is kept in quotes, which come off here.
+// The profile reader strips surrounding blanks, so an error key that begins or ends with one
+// is written in quotes, which come off when it is read; a value that is itself in quotes gets
+// a second pair, so it reads back whole.
 std::string unquote(std::string v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
     return v;
 }
 
-std::string quote_if_blank_edged(const std::string& v) {
-    if (!v.empty() &&
-        (v.front() == ' ' || v.back() == ' ' || v.front() == '\t' || v.back() == '\t'))
-        return "\"" + v + "\"";
+std::string quote_if_needed(const std::string& v) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    if (!v.empty() && (blank(v.front()) || blank(v.back()) || quoted)) return "\"" + v + "\"";
     return v;
 }
 
@@ -63,8 +64,8 @@ ProjectFile parse_project(const profile::Text& text) {
     p.save_files = flag_of(text, "SAVEFILES", true);
     p.prompt = flag_of(text, "PROMPT", true);
     const CompilerPreset& gnu = preset(kGnuPreset);
-    p.error_format = value_of(text, "ERRORFORMAT", gnu.format);
-    p.error_order = value_of(text, "ERRORORDER", gnu.order);
+    p.error_format = unquote(value_of(text, "ERRORFORMAT", gnu.format));
+    p.error_order = unquote(value_of(text, "ERRORORDER", gnu.order));
     p.error_text = unquote(value_of(text, "ERRORTEXT", gnu.text));
     std::string style;
     p.error_style = text.find(kProjectSection, "ERRORSTYLE", style)
@@ -101,9 +102,9 @@ bool write_project(const std::string& path, const ProjectSettings& p,
         put(t.command_key, p.command[tool_slot(t.kind)]);
     put("NAME", p.name);
     put("DIR", p.directory);
-    put("ERRORFORMAT", p.error_format);
-    put("ERRORORDER", p.error_order);
-    put("ERRORTEXT", quote_if_blank_edged(p.error_text));
+    put("ERRORFORMAT", quote_if_needed(p.error_format));
+    put("ERRORORDER", quote_if_needed(p.error_order));
+    put("ERRORTEXT", quote_if_needed(p.error_text));
     put("ERRORSTYLE", std::to_string(p.error_style));
     for (int n = kFirstProjectFile; n <= kLastProjectFile; ++n) {
         const std::size_t i = static_cast<std::size_t>(n - kFirstProjectFile);

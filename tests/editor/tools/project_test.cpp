@@ -35,7 +35,7 @@ TEST(Project, EveryKeyRoundTripsInItsOrder) {
     p.command[tool_slot(ToolKind::Debug)] = "";
     p.capture = {false, true, false, true, true};
     p.save_files = false;
-    p.error_format = "%[^(](%[0-9]) %[^~]";
+    p.error_format = "\"%[^\"]\" %s "; // in quotes, and a trailing blank: both survive
     p.error_order = "1,2,3";
     p.error_text = " "; // one blank survives through quotes
     p.error_style = kCustomPreset;
