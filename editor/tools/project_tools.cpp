@@ -168,7 +168,14 @@ std::string ProjectTools::running_text() const {
 }
 
 void ProjectTools::tick() {
-    if (run_.poll())
+    struct stat st {};
+    const long long size =
+        ::stat(paths_.output.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    const bool grew = size != output_size_;
+    output_size_ = size;
+    const bool ended_now = run_.poll();
+    if (run_.capturing() && (grew || ended_now)) ws_.follow_file(paths_.output);
+    if (ended_now)
         ended();
     else
         host().status_text(running_text());

@@ -103,6 +103,7 @@ class ProjectTools {
     ToolRun run_;
     std::string run_command_text_; // the expanded command of the run under way
     std::string run_dir_;          // where it started: names in its output are taken there
+    long long output_size_ = -1;   // the output's size at the last tick
     bool run_from_script_ = false;
     bool request_wait_ = false, request_capture_ = false;
     std::function<void()> load_output_;

@@ -34,6 +34,9 @@ class ToolWorkspace {
     virtual bool show_error_at(const std::string& path, std::int64_t line) = 0;
     // Brings the file's window to the top, else opens it; false when it could not be opened.
     virtual bool show_file(const std::string& path) = 0;
+    // While a tool runs: when the active window shows the file, it shows what the file holds
+    // now, at its end (View Compiler Output follows the output).
+    virtual void follow_file(const std::string& path) = 0;
     virtual void clear_selection() = 0;
     // A status message of error navigation: kept until the next command.
     virtual void error_status(const std::string& text) = 0;

@@ -6,6 +6,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <limits>
 
 namespace vx::app {
 
@@ -74,6 +76,17 @@ bool DocumentWorkspace::show_error_at(const std::string& path, std::int64_t line
 
 bool DocumentWorkspace::show_file(const std::string& path) {
     return show(path);
+}
+
+void DocumentWorkspace::follow_file(const std::string& path) {
+    core::DocumentWindow* w = documents_.active();
+    if (!w || w->path() != path) return;
+    documents_.close_without_asking(path);
+    // The window goes when the event loop next deletes; then the file opens anew.
+    QTimer::singleShot(30, &frame_, [this, path] {
+        if (documents_.is_open(path)) return;
+        if (documents_.open(path)) documents_.go_to_line(std::numeric_limits<long>::max());
+    });
 }
 
 void DocumentWorkspace::clear_selection() {

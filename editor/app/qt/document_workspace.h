@@ -27,6 +27,7 @@ class DocumentWorkspace final : public tools::ToolWorkspace {
     void close_without_asking(const std::string& path) override;
     bool show_error_at(const std::string& path, std::int64_t line) override;
     bool show_file(const std::string& path) override;
+    void follow_file(const std::string& path) override;
     void clear_selection() override;
     void error_status(const std::string& text) override;
 

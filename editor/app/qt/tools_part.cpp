@@ -39,6 +39,9 @@ ToolsPart::ToolsPart(const std::string& ini, FrameWindow& frame, DocumentHost& d
       commands_(&frame, workspace_, previous_, tool_paths(ini, settings),
                 tools::qt::ToolCommandHooks{}) {
     previous_.set_first(settings_.last_file);
+    // The current project path: start-up reads that project next.
+    commands_.tools().set_project_path(
+        tools::project_path_from_setting(settings_.project, paths::config_dir()));
     documents_.windows().on_file_used = [this](const std::string& path) {
         if (previous_.add(path)) rebuild_file_menu();
     };

@@ -75,13 +75,9 @@ bool ToolCommands::set_project(const std::string& file) {
 }
 
 bool ToolCommands::load_project(const std::string& file) {
-    // Start-up hands over the PROJECT setting: a bare name lies in the configuration
-    // directory, and a project that is not there gives the default one.
-    const std::string path = project_path_from_setting(file, config_dir_);
-    if (tools_.project_path().empty() ||
-        tools_.project_path() == paths::join(config_dir_, kDefaultProjectFile))
-        tools_.set_project_path(path);
-    return tools_.load_project(path);
+    // A bare name (start-up's PROJECT setting) lies in the configuration directory, and a
+    // project that is not there gives the default one.
+    return tools_.load_project(project_path_from_setting(file, config_dir_));
 }
 
 bool ToolCommands::run_command(std::string_view command_line) {

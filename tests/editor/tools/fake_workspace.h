@@ -20,7 +20,7 @@ class FakeWorkspace final : public tools::ToolWorkspace {
   public:
     std::vector<FakeWindow> windows_list; // window order, top first
     std::vector<std::string> statuses;    // error-navigation messages
-    std::vector<std::string> saved, closed;
+    std::vector<std::string> saved, closed, followed;
     std::vector<std::pair<std::string, std::int64_t>> shown; // Next Error's places
     int selection_clears = 0;
 
@@ -57,6 +57,7 @@ class FakeWorkspace final : public tools::ToolWorkspace {
         shown.emplace_back(path, 0);
         return true;
     }
+    void follow_file(const std::string& path) override { followed.push_back(path); }
     void clear_selection() override { ++selection_clears; }
     void error_status(const std::string& text) override { statuses.push_back(text); }
 
