@@ -350,13 +350,13 @@ void DocumentHost::select_line(std::int64_t line) {
     widget->model().go_to_line(static_cast<std::uint32_t>(std::min<std::int64_t>(line, UINT32_MAX)),
                                true);
     core::EditView& v = e->view();
-    const std::uint32_t n = v.current_line_number;
-    const std::size_t length = v.current_line ? v.current_line->visible(v.line_end()).size() : 0;
+    const std::uint32_t n = v.current_line_number();
+    const std::size_t length = v.current_line() ? v.current_line()->visible(v.line_end()).size() : 0;
     e->go_to(n, static_cast<std::uint32_t>(length + 1));
     e->begin_selection();
     e->go_to(n, 1);
     e->update_selection();
-    v.first_column = 0;
+    v.set_first_column(0);
     widget->model().keep_cursor_visible();
     widget->refresh();
     emit activeChanged();
