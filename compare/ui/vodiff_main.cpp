@@ -1,6 +1,6 @@
 // vodiff's entry: the command-line modes (--composite, --dirs), else the window, empty or
 // with the comparison of two paths (`vodiff [--compare] LEFT RIGHT`).
-#include "compare/engine/command_line.h"
+#include "compare/cli/command_line.h"
 #include "compare/engine/memory_pool.h"
 #include "platform/files/fd_io.h"
 #if VX_VODIFF_WINDOW

@@ -1,6 +1,6 @@
 // vodiff's command line: the composite and the item list on standard output, exit status
 // 0/1/2, the Blanks setting as default, and messages on standard error.
-#include "compare/engine/command_line.h"
+#include "compare/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +107,10 @@ TEST_F(CompareCli, DirsVerdictsAndStatusOnRealTrees) {
     put("R/makefile", "all:\n");
     put("R/.hidden", "2\n");
     EXPECT_EQ(run({"--dirs", root + "/L", root + "/R"}), 1);
-    EXPECT_EQ(out, "./Makefile\tonly in " + root + "/L\n./edited\tcontents differ\n"
-                   "./makefile\tonly in " + root + "/R\n./same\tidentical\n");
+    EXPECT_EQ(out, "./Makefile\tonly in " + root +
+                       "/L\n./edited\tcontents differ\n"
+                       "./makefile\tonly in " +
+                       root + "/R\n./same\tidentical\n");
     EXPECT_EQ(err, "");
     EXPECT_EQ(run({"--dirs", "--hidden", "1", root + "/L", root + "/R"}), 1);
     EXPECT_EQ(out.substr(0, 26), "./.hidden\tcontents differ\n");
@@ -138,7 +140,8 @@ TEST_F(CompareCli, AnUnreadableDirectoryIsTrouble) {
 
 TEST_F(CompareCli, TheEmptyDeviceAndBinaryFiles) {
     std::string a = put("a", "x\ny\n");
-    std::string bin1 = put("b1", std::string("P\0Q\n", 4)), bin2 = put("b2", std::string("P\0R\n", 4));
+    std::string bin1 = put("b1", std::string("P\0Q\n", 4)),
+                bin2 = put("b2", std::string("P\0R\n", 4));
     EXPECT_EQ(run({"--composite", "/dev/null", a}), 1);
     EXPECT_EQ(out, " !> x\n !> y\n");
     EXPECT_EQ(run({"--composite", a, "/dev/null"}), 1);

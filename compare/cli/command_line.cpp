@@ -1,5 +1,5 @@
 // vodiff's command-line mode.
-#include "compare/engine/command_line.h"
+#include "compare/cli/command_line.h"
 
 #include "compare/engine/compare_list.h"
 #include "compare/engine/compare_texts.h"
