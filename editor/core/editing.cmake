@@ -4,6 +4,7 @@ vx_core_library(vx_editing
         ${CMAKE_CURRENT_LIST_DIR}/clipboard_text.cpp
         ${CMAKE_CURRENT_LIST_DIR}/column_block.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/editing_clipboard.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_commands.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_range.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_replace.cpp

@@ -68,6 +68,10 @@ class Editor {
     bool select_word(); // the run of word characters and "_" round the cursor
     // True when the selection covers at least one byte (stream) or one column (block).
     bool has_selected_text();
+    // The current word (keyword help, the macro library's query): the selection when it lies
+    // within one line and is 1 to 39 bytes long, else the run of word characters and "_" at
+    // the cursor, or the one just before it; empty when there is none.
+    std::string current_word();
 
     // --- clipboard
     // The selection's text (a column block in its clipboard form); none when nothing is

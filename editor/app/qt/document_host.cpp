@@ -289,29 +289,7 @@ bool DocumentHost::clear_selection() {
 std::optional<std::string> DocumentHost::current_word() const {
     core::Editor* e = active_editor();
     if (!e) return std::nullopt;
-    constexpr std::size_t kMaxSelectedWord = 39;
-    if (e->has_selected_text()) {
-        if (std::optional<std::string> sel = e->selected_text()) {
-            if (!sel->empty() && sel->size() <= kMaxSelectedWord &&
-                sel->find_first_of("\r\n") == std::string::npos)
-                return sel;
-        }
-    }
-    const core::EditView& v = e->view();
-    if (!v.current_line()) return std::string();
-    const std::string_view text = v.current_line()->visible(v.line_end());
-    auto is_word = [this](char c) { return options_.is_name_char(static_cast<unsigned char>(c)); };
-    std::size_t at = v.column() >= 1 ? static_cast<std::size_t>(v.column() - 1) : 0;
-    if (at >= text.size() || !is_word(text[at])) {
-        if (at == 0 || at > text.size() || !is_word(text[at - 1])) return std::string();
-        --at; // just after a word: that word
-    }
-    std::size_t start = at, end = at;
-    while (start > 0 && is_word(text[start - 1]))
-        --start;
-    while (end < text.size() && is_word(text[end]))
-        ++end;
-    return std::string(text.substr(start, end - start));
+    return e->current_word();
 }
 
 std::string DocumentHost::last_file() {

@@ -57,8 +57,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
     bool insert_text(std::string_view text);
     bool go_to_column(std::uint32_t column);
     bool clear_selection();
-    // The current word: the selection when it lies within one line and is 1 to 39 bytes
-    // long, else the run of word characters and "_" at the cursor; none without a window.
+    // The active window's current word (core::Editor::current_word); none without a window.
     std::optional<std::string> current_word() const;
 
     // A new untitled window; false when none could be made.

@@ -184,6 +184,39 @@ TEST(Selection, SelectWordUsesWordCharactersAndUnderscore) {
     }
 }
 
+// The current word: a short one-line selection wins; else the word at the cursor or the one
+// it just follows, with "_" and INWORD's marks.
+TEST(Selection, CurrentWordIsAShortSelectionOrTheWordAtTheCursor) {
+    struct Case {
+        std::string text;
+        std::uint32_t col;
+        std::string want;
+    } at_cursor[] = {
+        {"x = my_name2 + 1\n", 7, "my_name2"},  {"x = my_name2 + 1\n", 13, "my_name2"},
+        {"x = my_name2 + 1\n", 3, ""},          {"$v = 1\n", 1, ""},
+        {"end\n", 4, "end"},                    {"end\n", 9, ""},
+        {"caf\xe9 bar\n", 2, "caf\xe9"},
+    };
+    for (const auto& c : at_cursor) {
+        EditWindow w(c.text);
+        w.at(1, c.col);
+        EXPECT_EQ(w.ed->current_word(), c.want) << c.text << " col " << c.col;
+    }
+    EditWindow marked("$v = 1\n");
+    marked.options.set_inword("$");
+    marked.at(1, 1);
+    EXPECT_EQ(marked.ed->current_word(), "$v");
+
+    EditWindow w("alpha beta\ngamma\n");
+    w.select(1, 3, 1, 9);
+    EXPECT_EQ(w.ed->current_word(), "pha be");
+    w.select(1, 3, 2, 2); // over a line end: the word at the cursor
+    EXPECT_EQ(w.ed->current_word(), "gamma");
+    EditWindow long_line(std::string(50, 'a') + " b\n");
+    long_line.select(1, 1, 1, 41); // 40 bytes: too long, the word at the cursor instead
+    EXPECT_EQ(long_line.ed->current_word(), std::string(50, 'a'));
+}
+
 TEST(Selection, TheAnchorSurvivesEditsAndAnotherWindow) {
     EditWindow w("aaa\nbbb\nccc\n");
     w.select(1, 2, 3, 2);

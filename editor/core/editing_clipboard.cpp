@@ -1,0 +1,251 @@
+// Copy, cut, delete and paste of the selection and of whole lines, through the clipboard.
+#include "editor/core/editing.h"
+
+#include "editor/core/clipboard_text.h"
+#include "editor/core/column_block.h"
+#include "editor/core/editing_texts.h"
+#include "editor/resources/texts.h"
+#include "platform/host/host.h"
+
+#include <algorithm>
+
+namespace vx::core {
+
+namespace {
+
+void info_box(int text, int caption) {
+    host().message_box(vx::text(text), vx::text(caption), box::Ok | box::IconInformation);
+}
+
+} // namespace
+
+bool Editor::copy() {
+    sync_view();
+    std::optional<std::string> t = has_selected_text() ? selected_text() : std::nullopt;
+    if (!t) {
+        if (sel_.cut_mode)
+            info_box(edit_text::NothingSelectedToCut, edit_text::EditCutCaption);
+        else
+            info_box(edit_text::NothingSelectedToCopy, edit_text::EditCopyCaption);
+        return false;
+    }
+    if (!host().set_clipboard_text(*t)) {
+        host().message_box(vx::text(edit_text::OutOfMemory), {}, box::Ok | box::IconError);
+        return false;
+    }
+    return true;
+}
+
+bool Editor::cut() {
+    // A read-only document's selection still reaches the clipboard; the delete refuses.
+    sel_.cut_mode = true;
+    bool ok = copy() && delete_selection();
+    sel_.cut_mode = false;
+    return ok;
+}
+
+bool Editor::column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
+                           std::uint32_t right) {
+    go_to(top, left);
+    bool ok = true;
+    for (std::uint32_t l = top; l <= bottom && ok; ++l) {
+        if (l > top) {
+            std::uint32_t before = view_.current_line_number();
+            view_.move_current(1);
+            if (view_.current_line_number() == before) break;
+        }
+        LineRecord* r = view_.current_line();
+        if (!r->text) continue;
+        std::uint32_t v = vis(r);
+        if (left - 1 < v) ok = view_.remove_text(r, left - 1, std::min(right - 1, v) - (left - 1));
+    }
+    go_to(top, left);
+    return ok;
+}
+
+bool Editor::delete_selection() {
+    if (!start_edit()) {
+        clear_selection();
+        return false;
+    }
+    if (!sel_.exists) {
+        info_box(edit_text::NothingSelectedToDelete, edit_text::EditCutCaption2);
+        return false;
+    }
+    if (!has_selected_text()) {
+        clear_selection();
+        return false;
+    }
+    bool ok;
+    if (sel_.column) {
+        std::uint32_t top = std::min(sel_.anchor_line, sel_.end_line);
+        std::uint32_t bottom = std::max(sel_.anchor_line, sel_.end_line);
+        std::uint32_t left = std::min(sel_.anchor_column, sel_.end_column);
+        std::uint32_t right = std::max(sel_.anchor_column, sel_.end_column);
+        host().status_text(vx::text(edit_text::CuttingColumnBlock));
+        UndoRecord rec;
+        rec.kind = UndoKind::DeleteColumn;
+        rec.first_line = top;
+        rec.first_column = left;
+        rec.second_line = bottom;
+        rec.second_column = right;
+        rec.text = column_text(top, bottom, left, right);
+        rec.before = lines_text(top, bottom);
+        ok = column_delete(top, bottom, left, right);
+        // Even a delete stopped by lack of memory is undone exactly from the old lines.
+        record(std::move(rec));
+        host().status_text({});
+    } else {
+        auto [s, e] = *stream_range();
+        UndoRecord rec;
+        rec.kind = UndoKind::DeleteStream;
+        rec.first_line = s.line;
+        rec.first_column = s.column;
+        rec.second_line = e.line;
+        rec.second_column = e.column;
+        rec.text = range_text(s, e);
+        ok = erase_range(s, e);
+        if (ok) {
+            record(std::move(rec));
+            after_bulk_change();
+        }
+    }
+    clear_selection();
+    host().repaint(&view_);
+    return ok;
+}
+
+bool Editor::stream_paste(std::string_view text) {
+    Step step(*this);
+    if (!pad_cursor_line()) return false;
+    std::uint32_t line = view_.current_line_number(), col = view_.column();
+    bool was_empty = view_.current_line()->text == nullptr;
+    LinePos p = locate(line, col);
+    if (!insert_raw(p, text)) return false;
+    auto [el, ec] = end_of_insert(line, p.column, text);
+    UndoRecord rec;
+    rec.kind = UndoKind::PasteStream;
+    rec.first_line = line;
+    rec.first_column = p.column;
+    rec.second_line = el;
+    rec.second_column = ec;
+    rec.text = std::string(text);
+    rec.from_empty = was_empty;
+    record(std::move(rec));
+    after_bulk_change();
+    return true;
+}
+
+bool Editor::column_paste(std::string_view block) {
+    const LineEnd& le = view_.line_end();
+    ColumnBlock cb = parse_column_block(block, le.view());
+    if (cb.rows.empty()) return true;
+    host().status_text(vx::text(edit_text::PastingColumnBlock));
+    std::uint32_t line0 = view_.current_line_number(), col0 = view_.column();
+    bool overtype = !view_.insert_mode();
+    auto rows = static_cast<std::uint32_t>(cb.rows.size());
+    UndoRecord rec;
+    rec.kind = UndoKind::PasteColumn;
+    rec.first_line = line0;
+    rec.first_column = col0;
+    rec.second_line = line0 + rows - 1;
+    rec.second_column = col0 + static_cast<std::uint32_t>(cb.width);
+    rec.value = overtype ? 1 : 0;
+    rec.text = std::string(block);
+    rec.from_empty = view_.document().empty();
+    rec.before = lines_text(line0, line0 + rows - 1);
+    bool ok = true;
+    for (std::uint32_t i = 0; i < rows && ok; ++i) {
+        if (i > 0) {
+            LineRecord* cur = view_.current_line();
+            if (view_.next_line(cur)) {
+                view_.move_current(1);
+            } else {
+                ok = view_.split_line(cur, vis(cur)) != nullptr;
+                if (ok) view_.move_current(1);
+            }
+        }
+        const std::string& row = cb.rows[i];
+        LineRecord* r = view_.current_line();
+        if (ok && overtype && r->text && col0 - 1 < vis(r))
+            ok = view_.remove_text(r, col0 - 1,
+                                   std::min<std::uint32_t>(static_cast<std::uint32_t>(row.size()),
+                                                           vis(r) - (col0 - 1)));
+        if (ok && !row.empty()) ok = view_.insert_text(view_.current_line(), col0 - 1, row);
+    }
+    record(std::move(rec));
+    go_to(line0, col0);
+    host().status_text({});
+    host().repaint(&view_);
+    return ok;
+}
+
+bool Editor::paste_text(std::string_view text) {
+    if (text.empty()) return true;
+    return is_column_block(text) ? column_paste(text) : stream_paste(text);
+}
+
+bool Editor::paste() {
+    if (!start_edit()) return false;
+    // The clipboard is looked at before the selection goes.
+    std::optional<std::string> clip = host().clipboard_text();
+    std::string text =
+        clip ? paste_form(*clip, view_.line_end().view(), opt_.tab()) : std::string();
+    if (text.empty()) {
+        info_box(edit_text::NothingToPaste, edit_text::EditPasteCaption);
+        return false;
+    }
+    if (sel_.exists) {
+        if (has_selected_text() && !delete_selection()) return false;
+        clear_selection();
+    }
+    return paste_text(text);
+}
+
+bool Editor::copy_line() {
+    sync_view();
+    clear_selection();
+    LineRecord* r = view_.current_line();
+    if (!r->text) {
+        info_box(edit_text::NothingSelectedToCopy, edit_text::EditCopyCaption);
+        return false;
+    }
+    sel_.anchor_line = view_.current_line_number();
+    sel_.end_line = view_.current_line_number() + 1;
+    sel_.anchor_column = sel_.end_column = 1;
+    return host().set_clipboard_text(r->line());
+}
+
+bool Editor::cut_line() {
+    if (!start_edit()) return false;
+    clear_selection();
+    LineRecord* r = view_.current_line();
+    if (!r->text) {
+        info_box(edit_text::NothingSelectedToCut, edit_text::EditCutCaption);
+        return false;
+    }
+    std::uint32_t line = view_.current_line_number();
+    if (!host().set_clipboard_text(r->line())) return false;
+    LinePos s = locate(line, 1);
+    LinePos e = locate(line + 1, 1);
+    if (e.line == line) {
+        // The last line: its text goes with the line end before it, so a line vanishes.
+        e = locate(line, UINT32_MAX);
+        if (line > 1) s = locate(line - 1, UINT32_MAX);
+    }
+    UndoRecord rec;
+    rec.kind = UndoKind::DeleteStream;
+    rec.first_line = s.line;
+    rec.first_column = s.column;
+    rec.second_line = e.line;
+    rec.second_column = e.column;
+    rec.text = range_text(s, e);
+    if (rec.text.empty()) return true;
+    if (!erase_range(s, e)) return false;
+    record(std::move(rec));
+    go_to(s.line, 1);
+    after_bulk_change();
+    return true;
+}
+
+} // namespace vx::core
