@@ -11,6 +11,7 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/file_wait.cpp
             ${CMAKE_CURRENT_LIST_DIR}/command_line_run.cpp
             ${CMAKE_CURRENT_LIST_DIR}/subsystems.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/document_options.cpp
     DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host)
 target_compile_definitions(vx_frame PRIVATE VX_VERSION="${PROJECT_VERSION}")
 
@@ -29,6 +30,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/editor_services.cpp ${frame_qt}/editor_services.h
                 ${frame_qt}/frame_commands.cpp ${frame_qt}/frame_commands.h
                 ${frame_qt}/document_host.cpp ${frame_qt}/document_host.h
+                ${frame_qt}/document_commands.cpp ${frame_qt}/document_commands.h
                 ${frame_qt}/autosave_service.cpp ${frame_qt}/autosave_service.h
                 ${frame_qt}/logo_window.cpp ${frame_qt}/logo_window.h
                 ${frame_qt}/idle_loop.cpp ${frame_qt}/idle_loop.h

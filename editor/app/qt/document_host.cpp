@@ -1,5 +1,6 @@
 #include "editor/app/qt/document_host.h"
 
+#include "editor/app/document_options.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
@@ -18,7 +19,6 @@
 namespace vx::app {
 namespace {
 
-constexpr int kOpenCaption = 2056;  // "File Open"
 constexpr int kMergeCaption = 2029; // "File Merge"
 
 // An MDI child that asks its document before it closes, unless the frame asked already.
@@ -80,8 +80,6 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsyst
                 child.widget->update();
             }
     };
-    install_file_commands();
-    install_edit_commands();
 }
 
 DocumentHost::~DocumentHost() {
@@ -104,23 +102,8 @@ void DocumentHost::check_disk() {
 }
 
 void DocumentHost::apply_settings() {
-    core::FileOptions& o = list_.options();
-    o.tab_size = settings_.tab_size;
-    o.new_line_end = static_cast<core::LineEndKind>(settings_.line_end & 3);
-    o.lock_files = settings_.lock_files;
-    o.bk_drive = settings_.bk_drive;
-    o.bk_dir = settings_.bk_dir;
-    o.bk_ext = settings_.bk_ext;
-    o.insert_mode = settings_.insert;
-    o.filters.clear();
-    for (const FileFilter& f : settings_.filters)
-        o.filters.emplace_back(f.description, f.pattern);
-    options_.tab_size = settings_.tab_size;
-    options_.word_wrap = settings_.word_wrap;
-    options_.auto_indent = settings_.auto_indent;
-    options_.insert = settings_.insert;
-    options_.extra_word_chars = {};
-    options_.set_inword(settings_.inword);
+    app::apply_settings(settings_, list_.options());
+    app::apply_settings(settings_, options_);
 }
 
 QMdiSubWindow* DocumentHost::sub_window_of(const core::DocumentWindow* w) const {
@@ -241,6 +224,14 @@ core::DocumentWindow* DocumentHost::open_recovered(const std::string& file,
     core::DocumentWindow* w = list_.open_recovered(file, original);
     if (w) show_window(w);
     return w;
+}
+
+bool DocumentHost::new_window() {
+    core::DocumentWindow* w = active();
+    core::DocumentWindow* added = w ? list_.add_view(*w) : list_.open_new();
+    if (!added) return false;
+    show_window(added);
+    return true;
 }
 
 bool DocumentHost::open_new() {
@@ -410,86 +401,6 @@ std::uint32_t DocumentHost::save_as(const std::optional<std::string>& name) {
     const bool ok = name ? list_.save_under(*w, paths::qualify(*name)) : list_.save_as(*w);
     refresh_titles();
     return ok ? 1 : 0;
-}
-
-void DocumentHost::install_file_commands() {
-    CommandRouter& r = frame_.router();
-    auto has_active = [this] { return active() != nullptr; };
-    r.set_handler(cmd::FileNew, [this](std::intptr_t) { open_new(); });
-    r.set_handler(cmd::FileOpen, [this](std::intptr_t) {
-        if (std::optional<std::string> file = list_.ask_for_file(kOpenCaption)) {
-            const std::string path = paths::qualify(*file);
-            if (is_open(path))
-                bring_to_top(path);
-            else
-                open(path);
-        }
-    });
-    r.set_handler(
-        cmd::FileMerge, [this](std::intptr_t) { merge(std::nullopt); }, has_active);
-    r.set_handler(
-        cmd::FileSave,
-        [this](std::intptr_t) {
-            if (core::DocumentWindow* w = active()) {
-                if (w->untitled())
-                    list_.save_as(*w);
-                else
-                    list_.save(*w);
-                refresh_titles();
-            }
-        },
-        has_active);
-    r.set_handler(
-        cmd::FileSaveAs, [this](std::intptr_t) { save_as(std::nullopt); }, has_active);
-    r.set_handler(
-        cmd::FileSaveAll,
-        [this](std::intptr_t) {
-            list_.save_all();
-            refresh_titles();
-        },
-        has_active);
-    r.set_handler(cmd::WindowNew, [this](std::intptr_t) {
-        core::DocumentWindow* w = active();
-        core::DocumentWindow* added = w ? list_.add_view(*w) : list_.open_new();
-        if (added) show_window(added);
-    });
-}
-
-void DocumentHost::install_edit_commands() {
-    CommandRouter& r = frame_.router();
-    auto has_widget = [this] { return active_widget() != nullptr; };
-    // The document window's own commands, from Undo to Column Block, run in its widget.
-    for (int id = cmd::EditUndo; id <= cmd::EditSetColumnBlock; ++id) {
-        r.set_handler(
-            id,
-            [this, id](std::intptr_t) {
-                if (view::EditWidget* w = active_widget()) {
-                    w->perform(id);
-                    refresh_titles();
-                    emit activeChanged();
-                }
-            },
-            has_widget);
-    }
-    // Menu states: the items that depend on the document.
-    auto editor_test = [this](auto test) {
-        return [this, test] {
-            core::Editor* e = active_editor();
-            return e != nullptr && test(*e);
-        };
-    };
-    r.set_state(cmd::EditUndo, editor_test([](core::Editor& e) { return e.can_undo(); }));
-    r.set_state(cmd::EditRedo, editor_test([](core::Editor& e) { return e.can_redo(); }));
-    r.set_state(cmd::EditCut, editor_test([](core::Editor& e) { return e.has_selected_text(); }));
-    r.set_state(cmd::EditCopy, editor_test([](core::Editor& e) { return e.has_selected_text(); }));
-    r.set_state(cmd::EditPaste,
-                [this] { return active_editor() != nullptr && vx::host().clipboard_has_text(); });
-    r.set_state(cmd::EditToggleWordWrap, has_widget, [this] { return options_.word_wrap; });
-    r.set_state(cmd::EditToggleAutoIndent, has_widget, [this] { return options_.auto_indent; });
-    r.set_state(cmd::EditToggleIns, has_widget, [this] {
-        core::DocumentWindow* w = active();
-        return w != nullptr && w->view().insert_mode();
-    });
 }
 
 } // namespace vx::app

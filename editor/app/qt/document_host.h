@@ -62,6 +62,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
 
     // A new untitled window; false when none could be made.
     bool open_new();
+    // Another window on the active document, or a new untitled one without a window.
+    bool new_window();
     // A window on a recovered autosave file (core::WindowList::open_recovered); its window,
     // or none when the file cannot be read.
     core::DocumentWindow* open_recovered(const std::string& file, const std::string& original);
@@ -111,8 +113,6 @@ class DocumentHost : public QObject, public CommandLineTarget {
     QMdiSubWindow* sub_window_of(const core::DocumentWindow* w) const;
     core::DocumentWindow* window_of(const QMdiSubWindow* sub) const;
     void window_closed(QMdiSubWindow* sub);
-    void install_file_commands();
-    void install_edit_commands();
 
     // The check of every document's file on disk, not re-entered from its own questions.
     void check_disk();

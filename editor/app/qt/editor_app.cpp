@@ -10,6 +10,7 @@
 #include "editor/app/program_options.h"
 #include "editor/app/qt/autosave_service.h"
 #include "editor/app/qt/bus_port.h"
+#include "editor/app/qt/document_commands.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
@@ -106,6 +107,7 @@ class Editor {
     // Start-up initialisation; false when the program is to end at once.
     bool start(const std::vector<std::string>& args, const std::string& cwd) {
         register_subsystems();
+        install_document_commands(frame_, documents_);
         host_.set_sound(settings_.sound);
         host_.set_charset(settings_.charset);
         host_.set_owner(&frame_);

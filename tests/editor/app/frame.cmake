@@ -6,6 +6,7 @@ vx_test(test_frame
             ${CMAKE_CURRENT_LIST_DIR}/frame_messages_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_clock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_session_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/document_options_test.cpp
     DEPS vx_frame)
 
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)

@@ -1,5 +1,6 @@
 // Document windows in the frame: opening from the File menu, the full and short menus, the
 // save question on closing and at exit, titles with "*", Save, dropped files.
+#include "editor/app/qt/document_commands.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
@@ -45,6 +46,7 @@ struct Documents : ::testing::Test {
     DocumentHost docs{frame, settings, subsystems};
 
     Documents() {
+        install_document_commands(frame, docs);
         settings.zoom = false;
         frame.resize(800, 600);
         frame.show();
