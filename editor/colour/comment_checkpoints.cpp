@@ -2,19 +2,15 @@
 
 namespace vx::colour {
 
-CommentState CommentCheckpoints::after_block(const ColourScheme& s, const core::TextBlock& b,
-                                             const core::LineEnd& le, CommentState in) {
-    Summary& sum = blocks_[&b];
-    if (sum.stamp != b.stamp) {
-        sum = Summary{};
-        sum.stamp = b.stamp;
-    }
-    std::int8_t& out = sum.exit[in.index()];
-    if (out < 0) {
+const StateMap& CommentCheckpoints::map_of(const core::TextBlock& b, const core::LineEnd& le) {
+    auto [it, made] = blocks_.try_emplace(&b);
+    Summary& sum = it->second;
+    if (made || sum.stamp != b.stamp) {
         ++blocks_read_;
-        out = static_cast<std::int8_t>(text_state(s, b.text(), le, in).index());
+        sum.stamp = b.stamp;
+        sum.map = finder_->map_of(b.text(), le);
     }
-    return CommentState::from_index(out);
+    return sum.map;
 }
 
 void CommentCheckpoints::prune(const core::Document& doc) {
@@ -29,23 +25,24 @@ CommentState CommentCheckpoints::state_at(const ColourScheme& s, const core::Doc
                                           const core::TextBlock* block, std::uint32_t offset) {
     if (!has_multi_line_comments(s) || !block) return {};
     const core::LineEnd& le = doc.line_end();
-    const std::uint8_t le_key = static_cast<std::uint8_t>(le.first() * 4 + le.length);
-    if (scheme_ != s.serial() || line_end_ != le_key) {
+    const auto le_key = static_cast<std::uint8_t>(le.first() * 4 + le.length);
+    if (scheme_ != s.serial() || line_end_ != le_key || !finder_) {
         blocks_.clear();
         scheme_ = s.serial();
+        finder_ = std::make_unique<MarkerFinder>(s);
         line_end_ = le_key;
     }
-    CommentState st;
-    const core::TextBlock* b = doc.first_block();
-    for (; b && b != block; b = b->next)
-        st = after_block(s, *b, le, st);
-    if (!b) return {}; // not a block of this document
     if (blocks_.size() > prune_at_) {
         prune(doc); // blocks freed by edits leave their entries behind
         prune_at_ = 2 * blocks_.size() + 64;
     }
+    // The effect of the lines above the line within its block, then of whole blocks going up.
     const std::string_view text = block->text();
-    return text_state(s, text.substr(0, std::min<std::size_t>(offset, text.size())), le, st);
+    StateMap effect =
+        finder_->map_of(text.substr(0, std::min<std::size_t>(offset, text.size())), le);
+    for (const core::TextBlock* b = block->prev; b && !finder_->constant(effect); b = b->prev)
+        effect = effect.after(map_of(*b, le));
+    return effect.apply({}); // the first line begins outside any comment
 }
 
 } // namespace vx::colour

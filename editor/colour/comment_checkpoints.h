@@ -1,20 +1,22 @@
-// The comment state at the start of every text block of a document, kept so that the state at
-// any line is the one painting from the first line would give, however far up a comment began.
+// The comment state at any line of a document, the one painting from the first line would
+// give, however far up a comment began. Each text block's effect on the state is kept (worked
+// out when first needed, again only after its text changed); the state at a line is found by
+// going up from it, block by block, until the effect so far no longer depends on the state
+// above, which a comment's end marker usually settles within the first block.
 #pragma once
 
-#include "editor/colour/line_colours.h"
+#include "editor/colour/state_map.h"
 #include "editor/core/document.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace vx::colour {
 
 class CommentCheckpoints {
   public:
-    // The state in which the line at `offset` of `block` begins. Each block's effect on the
-    // state is worked out once, when first needed, and again only after its text changed
-    // (its stamp moved), another scheme is used or the document's line end changed.
+    // The state in which the line at `offset` of `block` begins.
     CommentState state_at(const ColourScheme& s, const core::Document& doc,
                           const core::TextBlock* block, std::uint32_t offset);
 
@@ -24,13 +26,13 @@ class CommentCheckpoints {
   private:
     struct Summary {
         std::uint64_t stamp = 0;
-        std::int8_t exit[3] = {-1, -1, -1}; // the state after the block for each state before
+        StateMap map;
     };
-    CommentState after_block(const ColourScheme& s, const core::TextBlock& b,
-                             const core::LineEnd& le, CommentState in);
+    const StateMap& map_of(const core::TextBlock& b, const core::LineEnd& le);
     void prune(const core::Document& doc);
 
     std::uint64_t scheme_ = 0;
+    std::unique_ptr<MarkerFinder> finder_;
     std::uint8_t line_end_ = 0;
     std::unordered_map<const core::TextBlock*, Summary> blocks_;
     std::size_t prune_at_ = 64;

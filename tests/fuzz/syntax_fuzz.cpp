@@ -1,10 +1,12 @@
 // A syntax file of any shape followed by lines to colour (split at the first NUL byte): the
 // scheme builds, every line's spans lie inside it in order without overlap, the state alone
 // agrees with the painted spans, and the state over the whole text agrees with line by line.
-// The extension map reads the same bytes.
+// The effect of the text on the comment state agrees whether it is found by searching for
+// marker bytes or by reading every line. The extension map reads the same bytes.
 #include "editor/colour/colour_scheme.h"
 #include "editor/colour/extension_map.h"
 #include "editor/colour/line_colours.h"
+#include "editor/colour/state_map.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -47,5 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!(text_state(s, text, le, {}) == (has_multi_line_comments(s) ? st : CommentState{})))
         std::abort();
+    // The effect found by searching for marker bytes is the one reading every line gives.
+    const MarkerFinder finder(s);
+    for (vx::core::LineEndKind kind : {vx::core::LineEndKind::Lf, vx::core::LineEndKind::CrLf}) {
+        const vx::core::LineEnd e = vx::core::line_end_of(kind);
+        const StateMap m = finder.map_of(text, e);
+        for (int i = 0; i < 3; ++i)
+            if ((finder.reachable() & (1u << i)) &&
+                !(m.apply(CommentState::from_index(i)) ==
+                  text_state(s, text, e, CommentState::from_index(i))))
+                std::abort();
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Comment states across lines and blocks: a comment longer than any look-back, a repaint that
 // starts in the middle of a comment, edits that move comment boundaries, and the refresh
 // request that typing raises.
+#include "editor/colour/state_map.h"
 #include "editor/colour/window_colours.h"
 #include "editor/core/colour_request.h"
 #include "tests/editor/colour/colour_test_util.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 
 namespace vx::colour {
@@ -130,6 +132,79 @@ TEST_F(Checkpoints, TypingMarkerBytesRequestsARefresh) {
     core::clear_colour_refresh_request();
     other.ed->insert_char('*', false);
     EXPECT_FALSE(core::colour_refresh_requested());
+}
+
+// Searching for marker bytes gives the effect reading every line gives: random texts made of
+// pieces that matter (markers, quotes, escapes, line ends, letters of case-blind markers).
+TEST(StateMap, SearchAgreesWithReadingEveryLine) {
+    const ColourScheme schemes[] = {
+        ColourScheme::from_text("T", syntax_text("CMTSTART1=/*\nCMTEND1=*/\nCMTSTART2=//\n"
+                                                 "ESCAPE=\\\n",
+                                                 "x=\n")),
+        ColourScheme::from_text(
+            "T", syntax_text("CMTSTART1=\"\"\"\nCMTEND1=\"\"\"\nCMTSTART2=#\n", "x=\n")),
+        ColourScheme::from_text("T", syntax_text("CASE=0\nCMTSTART1=^rem\nCMTEND1=^end\n"
+                                                 "CMTSTART2=<!--\nCMTEND2=-->\n",
+                                                 "x=\n")),
+    };
+    const char* pieces[] = {"/*",  "*/",  "//",  "\"",   "'",   "\\", "#",  "\"\"\"",
+                            "REM", "rem", "End", "<!--", "-->", "\n", "\n", "\r\n",
+                            "\r",  "a",   " ",   "*",    "/",   "-"};
+    std::mt19937 rng(2024);
+    for (const ColourScheme& s : schemes) {
+        const MarkerFinder finder(s);
+        for (int round = 0; round < 400; ++round) {
+            std::string text;
+            const int n = static_cast<int>(rng() % 60);
+            for (int i = 0; i < n; ++i)
+                text += pieces[rng() % std::size(pieces)];
+            for (core::LineEndKind kind : {core::LineEndKind::Lf, core::LineEndKind::CrLf}) {
+                const core::LineEnd le = core::line_end_of(kind);
+                const StateMap m = finder.map_of(text, le);
+                for (int i = 0; i < 3; ++i) {
+                    if (!(finder.reachable() & (1u << i))) continue;
+                    const CommentState in = CommentState::from_index(i);
+                    ASSERT_EQ(m.apply(in).index(), text_state(s, text, le, in).index())
+                        << "from state " << i << " in: " << ::testing::PrintToString(text);
+                }
+            }
+        }
+    }
+}
+
+// Below a comment that ends, the state is settled without reading the blocks above it; a
+// document without block comments is read once and then only its changed blocks.
+TEST(CommentCheckpoints, ReadsOnlyWhatTheStateDependsOn) {
+    const ColourScheme s = ColourScheme::from_text(
+        "T", syntax_text("CMTSTART1=/*\nCMTEND1=*/\nCMTSTART2=//\n", "int=\n"));
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += i % 50 == 0 ? "/* note */ int x; // more\n" : "int x = a / b; // c\n";
+    EditWindow w(text, core::LineEndKind::Lf, 4096);
+    ASSERT_GT(w.doc->block_count(), 50u);
+    w.at(19999, 1);
+    CommentCheckpoints cp;
+    const core::LineRecord* r = w.view->current_line();
+    EXPECT_FALSE(cp.state_at(s, *w.doc, r->block, r->offset).inside);
+    EXPECT_LE(cp.blocks_read(), 1u);
+
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "int x = a / b; // c\n";
+    EditWindow none(lines, core::LineEndKind::Lf, 4096);
+    none.at(19999, 1);
+    CommentCheckpoints cq;
+    const core::LineRecord* q = none.view->current_line();
+    EXPECT_FALSE(cq.state_at(s, *none.doc, q->block, q->offset).inside);
+    const std::uint64_t first = cq.blocks_read();
+    EXPECT_GE(first + 1, none.doc->block_count());
+    none.at(2, 1);
+    none.ed->insert_char('/', false);
+    none.ed->insert_char('*', false);
+    none.at(19999, 1);
+    q = none.view->current_line();
+    EXPECT_TRUE(cq.state_at(s, *none.doc, q->block, q->offset).inside);
+    EXPECT_LE(cq.blocks_read(), first + 2); // only the edited block again
 }
 
 } // namespace

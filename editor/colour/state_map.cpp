@@ -1,0 +1,141 @@
+#include "editor/colour/state_map.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vx::colour {
+namespace {
+
+// How common a byte is in program text: the rarest byte of a marker is the one searched for.
+int commonness(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ')
+        return 3;
+    if (c == '*' || c == '(' || c == ')' || c == ',' || c == ';' || c == '.' || c == '"' ||
+        c == '\'' || c == '=' || c == '-' || c == '_' || c == '\t')
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+MarkerFinder::MarkerFinder(const ColourScheme& s) : s_(s) {
+    for (int kind = 1; kind <= 2; ++kind) {
+        if (s.start(kind).empty() || s.end(kind).empty()) continue;
+        reachable_ |= 1u << kind;
+        for (const Marker* m : {&s.start(kind), &s.end(kind)}) {
+            // Prefer a byte another marker is found by already, then the rarest.
+            std::size_t best = 0;
+            for (std::size_t i = 0; i < m->size(); ++i) {
+                const auto c = static_cast<unsigned char>(m->text[i]);
+                const auto b = static_cast<unsigned char>(m->text[best]);
+                const bool shared = std::find(bytes_.begin(), bytes_.end(), c) != bytes_.end();
+                const bool best_shared = std::find(bytes_.begin(), bytes_.end(), b) != bytes_.end();
+                if ((shared && !best_shared) ||
+                    (shared == best_shared && commonness(c) < commonness(b)))
+                    best = i;
+            }
+            pivots_.push_back({m, best});
+            const auto c = static_cast<unsigned char>(m->text[best]);
+            for (unsigned char v : {c, static_cast<unsigned char>(
+                                           !s.case_exact() && c >= 'A' && c <= 'Z' ? c + 32 : c)})
+                if (std::find(bytes_.begin(), bytes_.end(), v) == bytes_.end()) bytes_.push_back(v);
+        }
+    }
+}
+
+bool MarkerFinder::constant(const StateMap& m) const {
+    int value = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (!(reachable_ & (1u << i))) continue;
+        if (value >= 0 && m.to[i] != value) return false;
+        value = m.to[i];
+    }
+    return true;
+}
+
+StateMap MarkerFinder::map_of_line(std::string_view line) const {
+    StateMap m;
+    for (int i = 0; i < 3; ++i)
+        if (reachable_ & (1u << i))
+            m.to[i] =
+                static_cast<std::int8_t>(line_state(s_, line, CommentState::from_index(i)).index());
+    return m;
+}
+
+// Whether a marker found by its pivot byte at `at` stands in the line starting at line_start.
+bool MarkerFinder::marker_before(std::string_view text, std::size_t line_start,
+                                 std::size_t at) const {
+    const auto c = static_cast<unsigned char>(text[at]);
+    for (const Pivot& p : pivots_) {
+        if (fold(c, s_.case_exact()) != static_cast<unsigned char>(p.marker->text[p.index]))
+            continue;
+        if (at < line_start + p.index) continue;
+        const std::size_t from = at - p.index;
+        if (p.marker->line_start && from != line_start) continue;
+        const std::string_view rest = text.substr(from);
+        if (marker_at(Marker{p.marker->text, false}, rest, 0, s_.case_exact())) return true;
+    }
+    return false;
+}
+
+StateMap MarkerFinder::map_of(std::string_view text, const core::LineEnd& le) const {
+    StateMap total;
+    if (reachable_ == 1 || text.empty()) return total;
+    const char* t = text.data();
+    const std::size_t n = text.size();
+    if (le.length != 1) {
+        // Two-byte line ends: a lone first byte ends a line too, so lines are found from the
+        // start, each one searched for markers.
+        for (std::size_t at = 0; at < n;) {
+            const void* hit = std::memchr(t + at, le.first(), n - at);
+            const std::size_t end =
+                hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - t) : n;
+            const std::string_view line = text.substr(at, end - at);
+            bool any = false;
+            for (std::size_t i = 0; i < line.size() && !any; ++i)
+                if (std::find(bytes_.begin(), bytes_.end(), static_cast<unsigned char>(line[i])) !=
+                    bytes_.end())
+                    any = marker_before(text, at, at + i);
+            if (any) total = map_of_line(line).after(total);
+            if (!hit) break;
+            at = end + le.length;
+        }
+        return total;
+    }
+    // One-byte line ends: every such byte ends a line, so a line is found round any byte.
+    const char eol = le.first();
+    std::vector<std::size_t> next(bytes_.size(), 0); // the next occurrence of each byte
+    for (std::size_t k = 0; k < bytes_.size(); ++k) {
+        const void* h = std::memchr(t, bytes_[k], n);
+        next[k] = h ? static_cast<std::size_t>(static_cast<const char*>(h) - t) : n;
+    }
+    std::size_t pos = 0; // a line start; every line before it is done
+    for (;;) {
+        const std::size_t k =
+            static_cast<std::size_t>(std::min_element(next.begin(), next.end()) - next.begin());
+        const std::size_t at = next[k];
+        if (at >= n) break;
+        // The line round it.
+        const void* b = at > pos ? ::memrchr(t + pos, eol, at - pos) : nullptr;
+        const std::size_t start =
+            b ? static_cast<std::size_t>(static_cast<const char*>(b) - t) + 1 : pos;
+        const void* e = std::memchr(t + at, eol, n - at);
+        const std::size_t end = e ? static_cast<std::size_t>(static_cast<const char*>(e) - t) : n;
+        std::size_t after = end; // where the search goes on
+        if (marker_before(text, start, at)) {
+            total = map_of_line(text.substr(start, end - start)).after(total);
+            after = e ? end + 1 : n;
+            pos = after;
+        } else {
+            after = at + 1;
+        }
+        for (std::size_t j = 0; j < bytes_.size(); ++j)
+            if (next[j] < after) {
+                const void* h = after < n ? std::memchr(t + after, bytes_[j], n - after) : nullptr;
+                next[j] = h ? static_cast<std::size_t>(static_cast<const char*>(h) - t) : n;
+            }
+    }
+    return total;
+}
+
+} // namespace vx::colour
