@@ -24,20 +24,40 @@ std::optional<bus::Client> connect(VxWindow window) {
     return std::nullopt;
 }
 
+thread_local int last_status = VORMACRO_OK;
+
 // A send: the reply, or 0 when the editor cannot be reached. `out` receives the first
-// out-text when asked for.
+// out-text when asked for. The outcome is kept for vormacro_last_status().
 std::uint32_t send(VxWindow window, const bus::Message& m, std::string* out = nullptr) {
+    last_status = VORMACRO_NO_EDITOR;
     auto client = connect(window);
     if (!client) return 0;
+    last_status = VORMACRO_LOST;
     auto reply = client->send(m);
     if (!reply) return 0;
+    switch (reply->status) {
+    case bus::Reply::Status::Done:
+        last_status = VORMACRO_OK;
+        break;
+    case bus::Reply::Status::Busy:
+        last_status = VORMACRO_BUSY;
+        break;
+    case bus::Reply::Status::Failed:
+        last_status = VORMACRO_FAILED;
+        break;
+    }
     if (out && !reply->out.empty()) *out = reply->out.front();
     return reply->value;
 }
 
 std::uint32_t post(VxWindow window, const bus::Message& m) {
+    last_status = VORMACRO_NO_EDITOR;
     auto client = connect(window);
-    return client && client->post(m) ? 1 : 0;
+    if (!client) return 0;
+    last_status = VORMACRO_LOST;
+    if (!client->post(m)) return 0;
+    last_status = VORMACRO_OK;
+    return 1;
 }
 
 // Sending to an editor in another process, the caller's own queue holds nothing for the
@@ -162,6 +182,10 @@ std::uint32_t call_delete_button(const ExportInfo& e, VxWindow w, int first, int
 using namespace vx::macrolib;
 
 extern "C" {
+
+int vormacro_last_status(void) {
+    return last_status;
+}
 
 VxWindow vormacro_find_editor(void) {
     auto all = vx::bus::find(kFrameClass);

@@ -40,6 +40,16 @@ typedef struct ChangeRequest {
 /* The oldest running editor of this user, or 0 when none runs. */
 VX_API VxWindow vormacro_find_editor(void);
 
+/* How the calling thread's last export went, apart from its value. */
+enum {
+    VORMACRO_OK = 0,
+    VORMACRO_NO_EDITOR = 1, /* no editor could be reached */
+    VORMACRO_LOST = 2,      /* the editor did not answer (it ended, or the time ran out) */
+    VORMACRO_BUSY = 3,      /* not run: a dialog in the editor waits for the user */
+    VORMACRO_FAILED = 4     /* run, but it needed a question nobody outside may be asked */
+};
+VX_API int vormacro_last_status(void);
+
 /* The export with that ordinal (cast it to its own type), or null. */
 typedef void (*VxExport)(void);
 VX_API VxExport vormacro_by_ordinal(int ordinal);

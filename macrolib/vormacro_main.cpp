@@ -15,6 +15,14 @@ using namespace vx::macrolib;
 
 constexpr int kExitUsage = 64;
 constexpr int kExitNoEditor = 2;
+constexpr int kExitLost = 3;
+constexpr int kExitBusy = 4;
+constexpr int kExitFailed = 5;
+
+// Exports whose reply 0 means that they did not do their job.
+bool fails_on_zero(std::string_view name) {
+    return name == "EDFILEOPEN" || name == "EDFILEMERGE" || name == "EDEDITINSERTSTRING";
+}
 constexpr unsigned kBufferSize = 4096;
 
 const char* arguments_of(Shape s) {
@@ -197,5 +205,27 @@ int main(int argc, char** argv) {
     std::printf("%u\n", reply);
     for (const auto& l : lines)
         std::printf("%s\n", l.c_str());
+    switch (vormacro_last_status()) {
+    case VORMACRO_NO_EDITOR:
+        std::fprintf(stderr, "vormacro: the editor could not be reached\n");
+        return kExitNoEditor;
+    case VORMACRO_LOST:
+        std::fprintf(stderr, "vormacro: the editor did not answer (it ended or hangs)\n");
+        return kExitLost;
+    case VORMACRO_BUSY:
+        std::fprintf(stderr, "vormacro: the editor is busy: a dialog waits for its user\n");
+        return kExitBusy;
+    case VORMACRO_FAILED:
+        std::fprintf(stderr, "vormacro: %.*s failed (its message is on the editor's status line)\n",
+                     static_cast<int>(e->name.size()), e->name.data());
+        return kExitFailed;
+    default:
+        break;
+    }
+    if (reply == 0 && fails_on_zero(e->name)) {
+        std::fprintf(stderr, "vormacro: %.*s failed\n", static_cast<int>(e->name.size()),
+                     e->name.data());
+        return kExitFailed;
+    }
     return 0;
 }

@@ -113,8 +113,8 @@ bus::Reply request(FrameServices& s, const Subsystems& subsystems, const bus::Me
     case msg::EndSelection:
         return word(s.perform(cmd::EditEndSelection, 0));
     case msg::InsertString:
-        if (!m.texts.empty()) s.insert_text(m.texts.front());
-        return word(1);
+        // 0 when not all of the text went in (no document, read-only, a line too long).
+        return word(m.texts.empty() ? 1 : s.insert_text(m.texts.front()));
     case msg::GoToLine:
         return word(s.go_to_line(m.lparam));
     case msg::GoToColumn:
@@ -199,7 +199,12 @@ bool served_with_dialog_open(std::uint32_t n) {
 bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsystems,
                                 const bus::Message& message) {
     const std::uint32_t n = message.number;
-    if (!served_with_dialog_open(n) && services.dialog_open()) return word(0);
+    if (!served_with_dialog_open(n) && services.dialog_open()) {
+        // Not run: the sender hears at once that a dialog waits for the user.
+        bus::Reply busy = word(0);
+        busy.status = bus::Reply::Status::Busy;
+        return busy;
+    }
     if (msg::is_request(n)) return request(services, subsystems, message);
     if (n == msg::StatusText) {
         services.status_text(message.texts.empty() ? std::string_view() : message.texts.front());

@@ -138,11 +138,12 @@ std::optional<std::string> encode_message(Kind kind, std::uint32_t sequence, con
 }
 
 std::optional<std::string> encode_reply(std::uint32_t sequence, const Reply& r) {
-    std::uint64_t size = 4 + texts_size(r.out);
+    std::uint64_t size = 4 + texts_size(r.out) + 1;
     if (size > kMaxBody) return std::nullopt;
     std::string out = header(Kind::Reply, sequence, static_cast<std::uint32_t>(size));
     put32(out, r.value);
     put_texts(out, r.out);
+    out.push_back(static_cast<char>(r.status));
     return out;
 }
 
@@ -173,7 +174,10 @@ std::optional<Message> decode_message(std::string_view body) {
 std::optional<Reply> decode_reply(std::string_view body) {
     Cursor c(body);
     Reply r;
-    if (!c.u32(r.value) || !get_texts(c, r.out) || c.left() != 0) return std::nullopt;
+    std::uint8_t status = 0;
+    if (!c.u32(r.value) || !get_texts(c, r.out) || !c.u8(status) || status > 2 || c.left() != 0)
+        return std::nullopt;
+    r.status = static_cast<Reply::Status>(status);
     return r;
 }
 

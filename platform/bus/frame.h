@@ -39,7 +39,8 @@ struct Frame {
 // Message body: u32 number, u32 wparam, i64 lparam, u32 out_size, u32 text count, each text
 // as u32 length and bytes, u8 record flag (0 or 1), and with flag 1 the record as u32 length
 // and bytes. Nothing may follow.
-// Reply body: u32 value, u32 text count, each text as u32 length and bytes.
+// Reply body: u32 value, u32 text count, each text as u32 length and bytes, u8 status
+// (Reply::Status).
 
 // The whole frame for a message (kind Send or Post); nullopt when the body would exceed
 // kMaxBody or there are more than kMaxTexts texts.

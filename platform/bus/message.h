@@ -29,8 +29,14 @@ struct Message {
 // buffer. Invariant once delivered: out is empty when the message's out_size is 0, and no
 // text in it is longer than out_size bytes.
 struct Reply {
+    // How the request went, apart from the value: Busy when it was not run at all (a dialog
+    // waits for the user), Failed when it ran but could not do its job without a question
+    // that nobody outside may be asked (its message went to the status line).
+    enum class Status : std::uint8_t { Done = 0, Failed = 1, Busy = 2 };
+
     std::uint32_t value = 0;
     std::vector<std::string> out;
+    Status status = Status::Done;
 
     bool operator==(const Reply&) const = default;
 };

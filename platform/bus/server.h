@@ -27,6 +27,13 @@ namespace vx::bus {
 // Handlers may pump (call handle_ready() again): the connection whose request is running is
 // left out until its reply is written. The server must not be destroyed from inside one of
 // its own handlers.
+//
+// No client can stall the others: each handle_ready() handles at most one request per
+// connection (watch_fd() stays readable while requests are left), replies are written
+// without blocking (a connection's next request waits until its reply is taken), each
+// connection holds at most one frame of the largest size unread, posted messages waiting in
+// the bus are bounded, idle connections are closed, and a new connection beyond the limit
+// closes the one idle longest instead of being refused.
 class Server {
   public:
     // Listens for `class_name` of `bus` in `dir` (bus_dir() when empty). The directory must
@@ -55,9 +62,17 @@ class Server {
     // Open client connections (for tests).
     std::size_t connections() const;
 
-    // How long a reply may take to write to a client that does not read; then the
-    // connection is dropped. Default 5 s.
+    // How long a reply may wait unread by its client; then the connection is dropped.
+    // Default 5 s.
     void set_write_timeout(std::chrono::milliseconds timeout);
+    // How long a connection may stay silent with nothing to answer; then it is closed.
+    // Default 30 s.
+    void set_idle_timeout(std::chrono::milliseconds timeout);
+
+    // Runs every sent request from another process: `run` runs the handler and gives its
+    // reply. The owner may answer itself instead, or run it inside a scope of its own.
+    using RequestRunner = std::function<Reply(const std::function<Reply()>& run)>;
+    void set_request_runner(RequestRunner runner);
 
   private:
     struct Impl;

@@ -30,6 +30,7 @@ class FakeHost final : public Host {
 
     BoxResult message_box(std::string_view text, std::string_view caption,
                           unsigned style) override {
+        if (RequestScope::active()) return RequestScope::refuse(*this, text, style);
         boxes.push_back({std::string(text), std::string(caption), style});
         if (box_answers.empty()) return BoxResult::Cancel;
         BoxResult r = box_answers.front();

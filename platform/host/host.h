@@ -89,6 +89,28 @@ class QuietHost : public Host {
     std::optional<std::string> choose_save_file(const FileChoice&) override { return std::nullopt; }
 };
 
+// While a request from another program (or a script) runs, no box may open: it would stall
+// the requester and everything queued behind it. Hosts call refuse() instead of showing a
+// box inside a scope: the text goes to the status line, the answer that loses nothing is
+// taken (Cancel, else No, else Ok) and the scope remembers the refusal, so the request can
+// answer that it failed. Scopes nest; a refusal counts for every scope open at the time.
+class RequestScope {
+  public:
+    RequestScope();
+    ~RequestScope();
+    RequestScope(const RequestScope&) = delete;
+    RequestScope& operator=(const RequestScope&) = delete;
+
+    // A box was refused since this scope opened.
+    bool refused() const;
+
+    static bool active();
+    static BoxResult refuse(Host& host, std::string_view text, unsigned style);
+
+  private:
+    unsigned refusals_at_start_;
+};
+
 // The process's host. Never null: until one is set, a QuietHost.
 Host& host();
 void set_host(Host* h);

@@ -3,6 +3,7 @@ vx_test(e2e_macro
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
             ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
             ${CMAKE_CURRENT_LIST_DIR}/macro_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/trust_test.cpp
     DEPS vx_paths vx_profile)
 foreach(program vorelix vormacro_cli)
     if(TARGET ${program})

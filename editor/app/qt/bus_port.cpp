@@ -47,10 +47,16 @@ void BusPort::dispatch_posts() {
     bus_.dispatch_pending();
 }
 
+void BusPort::set_request_runner(bus::Server::RequestRunner runner) {
+    runner_ = std::move(runner);
+    if (server_) server_->set_request_runner(runner_);
+}
+
 bool BusPort::listen() {
     if (server_) return true;
     server_ = bus::Server::open(bus_, class_name_);
     if (!server_) return false;
+    if (runner_) server_->set_request_runner(runner_);
     server_notifier_ = new QSocketNotifier(server_->watch_fd(), QSocketNotifier::Read, this);
     connect(server_notifier_, &QSocketNotifier::activated, this, [this] {
         if (server_) server_->handle_ready();

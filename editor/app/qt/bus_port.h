@@ -29,6 +29,9 @@ class BusPort : public QObject {
 
     bool registered() const { return registered_; }
 
+    // Runs every request sent by another process (see bus::Server::set_request_runner).
+    void set_request_runner(bus::Server::RequestRunner runner);
+
     // Posted messages wait in the queue, in order, while `busy` says so (a dialog waits for
     // the user), and run once it no longer does.
     void hold_posts_while(std::function<bool()> busy) { busy_ = std::move(busy); }
@@ -43,6 +46,7 @@ class BusPort : public QObject {
     QSocketNotifier* server_notifier_ = nullptr;
     QSocketNotifier* queue_notifier_ = nullptr;
     std::function<bool()> busy_;
+    bus::Server::RequestRunner runner_;
     bool retry_pending_ = false; // a later look at the held queue is scheduled
 };
 

@@ -213,6 +213,15 @@ class Editor {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         });
         port.hold_posts_while([this] { return services_.dialog_open(); });
+        // A request from another program never opens a box: it would stall the sender and
+        // every request behind it. Its message goes to the status line and it fails.
+        port.set_request_runner([](const std::function<bus::Reply()>& run) {
+            RequestScope scope;
+            bus::Reply r = run();
+            if (scope.refused() && r.status == bus::Reply::Status::Done)
+                r.status = bus::Reply::Status::Failed;
+            return r;
+        });
         // The signals are caught before the bus address appears: whoever waits for it may
         // send SIGTERM at once.
         close_on_signals(&frame_);

@@ -25,6 +25,7 @@ std::string QtHost::from_qstring(const QString& text) const {
 }
 
 BoxResult QtHost::message_box(std::string_view text, std::string_view caption, unsigned style) {
+    if (RequestScope::active()) return RequestScope::refuse(*this, text, style);
     if (sound_) QApplication::beep();
     QMessageBox box(owner_);
     box.setWindowTitle(caption.empty() ? QStringLiteral("Vorelix") : to_qstring(caption));
