@@ -4,23 +4,40 @@
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx::app {
 namespace {
 
 constexpr int kCannotOpenText = 201; // "Can't open the file '%s'"
+constexpr int kNewFileText = 2705;   // "%s is a new file."
 
-// A file the user named that is not there is said so; an open that failed for another
-// reason has been reported by the open itself (or was the user's own No).
+// A named file that is not there yet, in a directory that is, opens as an empty document of
+// that name (its first Save creates it), as editors do. One that is there but cannot be read
+// is said so on the status line and never opens empty (a Save would write over it); an open
+// that failed for another reason has been reported by the open itself (or was the user's own
+// No). No box: a second start handing its files over must not wait for anyone.
 void show(CommandLineTarget& target, const std::string& path, bool named) {
     if (target.is_open(path)) {
         target.bring_to_top(path);
         return;
     }
-    struct stat st {};
-    if (!target.open(path) && named && ::stat(path.c_str(), &st) != 0)
-        host().message_box(format_text(kCannotOpenText, path), "", box::IconInformation);
+    if (target.open(path) || !named) return;
+    struct stat st {
+    }, dir{};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT && ::stat(paths::dir_of(path).c_str(), &dir) == 0 &&
+            S_ISDIR(dir.st_mode) && target.open_missing(path)) {
+            host().status_text(format_text(kNewFileText, path));
+            return;
+        }
+        host().status_text(format_text(kCannotOpenText, path));
+        return;
+    }
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0)
+        host().status_text(format_text(kCannotOpenText, path));
 }
 
 } // namespace

@@ -18,6 +18,9 @@ class CommandLineTarget {
     virtual void bring_to_top(const std::string& path) = 0;
     // Opens the file in a new window; false when it could not be opened (reported there).
     virtual bool open(const std::string& path) = 0;
+    // A new window on an empty document named `path`, a file not there yet; false when none
+    // could be made.
+    virtual bool open_missing(const std::string& path) = 0;
     // Asks the frame to close once the current message is done.
     virtual void request_close() = 0;
     virtual void go_to_line(long line) = 0;

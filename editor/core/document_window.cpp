@@ -115,6 +115,15 @@ DocumentWindow* WindowList::open_recovered(const std::string& file, const std::s
     return w;
 }
 
+DocumentWindow* WindowList::open_missing(std::string_view name) {
+    std::string full = paths::qualify(name);
+    if (full.empty()) return nullptr;
+    DocumentWindow* w = make_window(Document::create(options_.new_line_end), full);
+    if (!w)
+        vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+    return w;
+}
+
 DocumentWindow* WindowList::add_view(DocumentWindow& w) {
     DocumentWindow* n = make_window(w.view().shared_document(), w.path_);
     if (!n) {

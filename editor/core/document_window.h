@@ -65,6 +65,9 @@ class WindowList {
     // Save goes to Save As at `original` (the file it was the copy of; "" for an untitled
     // one). The autosave file itself is never the window's file. None when it cannot be read.
     DocumentWindow* open_recovered(const std::string& file, const std::string& original);
+    // A window on a new, empty document named `name` (made absolute), for a file that does not
+    // exist yet: the first Save creates it. None when memory runs out (text 211).
+    DocumentWindow* open_missing(std::string_view name);
     // A further window on the same document (Window New).
     DocumentWindow* add_view(DocumentWindow& w);
 

@@ -222,7 +222,7 @@ constexpr NumberedText kTexts[] = {
     {2508, "&Match case"},
     {2509, "C&onfirm before changing"},
     {2510, "Search &backwards"},
-    {2511, "C&hange all"},
+    {2511, "&Change all"},
     {2512, "Regular Expression"},
     {2513, "Print"},
     {2514, "Printing"},

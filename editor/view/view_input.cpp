@@ -233,13 +233,7 @@ bool ViewInput::perform(std::uint16_t command) {
         break;
     }
     if (command >= cmd::EditUp && command <= cmd::EditEndOfFile) {
-        // Between Start selection and End selection the movements make the selection: it
-        // is not a highlighted one to clear.
-        const bool cleared = s.exists && s.highlighted && !s.keyboard;
-        if (cleared) {
-            clear_highlighted(false);
-            report(rec::EndSel);
-        }
+        leave_highlighted_selection();
         movement(command);
         report(kMoveNames[command - cmd::EditUp]);
         return true;
@@ -270,10 +264,22 @@ bool ViewInput::perform(std::uint16_t command) {
     return false;
 }
 
+void ViewInput::leave_highlighted_selection() {
+    // Between Start selection and End selection the movements make the selection: it is not
+    // a highlighted one to clear.
+    core::Selection& s = editor_.selection();
+    if (s.exists && s.highlighted && !s.keyboard) {
+        clear_highlighted(false);
+        report(rec::EndSel);
+    }
+}
+
 void ViewInput::go_to_line_command(std::uint32_t n) {
     core::CheckOnReturn check(model_.edit_view(), "go to line");
     if (n == 0) n = host_.ask_line_number(model_.document().line_count());
     if (n == 0) return;
+    // As the caret movements: the next key must not replace a selection off the screen.
+    leave_highlighted_selection();
     model_.go_to_line(n, true);
     report_number(rec::GoToLine, n);
 }

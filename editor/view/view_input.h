@@ -71,6 +71,9 @@ class ViewInput {
     bool perform(std::uint16_t command);
     // The Go to line command with a number (0 asks with the dialog) and Set column.
     void go_to_line_command(std::uint32_t n);
+    // What a caret movement does first: a highlighted selection (not one being made with
+    // Start selection) is cleared.
+    void leave_highlighted_selection();
     void set_column_command(int n);
     // Clear selection (the script command): clears a highlighted selection.
     void clear_selection_command();

@@ -129,6 +129,19 @@ TEST_F(Trust, ARequestThatWouldAskFailsAndTheNextIsAnswered) {
     EXPECT_EQ(q({"EDGETLINENUMBER"}), 1);
 }
 
+TEST_F(Trust, AMissingFileOnTheCommandLineOpensEmptyAndTheFirstSaveMakesIt) {
+    std::string p = home_.work + "/new.c";
+    start({p});
+    EXPECT_EQ(vormacro(home_, {"EDGETWINDOWNAME", "512"}).line(1), p);
+    q({"EDEDITINSERTSTRING", "int x;"});
+    q({"EDFILESAVE"});
+    EXPECT_EQ(read_file(p), "int x;\n"); // a new document's lines end in LF
+    // Handed over to the running copy, the second start ends without waiting for anyone.
+    EditorProcess second(home_, {home_.work + "/other.c"});
+    EXPECT_EQ(second.wait_exit(std::chrono::seconds(10)), 0) << second.output();
+    EXPECT_EQ(vormacro(home_, {"EDGETWINDOWNAME", "512"}).line(1), home_.work + "/other.c");
+}
+
 int raw_connect(const std::string& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};

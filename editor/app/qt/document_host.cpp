@@ -219,6 +219,13 @@ bool DocumentHost::open(const std::string& path) {
     return true;
 }
 
+bool DocumentHost::open_missing(const std::string& path) {
+    core::DocumentWindow* w = list_.open_missing(path);
+    if (!w) return false;
+    show_window(w);
+    return true;
+}
+
 core::DocumentWindow* DocumentHost::open_recovered(const std::string& file,
                                                    const std::string& original) {
     core::DocumentWindow* w = list_.open_recovered(file, original);
@@ -244,6 +251,7 @@ bool DocumentHost::open_new() {
 void DocumentHost::go_to_line(long line) {
     view::EditWidget* widget = active_widget();
     if (!widget || line <= 0) return;
+    widget->input().leave_highlighted_selection();
     widget->model().go_to_line(static_cast<std::uint32_t>(std::min<long>(line, UINT32_MAX)), true);
     emit activeChanged();
 }

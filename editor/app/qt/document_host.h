@@ -46,6 +46,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
     bool is_open(const std::string& path) override;
     void bring_to_top(const std::string& path) override;
     bool open(const std::string& path) override;
+    bool open_missing(const std::string& path) override;
     void go_to_line(long line) override;
     std::string last_file() override;
     void set_current_dir(const std::string& dir) override;

@@ -309,6 +309,8 @@ class Editor {
             settings_.word_wrap = on;
         else if (key == QLatin1String("AUTOINDENT"))
             settings_.auto_indent = on;
+        // Windows opened from now on start the way the user just set.
+        documents_.apply_settings();
         frame_.update_menu_states();
     }
 

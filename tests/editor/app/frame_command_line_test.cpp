@@ -120,6 +120,11 @@ struct FakeTarget : CommandLineTarget, ScriptHost, ProjectHost, Printer {
         open_files.push_back(p);
         return true;
     }
+    bool open_missing(const std::string& p) override {
+        calls.push_back("new " + p);
+        open_files.push_back(p);
+        return true;
+    }
     bool print_file(const std::string& p) override {
         calls.push_back("print " + p);
         return can_print;
@@ -159,27 +164,36 @@ TEST_F(CommandLineFiles, ReopensTheLastFileOnlyWhenNoFileIsNamedAndAsked) {
     EXPECT_EQ(handed_over.calls.size(), 1u);
 }
 
-// A named file that is not there is said so (text 201), in place of a start that shows
-// nothing and a second start that ends as if the file were open. The reopen step stays quiet
-// about a last file that has gone.
-TEST_F(CommandLineFiles, ANamedFileThatIsNotThereIsReported) {
+// A named file that is not there, in a directory that is, opens as an empty document of
+// that name; one in no directory, or a name that is no readable file, is said on the status
+// line (text 201) and opens nothing. No box: a hand-off must never wait for a user. The
+// reopen step stays quiet about a last file that has gone.
+TEST_F(CommandLineFiles, ANamedFileThatIsNotThereOpensEmptyAndAnUnreadableOneIsSaid) {
     struct Refusing : FakeTarget {
         bool open(const std::string& p) override {
             calls.push_back("open " + p);
-            return std::filesystem::exists(p);
+            return std::filesystem::is_regular_file(p);
         }
     };
     vx::FakeHost host;
     Refusing t;
-    std::vector<std::string> args{"c.c", "mian.c"};
+    std::vector<std::string> args{"c.c", "mian.c", "nodir/x.c", "sub"};
     run_command_line(parse_arguments(args), dir, t, t.subsystems(), true);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "Can't open the file '" + dir + "/mian.c'");
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(t.calls,
+              (std::vector<std::string>{"open " + dir + "/c.c", "open " + dir + "/mian.c",
+                                        "new " + dir + "/mian.c", "open " + dir + "/nodir/x.c",
+                                        "open " + dir + "/sub"}));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{
+                                 dir + "/mian.c is a new file.",
+                                 "Can't open the file '" + dir + "/nodir/x.c'",
+                                 "Can't open the file '" + dir + "/sub'",
+                             }));
     Refusing again;
     again.last = dir + "/gone.c";
     std::vector<std::string> none;
     run_command_line(parse_arguments(none), dir, again, again.subsystems(), true);
-    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.statuses.size(), 3u);
 }
 
 TEST_F(CommandLineFiles, PrintingEndsTheProgramAndSkipsTheRest) {

@@ -139,6 +139,24 @@ TEST(ViewInput, MovementClearsAHighlightedSelectionAndSelectingMovementsExtendIt
     t.input->perform(cmd::EditSelectDown);
     t.input->perform(cmd::EditSelectRight);
     EXPECT_TRUE(t.editor->selection().column);
+
+    // Go to line clears it too, so the next key does not replace text off the screen.
+    t.input->perform(cmd::EditSelectDown);
+    ASSERT_TRUE(t.editor->selection().exists);
+    t.input->go_to_line_command(15);
+    EXPECT_FALSE(t.editor->selection().exists);
+    EXPECT_EQ(t.f.v().current_line_number(), 15u);
+}
+
+TEST(ViewInput, GoToLineExtendsASelectionBeingMade) {
+    InputFixture t(numbered_lines(20));
+    t.input->perform(cmd::EditStartSelection);
+    t.input->perform(cmd::EditRight);
+    t.input->go_to_line_command(3);
+    t.input->perform(cmd::EditEndSelection);
+    ASSERT_TRUE(t.editor->selection().exists);
+    EXPECT_EQ(t.f.v().current_line_number(), 3u);
+    EXPECT_NE(t.editor->selected_text()->find("line 2\n"), std::string::npos);
 }
 
 TEST(ViewInput, DragTimerSkipsItsFirstTickAndIdlesInside) {
