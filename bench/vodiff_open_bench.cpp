@@ -1,10 +1,11 @@
 // Benchmark: `vodiff --compare` of two generated 1,000,000-line files until the expanded view
-// is painted, against GNU diff of the same pair; and paging at the end of the view against
-// paging at its start.
+// is painted, against GNU diff of the same pair (Blanks off, as diff without -w); and paging
+// at the end of the view against paging at its start.
 #include "compare_run.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,6 +47,13 @@ int main() {
     const std::string dir = vx::bench::bench_dir();
     const std::string child = vx::bench::own_dir() + "/bench_vodiff_open_child";
     auto [l, r] = make_pair_files(dir, 1000000);
+    // The child's settings live in the scratch directory, never in a real home; Blanks off,
+    // as diff without -w compares.
+    const std::string home = dir + "/vodiff_open_home";
+    ::mkdir(home.c_str(), 0700);
+    std::ofstream(home + "/VORELIX.INI") << "[Bivista]\nBlanks=0\n";
+    ::setenv("VORELIX_HOME", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     auto ours = vx::bench::run_child({child, l, r}, 3);
     if (ours.status != 0) {
         std::printf("# vodiff-open: the window did not paint (status %d)\n", ours.status);

@@ -112,7 +112,19 @@ std::string display_text(std::string_view line) {
 }
 
 int display_width(std::string_view line) {
-    return static_cast<int>(core::line_cells(without_line_end(line), kCellRules));
+    line = without_line_end(line);
+    // Printable ASCII and tabs, as most lines are, without the general map.
+    std::uint32_t cells = 0;
+    for (char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\t')
+            cells = (cells / kCellRules.tab_size + 1) * kCellRules.tab_size;
+        else if (b >= 0x20 && b < 0x7F)
+            ++cells;
+        else
+            return static_cast<int>(core::line_cells(line, kCellRules));
+    }
+    return static_cast<int>(cells);
 }
 
 CompareView::CompareView(TableControl& table, ViewSettings& settings)
