@@ -9,7 +9,7 @@ constexpr NumberedText kCompareTexts[] = {
     {111, "Compare &Files..."},
     {112, "Compare &Directories..."},
     {113, "&Print"},
-    {115, "E&xit\tAlt+X"},
+    {115, "E&xit\tShift+X"}, // the key it names is the window's accelerator
     {122, "&Save File List..."},
     {123, "Edit &Left File"},
     {124, "Edit &Right File"},

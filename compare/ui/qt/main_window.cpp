@@ -175,7 +175,8 @@ void MainWindow::build_menus() {
                    kNoLineNumbers, cmd::Blanks, cmd::Picture, cmd::ShowSame, cmd::ShowLeftOnly,
                    cmd::ShowRightOnly, cmd::ShowDifferent})
         actions_[id]->setCheckable(true);
-    // The window's keys. The Exit item names Alt+X, but its key is Shift+X.
+    // The window's keys. Exit's key is Shift+X (so a capital X typed anywhere in the window
+    // ends the program), and its item says so.
     add_key(QKeySequence(Qt::ALT | Qt::Key_B), kBothFiles);
     add_key(QKeySequence(Qt::ALT | Qt::Key_L), kLeftFileOnly);
     add_key(QKeySequence(Qt::ALT | Qt::Key_P), cmd::Picture);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -95,8 +96,8 @@ TEST_F(Window, FiltersAndModesAreStoredAndToggleBack) {
     EXPECT_EQ(profile::read_int(ini, "Bivista", "Picture", -1), 0);
 }
 
-TEST_F(Window, ShiftXEndsTheProgramStoringThePlacementWhileTheMenuSaysAltX) {
-    EXPECT_TRUE(w->action(cmd::Exit)->text().endsWith(QStringLiteral("\tAlt+X")));
+TEST_F(Window, ShiftXEndsTheProgramStoringThePlacementAndTheMenuSaysSo) {
+    EXPECT_TRUE(w->action(cmd::Exit)->text().endsWith(QStringLiteral("\tShift+X")));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w->windowHandle(), Qt::Key_X, Qt::ShiftModifier);
@@ -121,6 +122,56 @@ TEST_F(Window, EditLeftFileHandsPathAndLineAsArgumentsAndComparesAgainAfterwards
     QTest::qWait(0);
     QApplication::processEvents();
     EXPECT_EQ(w->view()->row_count(), 17) << "the edited file was read again";
+}
+
+TEST_F(Window, WhileTheEditorRunsTheViewStaysAndClosingAsksWhetherToStopWaiting) {
+    const std::string flag = dir.str() + "/done";
+    const std::string script =
+        dir.write("editor.sh", "#!/bin/sh\nfor i in $(seq 100); do [ -e '" + flag +
+                                   "' ] && exit 0; sleep 0.05; done\n");
+    ::chmod(script.c_str(), 0700);
+    ASSERT_TRUE(w->compare(dir.write("l.txt", testing::kLeftText),
+                           dir.write("r.txt", testing::kRightText), false));
+    w->settings().editor = script + " %p";
+    host.box_answers = {BoxResult::Ok, BoxResult::Yes};
+    bool checked = false;
+    QTimer::singleShot(50, w.get(), [&] {
+        EXPECT_TRUE(w->waiting());
+        w->command(cmd::Close);
+        EXPECT_EQ(w->mode(), 2) << "the view stays while the editor has the file";
+        w->close();
+        checked = true;
+    });
+    w->command(cmd::EditLeft);
+    std::ofstream(flag) << "";
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(w->waiting());
+    EXPECT_EQ(boxes_with("Please wait for current operation to finish"), 1);
+    ASSERT_EQ(boxes_with("The editor has not finished yet. Stop waiting for it and close?"), 1);
+    QTest::qWait(20);
+    EXPECT_FALSE(w->isVisible()) << "closed once the wait ended";
+}
+
+TEST_F(Window, ClickingThePictureSelectsTheLinesRowOrSaysItIsNotVisible) {
+    ASSERT_TRUE(w->compare(dir.write("l.txt", testing::kLeftText),
+                           dir.write("r.txt", testing::kRightText), false));
+    PictureBar& bar = w->picture();
+    // Both files have 12 lines: the bar's height is cut in 12 bands.
+    auto click = [&](int percent, int line) {
+        const int h = bar.height();
+        QTest::mouseClick(&bar, Qt::LeftButton, {},
+                          QPoint(bar.width() * percent / 100, (line - 1) * h / 12 + h / 24));
+    };
+    click(65, 9); // right line 9, "new"
+    EXPECT_EQ(w->view()->selected_row(), 9);
+    click(35, 4); // left line 4, "gone"
+    EXPECT_EQ(w->view()->selected_row(), 6);
+    click(50, 4);
+    EXPECT_EQ(w->view()->selected_row(), 6) << "between the columns nothing happens";
+    w->command(kRightFileOnly);
+    click(35, 4);
+    EXPECT_EQ(boxes_with("Line not visible in this view"), 1);
+    EXPECT_EQ(host.boxes.back().caption, "VoDiff");
 }
 
 TEST_F(Window, AnEditorThatCannotStartIsReportedAndAMissingSideToo) {

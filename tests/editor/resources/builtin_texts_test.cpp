@@ -66,7 +66,7 @@ TEST(BuiltinTexts, GapsAndCommandsWithoutHelpHaveNoText) {
 TEST(BuiltinTexts, ComparisonMenuTextsAreTheirOwn) {
     auto cmp = [](int n) { return vx::find_numbered_text(vx::compare_text_table(), n); };
     EXPECT_EQ(cmp(111), "Compare &Files...");
-    EXPECT_EQ(cmp(115), "E&xit\tAlt+X");
+    EXPECT_EQ(cmp(115), "E&xit\tShift+X");
     EXPECT_EQ(cmp(201), "Show &Identical Files");
     EXPECT_EQ(vx::builtin_text(201), "Can't open the file '%s'");
 }
