@@ -3,11 +3,13 @@
 #include "compare/ui/qt/status_strip.h"
 #include "compare/ui/qt/table_window.h"
 #include "platform/host/fake_host.h"
+#include "platform/paths/paths.h"
 #include "platform/profile/profile.h"
 #include "tests/compare/ui/view_fixture.h"
 #include "tests/support/qt_test_app.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -172,6 +174,72 @@ TEST_F(Window, ClickingThePictureSelectsTheLinesRowOrSaysItIsNotVisible) {
     click(35, 4);
     EXPECT_EQ(boxes_with("Line not visible in this view"), 1);
     EXPECT_EQ(host.boxes.back().caption, "VoDiff");
+}
+
+TEST_F(Window, CompareFilesAsksForTwoReadableFilesAndCompareDirectoriesRemembersTheNames) {
+    const std::string l = dir.write("l.txt", testing::kLeftText);
+    const std::string r = dir.write("r.txt", testing::kRightText);
+    host.file_answers = {l, dir.str() + "/missing.txt", r};
+    host.box_answers = {BoxResult::Ok}; // "File Could Not Be Opened": choose again
+    w->command(cmd::CompareFiles);
+    ASSERT_EQ(host.file_requests.size(), 3u);
+    EXPECT_EQ(host.file_requests[0].caption, "Select First File");
+    EXPECT_EQ(host.file_requests[2].caption, "Select Second File");
+    EXPECT_EQ(boxes_with("File Could Not Be Opened"), 1);
+    EXPECT_EQ(w->mode(), 1);
+    EXPECT_EQ(w->status().text(kNamesId).toStdString(), l + " : " + r);
+    host.file_answers = {std::nullopt};
+    w->command(cmd::CompareFiles);
+    EXPECT_EQ(w->mode(), 0) << "a cancelled command closes the new view";
+
+    dir.write("a/x.c", "1\n");
+    dir.write("b/x.c", "2\n");
+    w->ask_directories = [&](const DirChoice& preset) {
+        EXPECT_EQ(preset.left, paths::current_dir()) << "the working directory, case kept";
+        return std::optional<DirChoice>({dir.str() + "/a", dir.str() + "/b", true});
+    };
+    w->command(cmd::CompareDirs);
+    EXPECT_EQ(w->view()->row_count(), 1);
+    const std::string win = dir.str() + "/home/WIN.INI";
+    EXPECT_EQ(profile::read_string(win, "Bivista", "NameLeft", "", 256), dir.str() + "/a");
+    EXPECT_EQ(profile::read_string(win, "Bivista", "NameRight", "", 256), dir.str() + "/b");
+}
+
+TEST_F(Window, PrintAndSaveFileListWriteTheirFiles) {
+    dir.write("a/x.c", "1\n");
+    dir.write("b/x.c", "22\n");
+    ASSERT_TRUE(w->compare(dir.str() + "/a", dir.str() + "/b", true));
+    const std::string pdf = dir.str() + "/out.pdf";
+    w->make_printer = [&] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(pdf));
+        return p;
+    };
+    w->command(cmd::Print);
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+    const std::string printed = slurp(pdf + ".txt");
+    // (pdftotext joins "ff" into one ligature, so the names are matched from their last part.)
+    EXPECT_NE(printed.find(dir.str().substr(dir.str().size() - 6) + "/a : "), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("./x.c"), std::string::npos);
+    EXPECT_NE(printed.find("Page 1 of 1"), std::string::npos);
+
+    w->ask_save_list = [&](const ListRequest& preset) {
+        ListRequest r = preset;
+        r.file = dir.str() + "/no/such/list.txt";
+        return std::optional<ListRequest>(r);
+    };
+    w->command(cmd::SaveList);
+    EXPECT_EQ(boxes_with("Cannot open " + dir.str() + "/no/such/list.txt"), 1);
+    w->ask_save_list = [&](const ListRequest& preset) {
+        EXPECT_EQ(preset.file, dir.str() + "/no/such/list.txt") << "kept for the run";
+        ListRequest r = preset;
+        r.file = dir.str() + "/list.txt";
+        return std::optional<ListRequest>(r);
+    };
+    w->command(cmd::SaveList);
+    EXPECT_NE(slurp(dir.str() + "/list.txt").find("./x.c\n-- 1 files listed\n"), std::string::npos);
 }
 
 TEST_F(Window, AnEditorThatCannotStartIsReportedAndAMissingSideToo) {
