@@ -28,8 +28,7 @@ int main() {
             return 1;
         }
         std::printf("# compare-dirs: %s against %s\n", a, b);
-        std::printf("BENCH compare-dirs-vs-diff-rq ours=%.3f peer=%.3f ratio=%.2f peak_mb=%.0f\n",
-                    ours.seconds, peer.seconds, ours.seconds / peer.seconds, ours.peak_mb);
+        vx::bench::report("compare-dirs-vs-diff-rq", ours, peer);
         return 0;
     }
     std::printf("# compare-dirs: no pair of library trees found on this machine; skipped\n");

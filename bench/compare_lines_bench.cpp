@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -42,6 +45,14 @@ std::pair<std::string, std::string> make_pair_files(const std::string& dir, long
     std::string r = dir + "/compare_" + std::to_string(n) + "_right.txt";
     struct stat st {};
     if (::stat(l.c_str(), &st) == 0 && ::stat(r.c_str(), &st) == 0) return {l, r};
+    // Made by a child: the children measured later are started by a vfork-like spawn, and
+    // the kernel counts the parent's peak resident size into theirs.
+    const pid_t maker = ::fork();
+    if (maker > 0) {
+        int status = 0;
+        ::waitpid(maker, &status, 0);
+        return {l, r};
+    }
     Rng rng{static_cast<std::uint64_t>(n)};
     std::vector<std::string> left, right;
     left.reserve(static_cast<std::size_t>(n));
@@ -72,14 +83,8 @@ std::pair<std::string, std::string> make_pair_files(const std::string& dir, long
         for (const std::string& s : *lines)
             out << s << '\n';
     }
+    if (maker == 0) std::_Exit(0);
     return {l, r};
-}
-
-void report(const char* name, const vx::bench::ChildRun& ours, const vx::bench::ChildRun& peer) {
-    std::printf("BENCH %s ours=%.3f peer=%.3f ratio=%.2f peak_mb=%.0f\n", name, ours.seconds,
-                peer.seconds, ours.seconds / peer.seconds, ours.peak_mb);
-    std::printf("# %s peak memory ours=%.0f MiB peer=%.0f MiB ratio=%.2f\n", name, ours.peak_mb,
-                peer.peak_mb, ours.peak_mb / peer.peak_mb);
 }
 
 } // namespace
@@ -106,8 +111,8 @@ int main() {
             std::printf("# compare: GNU diff not found; skipped\n");
             return 0;
         }
-        report("compare-1Mlines-vs-diff", ours, diff);
-        report("compare-1Mlines-blanks-vs-diff-wB", ours_b, diff_b);
+        vx::bench::report("compare-1Mlines-vs-diff", ours, diff);
+        vx::bench::report("compare-1Mlines-blanks-vs-diff-wB", ours_b, diff_b);
     }
     std::printf("BENCH compare-growth-1M-over-250k ours=%.3f peer=%.3f ratio=%.2f\n", ours_at[1],
                 ours_at[0], ours_at[1] / ours_at[0]);

@@ -21,4 +21,8 @@ std::string bench_dir();
 // The directory of this program (where vodiff is built too).
 std::string own_dir();
 
+// Prints "BENCH <name> ours=<s> peer=<s> ratio=<r> peak_mb=<MiB> mem_ratio=<r>": times and
+// our peak resident size, and that over the peer's, both from the same run.
+void report(const char* name, const ChildRun& ours, const ChildRun& peer);
+
 } // namespace vx::bench

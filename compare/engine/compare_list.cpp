@@ -8,22 +8,52 @@
 #include "compare/engine/file_bytes.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <new>
 
 namespace vx::compare {
 
+namespace {
+
+// The built-in text of a number, made once: thousands of items share a few verdicts.
+const std::string& shared_text(int number) {
+    static std::map<int, std::string> made;
+    auto it = made.find(number);
+    if (it == made.end()) it = made.emplace(number, txt::text(number)).first;
+    return it->second;
+}
+
+} // namespace
+
+void CompareItem::set_result(int number) {
+    own_result_.reset();
+    result_ = &shared_text(number);
+}
+
 CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
-    : left_scan_(left), right_scan_(right) {
-    if (left) left_ = std::make_unique<FileText>(left->full_path());
-    if (right) right_ = std::make_unique<FileText>(right->full_path());
+    : left_scan_(left), right_scan_(right), result_(&shared_text(0)) {
     if (left && right) {
         std::string ln = left->relative_name(), rn = right->relative_name();
-        tag_ = ln == rn ? rn : txt::format(txt::TwoNames, {ln, rn});
-        if (left->size() != right->size()) {
+        tag_ = ln == rn ? std::move(rn) : txt::format(txt::TwoNames, {ln, rn});
+        const std::uint64_t size = left->size(), right_size = right->size();
+        if (left->size_error || right->size_error) { // gone or replaced since the scan
+            const ScanFile* f = left->size_error ? left : right;
+            state_ = CompareState::SizesDiffer;
+            trouble_ = txt::format(txt::CannotRead, {f->full_path(), std::strerror(f->size_error)});
+        } else if (size != right_size) {
             state_ = CompareState::SizesDiffer;
             verdict_ = txt::DifferentSizes;
         } else {
-            BytesCheck c = compare_file_bytes(left_->path(), right_->path());
+            // By names relative to the directories: a path walk per file is most of the cost.
+            std::string lp, rp; // full paths, only where a directory cannot be opened
+            auto at = [](const ScanFile* f, std::string& path) {
+                const int d = f->tree().single_file() ? -1 : f->tree().dir_fd(*f->dir);
+                if (d >= 0) return FileAt{d, f->name.c_str()};
+                path = f->full_path();
+                return FileAt{AT_FDCWD, path.c_str()};
+            };
+            BytesCheck c = compare_file_bytes(at(left, lp), at(right, rp), size);
             binary_ = c.binary;
             if (c.verdict == BytesCheck::Equal) {
                 state_ = CompareState::Same;
@@ -32,23 +62,28 @@ CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
                 state_ = CompareState::SizesDiffer;
                 verdict_ = c.binary ? txt::BinaryDiffer : txt::ContentsDiffer;
                 if (c.verdict == BytesCheck::Unreadable)
-                    trouble_ = txt::format(txt::CannotRead, {c.failed, std::strerror(c.error)});
+                    trouble_ = txt::format(txt::CannotRead,
+                                           {(c.failed == 0 ? left : right)->full_path(),
+                                            std::strerror(c.error)});
             }
         }
-        result_ = trouble_.empty() ? txt::text(verdict_) : trouble_;
+        if (trouble_.empty())
+            set_result(verdict_);
+        else
+            own_result_ = std::make_unique<std::string>(trouble_);
     } else if (left) {
         tag_ = left->relative_name();
         state_ = CompareState::FileInLeftOnly;
-        result_ = txt::format(txt::OnlyIn, {left->tree().path()});
+        result_ = &left->tree().only_in_text();
     } else if (right) {
         tag_ = right->relative_name();
         state_ = CompareState::FileInRightOnly;
-        result_ = txt::format(txt::OnlyIn, {right->tree().path()});
+        result_ = &right->tree().only_in_text();
     }
 }
 
 CompareItem::CompareItem(std::unique_ptr<FileText> left, std::unique_ptr<FileText> right)
-    : left_(std::move(left)), right_(std::move(right)) {
+    : left_(std::move(left)), right_(std::move(right)), result_(&shared_text(0)) {
     state_ = !left_    ? CompareState::FileInRightOnly
              : !right_ ? CompareState::FileInLeftOnly
                        : CompareState::Same;
@@ -63,14 +98,14 @@ void CompareItem::set_refine(bool refine) {
 // After a comparison: a pair with a binary file gets its binary verdict; a pair whose bytes
 // differ but whose lines all match under Blanks says so.
 void CompareItem::settle_verdict(bool ignore_blanks) {
-    if (!left_ || !right_ || !trouble_.empty()) return;
+    if (!has_left() || !has_right() || !trouble_.empty()) return;
     const bool identical = verdict_ == txt::Identical;
     if (binary_) {
-        result_ = txt::text(identical ? txt::Identical : txt::BinaryDiffer);
+        set_result(identical ? txt::Identical : txt::BinaryDiffer);
     } else if (!identical && verdict_ != 0 && ignore_blanks && compared_->all_same()) {
-        result_ = txt::text(txt::BlanksOnly);
+        set_result(txt::BlanksOnly);
     } else if (verdict_ != 0) {
-        result_ = txt::text(verdict_);
+        set_result(verdict_);
     }
 }
 
@@ -81,21 +116,23 @@ bool CompareItem::compare(bool ignore_blanks) {
     // A shortage anywhere in the comparison asks the user; Retry starts it again.
     for (;;) {
         try {
-            if (!left_ || !right_) {
-                FileText& f = left_ ? *left_ : *right_;
+            FileText* l = left_file();
+            FileText* r = right_file();
+            if (!l || !r) {
+                FileText& f = l ? *l : *r;
                 if (!f.load()) return false;
                 binary_ = f.binary();
                 compared_ = f.binary() ? CompareResult{}
-                                       : one_sided_result(f, left_ ? Side::Left : Side::Right);
+                                       : one_sided_result(f, l ? Side::Left : Side::Right);
             } else {
-                if (!left_->load() || !right_->load()) return false;
-                binary_ = left_->binary() || right_->binary();
+                if (!l->load() || !r->load()) return false;
+                binary_ = l->binary() || r->binary();
                 if (binary_) {
                     compared_ = CompareResult{};
                     compared_->left.emplace();
                     compared_->right.emplace();
                 } else {
-                    compared_ = compare_lines(*left_, *right_, ignore_blanks, refine_);
+                    compared_ = compare_lines(*l, *r, ignore_blanks, refine_);
                 }
             }
             compared_->binary = binary_;

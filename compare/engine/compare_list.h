@@ -32,9 +32,10 @@ class CompareItem {
 
     CompareState state() const { return state_; }
     const std::string& tag() const { return tag_; }
-    const std::string& result() const { return result_; }
-    FileText* left_file() { return left_.get(); }
-    FileText* right_file() { return right_.get(); }
+    const std::string& result() const { return own_result_ ? *own_result_ : *result_; }
+    // The files' texts, made on first use (a list of thousands of items reads few).
+    FileText* left_file() { return file(left_, left_scan_); }
+    FileText* right_file() { return file(right_, right_scan_); }
     const ScanFile* left_scan() const { return left_scan_; }
     const ScanFile* right_scan() const { return right_scan_; }
     // Empty, or why the item could not be judged (a file that could not be read): trouble.
@@ -63,12 +64,22 @@ class CompareItem {
   private:
     bool compare(bool ignore_blanks);
     void settle_verdict(bool ignore_blanks);
+    bool has_left() const { return left_ || left_scan_; }
+    bool has_right() const { return right_ || right_scan_; }
+    void set_result(int number);
+    static FileText* file(std::unique_ptr<FileText>& f, const ScanFile* scan) {
+        if (!f && scan) f = std::make_unique<FileText>(scan->full_path());
+        return f.get();
+    }
 
     const ScanFile* left_scan_ = nullptr;
     const ScanFile* right_scan_ = nullptr;
     std::unique_ptr<FileText> left_, right_;
     CompareState state_ = CompareState::Same;
-    std::string tag_, result_;
+    std::string tag_;
+    // The verdict text: shared by all items with the same text, or the item's own.
+    const std::string* result_ = nullptr;
+    std::unique_ptr<std::string> own_result_;
     int verdict_ = 0; // the text number of the verdict from presence, size and bytes
     std::string trouble_;
     bool binary_ = false;

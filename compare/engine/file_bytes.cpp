@@ -27,27 +27,17 @@ namespace {
 
 struct Input {
     int fd = -1;
-    bool empty = false; // the empty device: nothing to read
     ~Input() {
         if (fd >= 0) ::close(fd);
     }
-    int open(const std::string& path) {
-        // Without blocking, then a type check: a FIFO is never waited on.
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int open(FileAt at, std::uint64_t size) {
+        fd = ::openat(at.dir, at.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return errno ? errno : EIO;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) return errno ? errno : EIO;
-        if (is_empty_device(st)) {
-            empty = true;
-            return 0;
-        }
-        if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        if (size > (1u << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return 0;
     }
     // Fills buf with up to n bytes (fewer only at the end); -1 on an error.
     long fill(char* buf, std::size_t n) {
-        if (empty) return 0;
         std::size_t got = 0;
         while (got < n) {
             ssize_t r = ::read(fd, buf + got, n - got);
@@ -64,43 +54,47 @@ struct Input {
 
 } // namespace
 
-BytesCheck compare_file_bytes(const std::string& a, const std::string& b) {
+BytesCheck compare_file_bytes(FileAt a, FileAt b, std::uint64_t size) {
     constexpr std::size_t kChunk = 1 << 17;
+    BytesCheck c;
+    if (size == 0) return c; // nothing to read (the empty device too)
     // One pair of buffers for the whole program: a directory comparison reads thousands of
     // files and should not allocate for each.
     static std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
     char* ba = buffers.get();
     char* bb = ba + kChunk;
-    BytesCheck c;
     Input ia, ib;
-    if (int e = ia.open(a)) {
-        c.verdict = BytesCheck::Unreadable, c.error = e, c.failed = a;
+    if (int e = ia.open(a, size)) {
+        c.verdict = BytesCheck::Unreadable, c.error = e, c.failed = 0;
         return c;
     }
-    if (int e = ib.open(b)) {
-        c.verdict = BytesCheck::Unreadable, c.error = e, c.failed = b;
+    if (int e = ib.open(b, size)) {
+        c.verdict = BytesCheck::Unreadable, c.error = e, c.failed = 1;
         return c;
     }
-    for (bool first = true;; first = false) {
-        long na = ia.fill(ba, kChunk);
+    for (std::uint64_t left = size, done = 0; left > 0; done += kChunk) {
+        const std::size_t want = left < kChunk ? static_cast<std::size_t>(left) : kChunk;
+        long na = ia.fill(ba, want);
         if (na < 0) {
-            c.verdict = BytesCheck::Unreadable, c.error = errno ? errno : EIO, c.failed = a;
+            c.verdict = BytesCheck::Unreadable, c.error = errno ? errno : EIO, c.failed = 0;
             return c;
         }
-        long nb = ib.fill(bb, kChunk);
+        long nb = ib.fill(bb, want);
         if (nb < 0) {
-            c.verdict = BytesCheck::Unreadable, c.error = errno ? errno : EIO, c.failed = b;
+            c.verdict = BytesCheck::Unreadable, c.error = errno ? errno : EIO, c.failed = 1;
             return c;
         }
-        if (first)
+        if (done == 0)
             c.binary = looks_binary(ba, static_cast<std::size_t>(na)) ||
                        looks_binary(bb, static_cast<std::size_t>(nb));
-        if (na != nb || std::memcmp(ba, bb, static_cast<std::size_t>(na)) != 0) {
+        if (na != nb || static_cast<std::size_t>(na) != want ||
+            std::memcmp(ba, bb, want) != 0) {
             c.verdict = BytesCheck::Differ;
             return c;
         }
-        if (na == 0) return c;
+        left -= want;
     }
+    return c;
 }
 
 } // namespace vx::compare

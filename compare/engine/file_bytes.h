@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,14 +18,21 @@ bool is_empty_device(const struct stat& st);
 
 struct BytesCheck {
     enum Verdict { Equal, Differ, Unreadable } verdict = Equal;
-    bool binary = false;    // a NUL in the first block of either file
-    int error = 0;          // errno when Unreadable
-    std::string failed;     // the path that could not be read
+    bool binary = false; // a NUL in the first block of either file
+    int error = 0;       // errno when Unreadable
+    int failed = -1;     // which file (0 or 1) could not be read
 };
 
-// Compares two files byte by byte with large sequential reads, stopping at the first
-// difference. Only regular files (and the empty device) are read; anything else, or a file
-// that changes its size while read, is Unreadable.
-BytesCheck compare_file_bytes(const std::string& a, const std::string& b);
+// A file by a name relative to an open directory (AT_FDCWD: the working directory).
+struct FileAt {
+    int dir;
+    const char* name;
+};
+
+// Compares the first `size` bytes of two files (their size as the scan found it) with large
+// sequential reads, stopping at the first difference; a file that has fewer differs. Files
+// are opened without blocking, so a FIFO put in a file's place is never waited on; the type
+// itself is the scan's business.
+BytesCheck compare_file_bytes(FileAt a, FileAt b, std::uint64_t size);
 
 } // namespace vx::compare

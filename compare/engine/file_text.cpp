@@ -2,6 +2,7 @@
 #include "compare/engine/file_text.h"
 
 #include "compare/engine/file_bytes.h"
+#include "compare/engine/hash_count_table.h"
 #include "compare/engine/line_hash.h"
 #include "compare/engine/memory_pool.h"
 #include "platform/files/fd_io.h"
@@ -131,10 +132,15 @@ void find_line_feeds(const char* data, std::size_t from, std::size_t to, OnFeed&
 
 bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& out) {
     out.clear();
-    out.reserve(size / 32 + 16);
+    // Room for every line at once (a growing vector would hold up to three times that for a
+    // moment): the line feeds, and at most one more line per piece.
+    std::size_t feeds = 0;
+    find_line_feeds(data, 0, size, [&](std::size_t) { ++feeds; });
+    if (feeds + size / kReadPiece + 1 > HashCountTable::kMaxLine) return false;
+    out.reserve(feeds + size / kReadPiece + 1);
     std::size_t start = 0;
     auto emit = [&](std::size_t end) { // the line [start, end)
-        out.push_back({data + start, static_cast<std::uint32_t>(end - start), 0, kNoLine});
+        out.push_back({(static_cast<std::uint64_t>(start) << 9) | (end - start - 1), 0, kNoLine});
         start = end;
     };
     find_line_feeds(data, 0, size, [&](std::size_t feed) {
@@ -144,10 +150,6 @@ bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& o
     });
     while (start < size)
         emit(size - start > kReadPiece ? start + kReadPiece : size);
-    if (out.size() > static_cast<std::size_t>(INT32_MAX - 1)) { // line numbers are 32-bit
-        out.clear();
-        return false;
-    }
     return true;
 }
 
@@ -166,7 +168,7 @@ void FileText::ensure_hashes(bool ignore_blanks) {
     const int mode = ignore_blanks ? 1 : 0;
     if (hashed_under_ == mode) return;
     for (CompareLine& l : lines_)
-        l.hash = line_hash(l.text, l.length, ignore_blanks);
+        l.hash = line_hash(l.text(data_.get()), l.length(), ignore_blanks);
     hashed_under_ = mode;
 }
 

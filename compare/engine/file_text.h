@@ -12,12 +12,17 @@ namespace vx::compare {
 
 inline constexpr int kNoLine = -1; // "none" for line indices and section indices
 
-// One line of one file. Its number is its index + 1.
+// One line of one file, 16 bytes (a million-line file costs 16 MB beside its text). Its
+// number is its index + 1; its bytes lie in the owning FileText's data().
 struct CompareLine {
-    const char* text;     // the line's bytes, line-end characters included; not terminated
-    std::uint32_t length; // bytes of `text`, 1 to kReadPiece; NUL bytes count like any other
-    std::uint32_t hash;   // valid while the owning FileText's hashes_valid() holds
-    std::int32_t link;    // index of the matched line of the other file, or kNoLine
+    std::uint64_t span;  // offset in the data << 9 | (length - 1); a line is 1 to kReadPiece bytes
+    std::uint32_t hash;  // valid after FileText::ensure_hashes under the rule in force
+    std::int32_t link;   // index of the matched line of the other file, or kNoLine
+
+    std::size_t offset() const { return static_cast<std::size_t>(span >> 9); }
+    // Bytes of the line, line-end characters included; NUL bytes count like any other.
+    std::uint32_t length() const { return static_cast<std::uint32_t>(span & 511u) + 1; }
+    const char* text(const char* data) const { return data + offset(); }
 };
 
 // The reader's piece size: a line longer than this is cut into pieces of this size.
@@ -25,8 +30,8 @@ inline constexpr std::size_t kReadPiece = 512;
 
 // Phase "read": cuts `size` bytes into lines, appended to `out` (links none, hashes 0). Each
 // line runs through the first line feed within the next kReadPiece bytes; when there is none,
-// the next kReadPiece bytes (or the rest of the data) form a line of their own. Lines point
-// into `data`. False (and `out` cleared) when the line count would not fit line numbers.
+// the next kReadPiece bytes (or the rest of the data) form a line of their own. Lines hold
+// offsets into `data`. False (and `out` cleared) beyond HashCountTable::kMaxLine lines.
 bool split_lines(const char* data, std::size_t size, std::vector<CompareLine>& out);
 
 class FileText {
@@ -51,8 +56,10 @@ class FileText {
     int line_count() const { return static_cast<int>(lines_.size()); }
     std::string_view text(int index) const {
         const CompareLine& l = lines_[static_cast<std::size_t>(index)];
-        return {l.text, l.length};
+        return {l.text(data_.get()), l.length()};
     }
+    // The bytes the lines lie in (none for a binary or unloaded file).
+    const char* data() const { return data_.get(); }
 
     // Hashes are computed for all lines at once, under one ignore-blanks setting.
     void ensure_hashes(bool ignore_blanks);

@@ -26,7 +26,7 @@ CompareResult compare_lines(FileText& left, FileText& right, bool ignore_blanks,
     right.reset_links();
     left.ensure_hashes(ignore_blanks);
     right.ensure_hashes(ignore_blanks);
-    MatchContext m{left.lines(), right.lines(), ignore_blanks};
+    MatchContext m{left.lines(), right.lines(), ignore_blanks, left.data(), right.data()};
     const LineRange all_left{left.line_count() ? 0 : kNoLine, left.line_count() - 1};
     const LineRange all_right{right.line_count() ? 0 : kNoLine, right.line_count() - 1};
 

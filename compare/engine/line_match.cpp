@@ -8,7 +8,7 @@ namespace vx::compare {
 
 bool MatchContext::blank(const std::vector<CompareLine>& side, int i) const {
     const CompareLine& l = side[static_cast<std::size_t>(i)];
-    return is_blank(l.text, l.length);
+    return is_blank(l.text(data(side)), l.length());
 }
 
 bool link_lines(MatchContext& m, int a, int b) {
@@ -16,7 +16,8 @@ bool link_lines(MatchContext& m, int a, int b) {
     CompareLine& x = m.left[static_cast<std::size_t>(a)];
     CompareLine& y = m.right[static_cast<std::size_t>(b)];
     if (x.link != kNoLine || y.link != kNoLine) return false;
-    if (x.hash != y.hash || !texts_equal(x.text, x.length, y.text, y.length, m.blanks))
+    if (x.hash != y.hash || !texts_equal(x.text(m.left_data), x.length(), y.text(m.right_data),
+                                         y.length(), m.blanks))
         return false;
     x.link = b;
     y.link = a;
@@ -98,8 +99,8 @@ bool match_unique_lines(MatchContext& m, LineRange A, LineRange B) {
         const CompareLine& l = m.left[static_cast<std::size_t>(i)];
         if (l.link != kNoLine) continue;
         const HashCountTable::Entry* e = counts.find(l.hash);
-        if (!e || e->count[0] != 1 || e->count[1] != 1) continue;
-        changed |= match_and_expand(m, i, A, e->first[1], B);
+        if (!e || e->count(0) != 1 || e->count(1) != 1) continue;
+        changed |= match_and_expand(m, i, A, e->first_right(), B);
     }
     return changed;
 }

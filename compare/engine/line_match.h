@@ -18,6 +18,12 @@ struct MatchContext {
     std::vector<CompareLine>& left;
     std::vector<CompareLine>& right;
     bool blanks; // ignore blanks
+    const char* left_data;  // the bytes the lines of each side lie in
+    const char* right_data;
+
+    const char* data(const std::vector<CompareLine>& side) const {
+        return &side == &left ? left_data : right_data;
+    }
 
     int next(const std::vector<CompareLine>& side, int i) const {
         return i != kNoLine && i + 1 < static_cast<int>(side.size()) ? i + 1 : kNoLine;

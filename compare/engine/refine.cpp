@@ -146,53 +146,59 @@ class Lcs {
 } // namespace
 
 bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& budget,
-                  LinePairs& out) {
+                  LinePairs& out, bool without_blank_lines) {
     if (l0 >= l1 || r0 >= r1) return true;
     // Classes of equal lines: equal hashes, then equal texts under the rule in force.
     struct Class {
-        const CompareLine* line;
+        const char* text;
+        std::uint32_t length;
         int count[2];
     };
     std::vector<Class> classes;
     std::unordered_map<std::uint32_t, int> first_of_hash; // the newest class of each hash
     std::vector<int> next_same_hash;                      // class chains under one hash
-    auto class_of = [&](const CompareLine& l) {
+    auto class_of = [&](const CompareLine& l, const char* data) {
         auto [it, fresh] = first_of_hash.try_emplace(l.hash, static_cast<int>(classes.size()));
         if (!fresh) {
             for (int c = it->second; c >= 0; c = next_same_hash[static_cast<std::size_t>(c)]) {
-                const CompareLine& k = *classes[static_cast<std::size_t>(c)].line;
-                if (texts_equal(k.text, k.length, l.text, l.length, m.blanks)) return c;
+                const Class& k = classes[static_cast<std::size_t>(c)];
+                if (texts_equal(k.text, k.length, l.text(data), l.length(), m.blanks)) return c;
             }
             next_same_hash.push_back(it->second);
             it->second = static_cast<int>(classes.size());
         } else {
             next_same_hash.push_back(-1);
         }
-        classes.push_back({&l, {0, 0}});
+        classes.push_back({l.text(data), l.length(), {0, 0}});
         return static_cast<int>(classes.size()) - 1;
     };
     const std::size_t nl = static_cast<std::size_t>(l1 - l0), nr = static_cast<std::size_t>(r1 - r0);
     first_of_hash.reserve(nl + nr);
     std::vector<int> lc(nl), rc(nr);
     for (std::size_t i = 0; i < nl; ++i) {
-        lc[i] = class_of(m.left[static_cast<std::size_t>(l0) + i]);
+        lc[i] = class_of(m.left[static_cast<std::size_t>(l0) + i], m.left_data);
         ++classes[static_cast<std::size_t>(lc[i])].count[0];
     }
     for (std::size_t j = 0; j < nr; ++j) {
-        rc[j] = class_of(m.right[static_cast<std::size_t>(r0) + j]);
+        rc[j] = class_of(m.right[static_cast<std::size_t>(r0) + j], m.right_data);
         ++classes[static_cast<std::size_t>(rc[j])].count[1];
     }
     budget -= static_cast<long>(nl + nr);
     first_of_hash = {};
     // A line with no equal on the other side is in no common subsequence: set it aside.
     std::vector<int> a, b, at, bt;
+    auto set_aside = [&](const std::vector<CompareLine>& side, int i) {
+        return without_blank_lines && m.blank(side, i);
+    };
     for (std::size_t i = 0; i < nl; ++i)
-        if (classes[static_cast<std::size_t>(lc[i])].count[1]) {
+        if (classes[static_cast<std::size_t>(lc[i])].count[1] &&
+            !set_aside(m.left, l0 + static_cast<int>(i))) {
             a.push_back(lc[i]);
             at.push_back(l0 + static_cast<int>(i));
         }
     for (std::size_t j = 0; j < nr; ++j)
-        if (classes[static_cast<std::size_t>(rc[j])].count[0]) {
+        if (classes[static_cast<std::size_t>(rc[j])].count[0] &&
+            !set_aside(m.right, r0 + static_cast<int>(j))) {
             b.push_back(rc[j]);
             bt.push_back(r0 + static_cast<int>(j));
         }
@@ -338,11 +344,23 @@ void refine_result(MatchContext& m, CompareResult& r) {
     filled = {};
     // The whole files too, while that stays cheap in memory: the anchors themselves may be
     // the trouble (a unique line matched out of the longest run).
-    if (best > floor && nl + nr <= kWholeFileLines) {
+    // With Blanks, a blank line costs nothing where the sections take it in beside matched
+    // lines, so matching blank lines may hold back the lines that count: the whole files are
+    // also matched with blank lines set aside.
+    for (int without_blank_lines = 0; without_blank_lines <= (m.blanks ? 1 : 0);
+         ++without_blank_lines) {
+        if (best <= floor || nl + nr > kWholeFileLines) break;
         LinePairs whole;
-        if (common_lines(m, 0, static_cast<int>(nl), 0, static_cast<int>(nr), budget, whole) &&
-            whole.size() > anchored_chain.size())
+        if (!common_lines(m, 0, static_cast<int>(nl), 0, static_cast<int>(nr), budget, whole,
+                          without_blank_lines))
+            continue;
+        if (without_blank_lines) { // then the blank lines between the lines matched
+            LinePairs with_blanks;
+            fill_gaps(m, whole, budget, with_blanks);
+            consider(with_blanks);
+        } else if (whole.size() > anchored_chain.size()) {
             consider(whole);
+        }
     }
     clear_links(m);
     for (std::size_t i = 0; i < kept.size(); ++i)

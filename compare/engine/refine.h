@@ -16,10 +16,10 @@ using LinePairs = std::vector<std::pair<int, int>>;
 
 // A longest common subsequence of left[l0, l1) and right[r0, r1) under the context's line
 // equality, appended to `out` in order. Lines without an equal on the other side are set
-// aside first; the search gives up (false, `out` as it was) once it has taken more than
-// `budget` steps, and `budget` is lowered by the steps taken.
+// aside first, and so are blank lines when asked; the search gives up (false, `out` as it
+// was) once it has taken more than `budget` steps, and `budget` is lowered by the steps taken.
 bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& budget,
-                  LinePairs& out);
+                  LinePairs& out, bool without_blank_lines = false);
 
 // Refines a finished result (links of `m` as the anchored matching left them, `r` built
 // from them): tries the in-order blocks with their gaps filled by common_lines, with and

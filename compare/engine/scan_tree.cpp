@@ -49,6 +49,11 @@ bool is_vcs_dir(std::string_view name) {
 
 } // namespace
 
+const std::string& ScanTree::only_in_text() const {
+    if (only_in_.empty()) only_in_ = txt::format(txt::OnlyIn, {path_});
+    return only_in_;
+}
+
 std::string problem_text(const ScanProblem& p) {
     if (p.error == 0) return txt::format(txt::NotFileOrDirectory, {p.path});
     return txt::format(txt::CannotRead, {p.path, std::strerror(p.error)});
@@ -111,20 +116,42 @@ std::unique_ptr<ScanTree> ScanTree::make(std::string_view path, SideError* error
 std::uint64_t ScanFile::size() const {
     if (known_size < 0) {
         struct stat st {};
-        known_size =
-            ::stat(full_path().c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
+        const int at = tree().single_file() ? -1 : tree().dir_fd(*dir);
+        const int rc = at >= 0 ? ::fstatat(at, name.c_str(), &st, 0)
+                               : ::stat(full_path().c_str(), &st);
+        if (rc != 0)
+            size_error = errno ? errno : EIO;
+        else if (!S_ISREG(st.st_mode) && !is_empty_device(st))
+            size_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        known_size = rc == 0 && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     }
     return static_cast<std::uint64_t>(known_size);
+}
+
+ScanTree::~ScanTree() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ScanTree::dir_path(const ScanDir& dir) const {
+    std::string_view rel = dir.relative;
+    rel.remove_prefix(2); // "./"
+    if (!rel.empty()) rel.remove_suffix(1); // the trailing slash
+    return rel.empty() ? path_ : vx::paths::join(path_, rel);
+}
+
+int ScanTree::dir_fd(const ScanDir& dir) const {
+    if (fd_dir_ == &dir) return fd_;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(dir_path(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_dir_ = &dir;
+    return fd_;
 }
 
 void ScanTree::scan(ScanDir& dir, bool recursive) {
     if (!dir.scanned) {
         dir.scanned = true;
         dir.walk_state = 1;
-        std::string_view rel = dir.relative;
-        rel.remove_prefix(2); // "./"
-        if (!rel.empty()) rel.remove_suffix(1); // the trailing slash
-        std::string where = rel.empty() ? path_ : vx::paths::join(path_, rel);
+        const std::string where = dir_path(dir);
         int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) troubles_.push_back({where, errno ? errno : EIO});
         struct stat self {};

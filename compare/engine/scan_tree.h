@@ -19,9 +19,10 @@ struct ScanFile {
     std::string name; // as on disk: names are compared, ordered and opened exactly
     ScanDir* dir = nullptr;
     // The size in bytes; looked up on first use (only paired files need it), 0 when the
-    // file has gone since the scan.
+    // file has gone since the scan or is no longer a regular file (size_error says why).
     std::uint64_t size() const;
     mutable std::int64_t known_size = -1; // -1 until looked up
+    mutable int size_error = 0;           // errno when the lookup failed (the size is then 0)
 
     // "./sub/x.c": the directory's relative path and the name.
     std::string relative_name() const;
@@ -71,14 +72,23 @@ std::string problem_text(const ScanProblem& p);
 
 class ScanTree {
   public:
+    ~ScanTree();
+    ScanTree(const ScanTree&) = delete;
+    ScanTree& operator=(const ScanTree&) = delete;
     // Makes a side from a path: a directory (scanned at once, not recursively) or a regular
     // file (a single-file side). None when the path names neither; `error` says why.
     static std::unique_ptr<ScanTree> make(std::string_view path, SideError* error = nullptr,
                                           const ScanOptions& options = {});
 
     const std::string& path() const { return path_; } // absolute, case kept
+    // "only in %s" with this side's path, made once for all its lone files.
+    const std::string& only_in_text() const;
     bool single_file() const { return single_file_; }
     ScanDir& root() { return *root_; }
+    // An open descriptor of a scanned directory, for names relative to it (-1 when it cannot
+    // be opened). The last one asked for stays open: a walk asks for one directory at a time.
+    int dir_fd(const ScanDir& dir) const;
+
     // Problems met so far (directories are scanned as the walk reaches them).
     const std::vector<ScanProblem>& troubles() const { return troubles_; }
     const std::vector<ScanProblem>& skipped() const { return skipped_; }
@@ -96,6 +106,7 @@ class ScanTree {
 
   private:
     ScanTree() = default;
+    std::string dir_path(const ScanDir& dir) const;
     const ScanFile* walk_step(ScanDir* d);
 
     std::string path_;
@@ -103,6 +114,9 @@ class ScanTree {
     ScanOptions options_;
     std::unique_ptr<ScanDir> root_;
     std::vector<ScanProblem> troubles_, skipped_;
+    mutable std::string only_in_;
+    mutable const ScanDir* fd_dir_ = nullptr;
+    mutable int fd_ = -1;
 };
 
 // The name order of relative names: byte by byte; a name that ends first sorts

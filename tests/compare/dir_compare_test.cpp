@@ -116,6 +116,18 @@ TEST_F(CompareDirs, ABinaryPairIsNeverCutIntoLines) {
     EXPECT_EQ(item.result(), "binary files differ");
 }
 
+TEST_F(CompareDirs, AFileGoneOrUnreadableSinceTheScanIsTrouble) {
+    put("L/x", "12\n");
+    put("R/x", "12\n");
+    auto l = ScanTree::make(root + "/L"), r = ScanTree::make(root + "/R");
+    ASSERT_TRUE(l && r);
+    ::unlink((root + "/R/x").c_str());
+    CompareItem gone(&l->root().files[0], &r->root().files[0]);
+    EXPECT_EQ(gone.trouble(), "Cannot read " + root + "/R/x: No such file or directory");
+    EXPECT_EQ(gone.result(), gone.trouble());
+    EXPECT_EQ(gone.state(), CompareState::SizesDiffer);
+}
+
 TEST_F(CompareDirs, NamesPairExactly) {
     put("L/Makefile", "all:\n");
     put("R/makefile", "all:\n");

@@ -9,9 +9,11 @@ namespace {
 using namespace vx::core;
 using vx::core::testing::EditWindow;
 
+// The text is a view of a literal: GCC 12 at -O3 takes the std::string members of a large
+// table of these for uninitialised (-Wmaybe-uninitialized) when their brace lists omit them.
 struct Key {
     enum Kind { Type, Enter, Del, Back, Tab, BackTab, String } kind;
-    std::string text = {};
+    std::string_view text = {};
 };
 
 void press(Editor& ed, const Key& k) {
