@@ -122,17 +122,19 @@ bool CompareItem::compare(bool ignore_blanks) {
                 FileText& f = l ? *l : *r;
                 if (!f.load()) return false;
                 binary_ = f.binary();
-                compared_ = f.binary() ? CompareResult{}
-                                       : one_sided_result(f, l ? Side::Left : Side::Right);
+                compared_ = std::make_unique<CompareResult>(
+                    f.binary() ? CompareResult{}
+                               : one_sided_result(f, l ? Side::Left : Side::Right));
             } else {
                 if (!l->load() || !r->load()) return false;
                 binary_ = l->binary() || r->binary();
                 if (binary_) {
-                    compared_ = CompareResult{};
+                    compared_ = std::make_unique<CompareResult>();
                     compared_->left.emplace();
                     compared_->right.emplace();
                 } else {
-                    compared_ = compare_lines(*l, *r, ignore_blanks, refine_);
+                    compared_ = std::make_unique<CompareResult>(
+                        compare_lines(*l, *r, ignore_blanks, refine_));
                 }
             }
             compared_->binary = binary_;
@@ -149,7 +151,7 @@ bool CompareItem::compare(bool ignore_blanks) {
 }
 
 const CompareResult* CompareItem::result_of(bool ignore_blanks) {
-    return compare(ignore_blanks) ? &*compared_ : nullptr;
+    return compare(ignore_blanks) ? compared_.get() : nullptr;
 }
 
 const SectionList* CompareItem::composite(bool ignore_blanks) {

@@ -84,7 +84,7 @@ class CompareItem {
     std::string trouble_;
     bool binary_ = false;
     bool refine_ = true;
-    std::optional<CompareResult> compared_;
+    std::unique_ptr<CompareResult> compared_; // a pointer: most items of a list stay uncompared
     int compared_under_ = -1; // the ignore-blanks setting of `compared_`
 };
 

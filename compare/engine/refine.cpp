@@ -6,11 +6,16 @@
 #include "compare/engine/sections.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <unordered_map>
 
 namespace vx::compare {
+
+// Files whose line counts (each plus one) multiply to more than this are not aligned exactly.
+constexpr std::size_t kExactCells = 1'000'000;
+
 namespace {
 
 // Myers' linear-space search for a longest common subsequence of two sequences of class
@@ -145,72 +150,181 @@ class Lcs {
 
 } // namespace
 
-bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& budget,
-                  LinePairs& out, bool without_blank_lines) {
-    if (l0 >= l1 || r0 >= r1) return true;
-    // Classes of equal lines: equal hashes, then equal texts under the rule in force.
-    struct Class {
+namespace {
+
+// Classes of equal lines of left[l0, l1) and right[r0, r1): equal hashes, then equal texts
+// under the rule in force; per line its class, per class its count on each side.
+struct LineClasses {
+    std::vector<int> left, right;
+    std::vector<std::array<int, 2>> count;
+};
+
+LineClasses classify(const MatchContext& m, int l0, int l1, int r0, int r1) {
+    struct Rep {
         const char* text;
         std::uint32_t length;
-        int count[2];
     };
-    std::vector<Class> classes;
+    std::vector<Rep> reps;
+    LineClasses out;
     std::unordered_map<std::uint32_t, int> first_of_hash; // the newest class of each hash
     std::vector<int> next_same_hash;                      // class chains under one hash
     auto class_of = [&](const CompareLine& l, const char* data) {
-        auto [it, fresh] = first_of_hash.try_emplace(l.hash, static_cast<int>(classes.size()));
+        auto [it, fresh] = first_of_hash.try_emplace(l.hash, static_cast<int>(reps.size()));
         if (!fresh) {
             for (int c = it->second; c >= 0; c = next_same_hash[static_cast<std::size_t>(c)]) {
-                const Class& k = classes[static_cast<std::size_t>(c)];
+                const Rep& k = reps[static_cast<std::size_t>(c)];
                 if (texts_equal(k.text, k.length, l.text(data), l.length(), m.blanks)) return c;
             }
             next_same_hash.push_back(it->second);
-            it->second = static_cast<int>(classes.size());
+            it->second = static_cast<int>(reps.size());
         } else {
             next_same_hash.push_back(-1);
         }
-        classes.push_back({l.text(data), l.length(), {0, 0}});
-        return static_cast<int>(classes.size()) - 1;
+        reps.push_back({l.text(data), l.length()});
+        out.count.push_back({0, 0});
+        return static_cast<int>(reps.size()) - 1;
     };
     const std::size_t nl = static_cast<std::size_t>(l1 - l0), nr = static_cast<std::size_t>(r1 - r0);
     first_of_hash.reserve(nl + nr);
-    std::vector<int> lc(nl), rc(nr);
+    out.left.resize(nl);
+    out.right.resize(nr);
     for (std::size_t i = 0; i < nl; ++i) {
-        lc[i] = class_of(m.left[static_cast<std::size_t>(l0) + i], m.left_data);
-        ++classes[static_cast<std::size_t>(lc[i])].count[0];
+        out.left[i] = class_of(m.left[static_cast<std::size_t>(l0) + i], m.left_data);
+        ++out.count[static_cast<std::size_t>(out.left[i])][0];
     }
     for (std::size_t j = 0; j < nr; ++j) {
-        rc[j] = class_of(m.right[static_cast<std::size_t>(r0) + j], m.right_data);
-        ++classes[static_cast<std::size_t>(rc[j])].count[1];
+        out.right[j] = class_of(m.right[static_cast<std::size_t>(r0) + j], m.right_data);
+        ++out.count[static_cast<std::size_t>(out.right[j])][1];
     }
+    return out;
+}
+
+} // namespace
+
+bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& budget,
+                  LinePairs& out, bool without_blank_lines) {
+    if (l0 >= l1 || r0 >= r1) return true;
+    LineClasses c = classify(m, l0, l1, r0, r1);
+    const std::size_t nl = c.left.size(), nr = c.right.size();
     budget -= static_cast<long>(nl + nr);
-    first_of_hash = {};
+    std::vector<int>& lc = c.left;
+    std::vector<int>& rc = c.right;
+    auto count = [&](int cls, int side) { return c.count[static_cast<std::size_t>(cls)][static_cast<std::size_t>(side)]; };
     // A line with no equal on the other side is in no common subsequence: set it aside.
     std::vector<int> a, b, at, bt;
     auto set_aside = [&](const std::vector<CompareLine>& side, int i) {
         return without_blank_lines && m.blank(side, i);
     };
     for (std::size_t i = 0; i < nl; ++i)
-        if (classes[static_cast<std::size_t>(lc[i])].count[1] &&
+        if (count(lc[i], 1) &&
             !set_aside(m.left, l0 + static_cast<int>(i))) {
             a.push_back(lc[i]);
             at.push_back(l0 + static_cast<int>(i));
         }
     for (std::size_t j = 0; j < nr; ++j)
-        if (classes[static_cast<std::size_t>(rc[j])].count[0] &&
+        if (count(rc[j], 0) &&
             !set_aside(m.right, r0 + static_cast<int>(j))) {
             b.push_back(rc[j]);
             bt.push_back(r0 + static_cast<int>(j));
         }
-    lc = {};
-    rc = {};
-    classes = {};
+    c = {};
     if (a.empty() || b.empty()) return true;
     std::vector<std::pair<int, int>> found;
     Lcs lcs(a, b, budget);
     if (!lcs.run(found)) return false;
     for (auto [x, y] : found)
         out.push_back({at[static_cast<std::size_t>(x)], bt[static_cast<std::size_t>(y)]});
+    return true;
+}
+
+bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int r1,
+                             LinePairs& out) {
+    const std::size_t nl = static_cast<std::size_t>(l1 - l0), nr = static_cast<std::size_t>(r1 - r0);
+    if ((nl + 1) * (nr + 1) > kExactCells) return false;
+    if (nl == 0 || nr == 0) return true;
+    const LineClasses c = classify(m, l0, l1, r0, r1);
+    std::vector<char> blank_left(nl), blank_right(nr);
+    for (std::size_t i = 0; i < nl; ++i)
+        blank_left[i] = m.blank(m.left, l0 + static_cast<int>(i));
+    for (std::size_t j = 0; j < nr; ++j)
+        blank_right[j] = m.blank(m.right, r0 + static_cast<int>(j));
+    // State per side: 1 after an unmatched line that is not blank (a blank line then costs),
+    // 0 after a matched line or at the start. s = left state | right state << 1.
+    constexpr int kInf = INT_MAX / 4;
+    const std::size_t w = nr + 1;
+    std::vector<int> prev(4 * w, kInf), cur(4 * w, kInf);
+    // Per cell and state, 4 bits: the step that led there (1 left line unmatched, 2 right
+    // line unmatched, 3 matched) and the state before it.
+    std::vector<std::uint16_t> how((nl + 1) * w);
+    auto put = [&](std::size_t i, std::size_t j, int st, int step, int before) {
+        std::uint16_t& h = how[i * w + j];
+        h = static_cast<std::uint16_t>((h & ~(0xF << (4 * st))) |
+                                       ((step | before << 2) << (4 * st)));
+    };
+    for (std::size_t i = 0; i <= nl; ++i) {
+        std::fill(cur.begin(), cur.end(), kInf);
+        for (std::size_t j = 0; j <= nr; ++j) {
+            int* here = &cur[4 * j];
+            if (i == 0 && j == 0) {
+                here[0] = 0;
+                continue;
+            }
+            if (i > 0 && j > 0 && c.left[i - 1] == c.right[j - 1]) {
+                const int* from = &prev[4 * (j - 1)];
+                for (int s0 = 0; s0 < 4; ++s0)
+                    if (from[s0] < here[0]) {
+                        here[0] = from[s0];
+                        put(i, j, 0, 3, s0);
+                    }
+            }
+            if (i > 0) {
+                const int* from = &prev[4 * j];
+                const bool blank = blank_left[i - 1];
+                for (int s0 = 0; s0 < 4; ++s0) {
+                    if (from[s0] >= kInf) continue;
+                    const int ls0 = s0 & 1;
+                    const int st = (blank ? ls0 : 1) | (s0 & 2);
+                    const int v = from[s0] + (blank ? ls0 : 1);
+                    if (v < here[st]) {
+                        here[st] = v;
+                        put(i, j, st, 1, s0);
+                    }
+                }
+            }
+            if (j > 0) {
+                const int* from = &cur[4 * (j - 1)];
+                const bool blank = blank_right[j - 1];
+                for (int s0 = 0; s0 < 4; ++s0) {
+                    if (from[s0] >= kInf) continue;
+                    const int rs0 = s0 >> 1;
+                    const int st = (s0 & 1) | (blank ? rs0 : 1) << 1;
+                    const int v = from[s0] + (blank ? rs0 : 1);
+                    if (v < here[st]) {
+                        here[st] = v;
+                        put(i, j, st, 2, s0);
+                    }
+                }
+            }
+        }
+        std::swap(prev, cur);
+    }
+    int st = 0;
+    for (int k = 1; k < 4; ++k)
+        if (prev[4 * nr + static_cast<std::size_t>(k)] < prev[4 * nr + static_cast<std::size_t>(st)]) st = k;
+    LinePairs reversed;
+    for (std::size_t i = nl, j = nr; i > 0 || j > 0;) {
+        const int h = (how[i * w + j] >> (4 * st)) & 0xF;
+        const int step = h & 3;
+        st = h >> 2;
+        if (step == 3) {
+            --i, --j;
+            reversed.push_back({l0 + static_cast<int>(i), r0 + static_cast<int>(j)});
+        }
+        else if (step == 1) --i;
+        else if (step == 2) --j;
+        else return false; // not reached
+    }
+    out.insert(out.end(), reversed.rbegin(), reversed.rend());
     return true;
 }
 
@@ -258,7 +372,8 @@ LinePairs in_order_pairs(const MatchContext& m, const SectionList& composite) {
 // Fills every gap between consecutive pairs (and before the first, after the last) that has
 // lines on both sides with their common lines. False when the budget ran out somewhere (the
 // gaps done by then are kept).
-bool fill_gaps(const MatchContext& m, const LinePairs& chain, long& budget, LinePairs& out) {
+bool fill_gaps(const MatchContext& m, const LinePairs& chain, long& budget, LinePairs& out,
+               bool fewest_marked = false) {
     bool complete = true;
     int pi = -1, pj = -1;
     const int nl = static_cast<int>(m.left.size()), nr = static_cast<int>(m.right.size());
@@ -268,7 +383,9 @@ bool fill_gaps(const MatchContext& m, const LinePairs& chain, long& budget, Line
         if (ni - pi > 1 && nj - pj > 1) {
             long gap_budget = budget;
             LinePairs found;
-            if (common_lines(m, pi + 1, ni, pj + 1, nj, gap_budget, found))
+            if (fewest_marked && fewest_marked_alignment(m, pi + 1, ni, pj + 1, nj, found))
+                out.insert(out.end(), found.begin(), found.end());
+            else if (common_lines(m, pi + 1, ni, pj + 1, nj, gap_budget, found))
                 out.insert(out.end(), found.begin(), found.end());
             else
                 complete = false;
@@ -344,6 +461,13 @@ void refine_result(MatchContext& m, CompareResult& r) {
     filled = {};
     // The whole files too, while that stays cheap in memory: the anchors themselves may be
     // the trouble (a unique line matched out of the longest run).
+    // With Blanks and small files, the alignment that marks fewest lines as the sections
+    // count them, exactly, over the whole files.
+    if (m.blanks && best > floor) {
+        LinePairs exact;
+        if (fewest_marked_alignment(m, 0, static_cast<int>(nl), 0, static_cast<int>(nr), exact))
+            consider(exact);
+    }
     // With Blanks, a blank line costs nothing where the sections take it in beside matched
     // lines, so matching blank lines may hold back the lines that count: the whole files are
     // also matched with blank lines set aside.
@@ -354,9 +478,11 @@ void refine_result(MatchContext& m, CompareResult& r) {
         if (!common_lines(m, 0, static_cast<int>(nl), 0, static_cast<int>(nr), budget, whole,
                           without_blank_lines))
             continue;
-        if (without_blank_lines) { // then the blank lines between the lines matched
+        if (without_blank_lines) {
+            // Then between the lines matched, the alignment that marks fewest lines as the
+            // sections count them.
             LinePairs with_blanks;
-            fill_gaps(m, whole, budget, with_blanks);
+            fill_gaps(m, whole, budget, with_blanks, true);
             consider(with_blanks);
         } else if (whole.size() > anchored_chain.size()) {
             consider(whole);

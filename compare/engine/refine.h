@@ -21,6 +21,14 @@ using LinePairs = std::vector<std::pair<int, int>>;
 bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& budget,
                   LinePairs& out, bool without_blank_lines = false);
 
+// With Blanks: the alignment of left[l0, l1) and right[r0, r1), each just after a matched
+// line or at the start, that marks fewest lines changed as the sections count them (an
+// unmatched blank line costs only after an unmatched line of its own file that is not blank,
+// up to the next matched one), found exactly by dynamic programming and appended to `out`;
+// false for regions too large for that.
+bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int r1,
+                             LinePairs& out);
+
 // Refines a finished result (links of `m` as the anchored matching left them, `r` built
 // from them): tries the in-order blocks with their gaps filled by common_lines, with and
 // without the moved blocks, and a common_lines of the whole files likewise; keeps `r` unless

@@ -1,9 +1,8 @@
 // Real pairs of this machine's own text files (neighbouring headers of /usr/include, which
-// share much and differ much): with Blanks off and on, every composite gives back both
-// files. With Blanks off it never marks more lines changed than GNU diff. With Blanks on the
-// two count blank lines differently (diff -w -B drops hunks of blank lines only and takes form
-// feeds for blanks; the sections take in the blank lines before a change but not those after
-// it), so there the whole corpus marks no more than diff -w -B, and no pair more than 2% above.
+// share much and differ much): with Blanks off and on, every composite gives back both files
+// and never marks more lines changed than GNU diff in the same mode (diff, and diff -w -B;
+// with Blanks, pairs holding form feeds, vertical tabs or carriage returns are left out of
+// the count, since diff -w takes those for white space and Blanks only spaces and tabs).
 #include "compare/engine/line_compare.h"
 #include "compare/engine/line_hash.h"
 
@@ -12,12 +11,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <spawn.h>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 using namespace vx::compare;
@@ -51,28 +53,51 @@ void collect(const std::string& dir, std::vector<std::vector<std::string>>& grou
             collect(s, groups, depth + 1);
 }
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // Lines diff marks changed ("<" and ">" lines of its normal output); -1 when it fails.
 long diff_changed(const std::string& a, const std::string& b, bool blanks) {
-    std::string cmd = std::string("diff ") + (blanks ? "-w -B " : "") + quoted(a) + " " +
-                      quoted(b) + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    long n = 0;
-    char line[8192];
-    bool at_start = true;
-    while (std::fgets(line, sizeof line, p)) {
-        if (at_start && (line[0] == '<' || line[0] == '>') && line[1] == ' ') ++n;
-        at_start = std::strchr(line, '\n') != nullptr;
+    std::vector<std::string> args{"/usr/bin/diff"};
+    if (blanks) args.insert(args.end(), {"-w", "-B"});
+    args.insert(args.end(), {a, b});
+    std::vector<char*> argv;
+    for (std::string& s : args)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return -1;
     }
-    int rc = ::pclose(p);
-    return WIFEXITED(rc) && WEXITSTATUS(rc) <= 1 ? n : -1;
+    std::string out;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+    long n = 0;
+    for (std::size_t at = 0; at < out.size();) {
+        if (out.compare(at, 2, "< ") == 0 || out.compare(at, 2, "> ") == 0) ++n;
+        std::size_t e = out.find('\n', at);
+        at = e == std::string::npos ? out.size() : e + 1;
+    }
+    return n;
+}
+
+// Form feeds, vertical tabs and carriage returns are white space to diff -w, not to Blanks.
+bool other_white_space(const FileText& f) {
+    for (int i = 0; i < f.line_count(); ++i)
+        if (f.text(i).find_first_of("\f\v\r") != std::string_view::npos) return true;
+    return false;
 }
 
 // A file's text as the composite must give it back: exact, or with Blanks without blank
@@ -141,15 +166,12 @@ TEST(CompareCorpus, NeverMoreChangedLinesThanDiffAndBothFilesComeBack) {
             const long theirs = diff_changed(a, b, blanks);
             ASSERT_GE(theirs, 0) << a << " " << b;
             const long ours = changed_lines(r.composite);
-            if (!blanks)
-                EXPECT_LE(ours, theirs) << a << " " << b;
-            else
-                EXPECT_LE(ours, theirs + theirs / 50 + 2) << a << " " << b << " (blanks)";
+            if (blanks && (other_white_space(left) || other_white_space(right))) continue;
+            EXPECT_LE(ours, theirs) << a << " " << b << (blanks ? " (blanks)" : "");
             ours_total[blanks] += ours;
             diff_total[blanks] += theirs;
         }
     }
-    EXPECT_LE(ours_total[1], diff_total[1]);
     std::printf("# %zu pairs; changed lines ours/diff: %ld/%ld, with blanks %ld/%ld\n",
                 pairs.size(), ours_total[0], diff_total[0], ours_total[1], diff_total[1]);
 }
