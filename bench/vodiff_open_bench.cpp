@@ -64,8 +64,7 @@ int main() {
         std::printf("# vodiff-open: GNU diff not found; skipped\n");
         return 0;
     }
-    std::printf("BENCH vodiff-open-1Mlines-vs-diff ours=%.3f peer=%.3f ratio=%.2f peak_mb=%.0f\n",
-                ours.seconds, diff.seconds, ours.seconds / diff.seconds, ours.peak_mb);
+    vx::bench::report("vodiff-open-1Mlines-vs-diff", ours, diff);
     // Paging: the child prints the median page time at the start and at the end.
     const std::string cmd = "'" + child + "' '" + l + "' '" + r + "' --paging";
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
