@@ -10,32 +10,60 @@
 #include <unordered_map>
 
 namespace vx::tools {
-std::vector<ErrorEntry> index_errors(std::string_view text, const ErrorParsingSettings& s,
-                                     const std::string& tool_dir) {
-    std::vector<ErrorEntry> entries;
-    MakeDirectories dirs(tool_dir);
-    // Many lines name the same few files: ask the file system once per name and directory.
-    std::unordered_map<std::string, std::string> known;
-    std::string key;
-    FileResolver resolve = [&](const std::string& name) -> std::string {
-        key.assign(dirs.current()).push_back('\0');
-        key += name;
-        auto it = known.find(key);
-        if (it == known.end()) it = known.emplace(key, existing_file(name, dirs.current())).first;
+namespace {
+
+// Classifies the lines of one output in order, keeping make's directories.
+class Scanner {
+  public:
+    Scanner(const ErrorParsingSettings& s, const std::string& tool_dir)
+        : s_(s), dirs_(tool_dir),
+          resolve_([this](const std::string& name) { return resolve(name); }) {}
+
+    void line(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (dirs_.observe(line)) return;
+        if (parse_error_line(s_, line, resolve_, entry_)) entries_.push_back(std::move(entry_));
+    }
+    std::vector<ErrorEntry> take() { return std::move(entries_); }
+
+  private:
+    // Many lines name the same few files: the file system is asked once per name and
+    // directory.
+    std::string resolve(const std::string& name) {
+        key_.assign(dirs_.current()).push_back('\0');
+        key_ += name;
+        auto it = known_.find(key_);
+        if (it == known_.end()) it = known_.emplace(key_, existing_file(name, dirs_.current())).first;
         return it->second;
-    };
-    ErrorEntry entry;
+    }
+
+    const ErrorParsingSettings& s_;
+    MakeDirectories dirs_;
+    FileResolver resolve_;
+    std::unordered_map<std::string, std::string> known_;
+    std::string key_;
+    ErrorEntry entry_;
+    std::vector<ErrorEntry> entries_;
+};
+
+// Feeds every line of the text; the last one may lack its line feed.
+template <class F> void for_each_line(std::string_view text, F&& f) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        if (dirs.observe(line)) continue;
-        if (parse_error_line(s, line, resolve, entry)) entries.push_back(std::move(entry));
+        if (nl == std::string_view::npos) nl = text.size();
+        f(text.substr(pos, nl - pos));
+        pos = nl + 1;
     }
-    return entries;
+}
+
+} // namespace
+
+std::vector<ErrorEntry> index_errors(std::string_view text, const ErrorParsingSettings& s,
+                                     const std::string& tool_dir) {
+    Scanner scan(s, tool_dir);
+    for_each_line(text, [&](std::string_view l) { scan.line(l); });
+    return scan.take();
 }
 
 bool ErrorIndex::refresh(const std::string& output, const ErrorParsingSettings& s,
@@ -67,12 +95,37 @@ bool ErrorIndex::refresh(const std::string& output, const ErrorParsingSettings& 
         ::close(fd);
         return true;
     }
-    std::string text;
-    const bool ok = files::read_to_end(fd, text);
+    // Read in pieces, so a large output never sits in memory whole.
+    Scanner scan(s, tool_dir);
+    std::string buf;
+    std::size_t done = 0; // bytes of buf already scanned
+    bool ok = true;
+    constexpr std::size_t kPiece = 1 << 20;
+    for (;;) {
+        buf.erase(0, done);
+        done = 0;
+        const std::size_t have = buf.size();
+        buf.resize(have + kPiece);
+        const ssize_t got = files::read_some(fd, buf.data() + have, kPiece);
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        buf.resize(have + static_cast<std::size_t>(got));
+        if (got == 0) {
+            if (!buf.empty()) scan.line(buf);
+            break;
+        }
+        const std::size_t last_nl = buf.rfind('\n');
+        if (last_nl == std::string::npos) continue;
+        for_each_line(std::string_view(buf).substr(0, last_nl + 1),
+                      [&](std::string_view l) { scan.line(l); });
+        done = last_nl + 1;
+    }
     ::close(fd);
     readable_ = ok;
     key_ = ok ? k : Key{};
-    entries_ = ok ? index_errors(text, s, tool_dir) : std::vector<ErrorEntry>{};
+    entries_ = ok ? scan.take() : std::vector<ErrorEntry>{};
     return ok;
 }
 

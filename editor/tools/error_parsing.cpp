@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vx::tools {
 namespace {
 
@@ -26,6 +29,28 @@ int field_number(std::string_view s, std::size_t& i, bool& given) {
 
 unsigned char upper(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// True when the keyword (in upper case) occurs in the text, ASCII case ignored: a Horspool
+// search whose shift table holds both cases of each letter.
+bool horspool_find(std::string_view text, const ErrorParsingSettings::Keyword& kw) {
+    const std::string& k = kw.upper;
+    const std::size_t m = k.size();
+    if (m > 255) return contains_ignoring_case(text, k);
+    const auto last = static_cast<unsigned char>(k[m - 1]);
+    std::size_t i = 0;
+    while (i + m <= text.size()) {
+        const auto c = static_cast<unsigned char>(text[i + m - 1]);
+        if (upper(c) == last) {
+            std::size_t j = 0;
+            while (j + 1 < m && upper(static_cast<unsigned char>(text[i + j])) ==
+                                    static_cast<unsigned char>(k[j]))
+                ++j;
+            if (j + 1 >= m) return true;
+        }
+        i += kw.shift[c];
+    }
+    return false;
 }
 
 } // namespace
@@ -50,6 +75,21 @@ ErrorParsingSettings prepare_error_parsing(const std::string& format, const std:
         if (comma == std::string::npos) comma = text.size();
         s.keywords[k] = text.substr(start, comma - start);
         start = comma + 1;
+    }
+    s.pattern = ScanPattern(format);
+    for (std::size_t k = 0; k < s.keywords.size(); ++k) {
+        ErrorParsingSettings::Keyword& kw = s.upper_keywords[k];
+        kw.upper = s.keywords[k];
+        for (char& c : kw.upper)
+            c = static_cast<char>(upper(static_cast<unsigned char>(c)));
+        const std::size_t m = std::min<std::size_t>(kw.upper.size(), 255);
+        kw.shift.fill(static_cast<std::uint8_t>(m));
+        for (std::size_t j = 0; j + 1 < m; ++j) {
+            const auto c = static_cast<unsigned char>(kw.upper[j]);
+            const auto shift = static_cast<std::uint8_t>(m - 1 - j);
+            kw.shift[c] = shift;
+            if (c >= 'A' && c <= 'Z') kw.shift[c + 32] = shift; // the lower-case letter too
+        }
     }
     return s;
 }
@@ -83,16 +123,14 @@ bool contains_ignoring_case(std::string_view hay, std::string_view needle) {
 
 bool parse_error_line(const ErrorParsingSettings& s, std::string_view line,
                       const FileResolver& resolve, ErrorEntry& out) {
-    ScanFields fields;
-    scan_format(s.format, line, fields);
-    auto field = [&](int n) -> const std::string& {
-        static const std::string empty;
-        return n >= 1 && n <= static_cast<int>(kScanFields)
-                   ? fields[static_cast<std::size_t>(n - 1)]
-                   : empty;
+    std::array<std::string_view, kScanFields> fields;
+    s.pattern.scan(line, fields);
+    auto field = [&](int n) -> std::string_view {
+        return n >= 1 && n <= static_cast<int>(kScanFields) ? fields[static_cast<std::size_t>(n - 1)]
+                                                            : std::string_view();
     };
-    const std::string& file_text = field(s.file_field);
-    const std::string& line_text = field(s.line_field);
+    const std::string_view file_text = field(s.file_field);
+    const std::string_view line_text = field(s.line_field);
     out.file.clear();
     out.line = 0;
     if (!line_text.empty()) {
@@ -104,19 +142,21 @@ bool parse_error_line(const ErrorParsingSettings& s, std::string_view line,
             if (n < (std::int64_t{1} << 40)) n = n * 10 + (line_text[i] - '0');
         out.line = n;
     }
-    if (out.line != 0 && !file_text.empty()) out.file = resolve(file_text);
+    if (out.line != 0 && !file_text.empty()) out.file = resolve(std::string(file_text));
     bool accepted = !out.file.empty() && out.line != 0;
     if (!accepted) {
         out.file.clear();
-        for (const std::string& k : s.keywords)
-            if (contains_ignoring_case(line, k)) {
+        for (const ErrorParsingSettings::Keyword& kw : s.upper_keywords) {
+            if (kw.upper.empty() || kw.upper.size() > line.size()) continue;
+            if (horspool_find(line, kw)) {
                 accepted = true;
                 break;
             }
+        }
     }
     if (!accepted) return false;
-    const std::string& message = field(s.message_field);
-    out.text = message.empty() ? std::string(line) : message;
+    const std::string_view message = field(s.message_field);
+    out.text = message.empty() ? line : message;
     return true;
 }
 

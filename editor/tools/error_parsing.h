@@ -20,6 +20,14 @@ struct ErrorParsingSettings {
     // or one the order text does not give.
     int file_field = 1, line_field = 2, message_field = 3;
     std::array<std::string, 3> keywords; // slots without an item are empty
+    // Prepared from the above: the format read once, the keywords in upper case with the
+    // shift table of a Horspool search.
+    struct Keyword {
+        std::string upper;
+        std::array<std::uint8_t, 256> shift{};
+    };
+    ScanPattern pattern;
+    std::array<Keyword, 3> upper_keywords;
 };
 
 // Splits the order text ("%d,%d,%d") and the keyword list (at commas; items after the third

@@ -39,7 +39,8 @@ bool directory_line(std::string_view line, bool& entering, std::string_view& dir
 } // namespace
 
 bool MakeDirectories::observe(std::string_view line) {
-    if (line.size() < 20 || line.find("directory") == std::string_view::npos) return false;
+    // Every directory line ends with its closing quote: most lines are turned away here.
+    if (line.size() < 20 || line.back() != '\'') return false;
     bool entering = false;
     std::string_view dir;
     if (!directory_line(line, entering, dir)) return false;

@@ -81,13 +81,13 @@ std::string ProjectTools::tool_directory() const {
     return is_dir(dir) ? dir : std::string();
 }
 
-bool ProjectTools::run_tool(ToolKind k) {
+bool ProjectTools::run_tool(ToolKind k, bool from_script) {
     if (!ws_.active_path()) return false;
     ws_.close_without_asking(paths_.output);
     const ToolInfo& t = tool_info(k);
     if (record_) record_(t.recorded);
     const bool capture = project_.capture_of(k);
-    return run_command(project_.command_of(k), capture, capture, t.verb_text, false);
+    return run_command(project_.command_of(k), capture, capture, t.verb_text, from_script);
 }
 
 bool ProjectTools::save_before_run(int verb_text) {

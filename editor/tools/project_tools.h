@@ -54,8 +54,9 @@ class ProjectTools {
     std::string tool_directory() const;
 
     // --- runs
-    // A tool of the project: needs an active document window.
-    bool run_tool(ToolKind k);
+    // A tool of the project: needs an active document window. For a script, a capturing run
+    // returns after the program ended, without the Compile Complete dialog.
+    bool run_tool(ToolKind k, bool from_script = false);
     // A command line on request, with its own capture and wait flags; `from_script`: the
     // script waits for it and walks the output itself, so no Compile Complete dialog.
     bool run_command(const std::string& command, bool capture, bool wait, int verb_text,

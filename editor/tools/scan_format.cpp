@@ -1,6 +1,7 @@
 #include "editor/tools/scan_format.h"
 
 #include <bitset>
+#include <cstring>
 
 namespace vx::tools {
 namespace {
@@ -44,83 +45,140 @@ bool read_set(std::string_view format, std::size_t& i, std::bitset<256>& set) {
 
 } // namespace
 
-std::size_t scan_format(std::string_view format, std::string_view line, ScanFields& fields) {
-    for (std::string& f : fields)
-        f.clear();
-    std::size_t assigned = 0;
-    std::size_t i = 0, p = 0;
+ScanPattern::ScanPattern(std::string_view format) {
+    std::size_t i = 0;
     while (i < format.size()) {
-        unsigned char fc = static_cast<unsigned char>(format[i]);
+        const unsigned char fc = static_cast<unsigned char>(format[i]);
         if (is_space(fc)) {
             while (i < format.size() && is_space(static_cast<unsigned char>(format[i])))
                 ++i;
-            while (p < line.size() && is_space(static_cast<unsigned char>(line[p])))
-                ++p;
+            ops_.push_back({Kind::Blank});
             continue;
         }
         if (fc != '%') {
-            if (p >= line.size() || line[p] != format[i]) break;
-            ++i, ++p;
+            ops_.push_back({Kind::Literal, false, fc});
+            ++i;
             continue;
         }
         ++i;
         if (i >= format.size()) break;
         if (format[i] == '%') {
-            if (p >= line.size() || line[p] != '%') break;
-            ++i, ++p;
+            ops_.push_back({Kind::Literal, false, '%'});
+            ++i;
             continue;
         }
-        bool suppress = false;
+        Op op{Kind::Stop};
         if (format[i] == '*') {
-            suppress = true;
+            op.suppress = true;
             ++i;
         }
-        std::size_t width = 0;
         while (i < format.size() && is_digit(static_cast<unsigned char>(format[i]))) {
-            if (width < line.size() + 1) width = width * 10 + (format[i] - '0');
+            if (op.width < (std::size_t{1} << 40)) op.width = op.width * 10 + (format[i] - '0');
             ++i;
         }
         if (i >= format.size()) break;
         const char conv = format[i++];
-        const std::size_t limit = width ? width : std::string_view::npos;
-        std::size_t start = p, end = p;
         if (conv == 's') {
-            while (p < line.size() && is_space(static_cast<unsigned char>(line[p])))
-                ++p;
-            start = end = p;
-            while (end < line.size() && end - start < limit &&
-                   !is_space(static_cast<unsigned char>(line[end])))
-                ++end;
+            op.kind = Kind::Word;
         } else if (conv == '[') {
             std::bitset<256> set;
             if (!read_set(format, i, set)) break;
-            while (end < line.size() && end - start < limit &&
-                   set.test(static_cast<unsigned char>(line[end])))
-                ++end;
+            op.kind = Kind::Set;
+            op.set = sets_.size();
+            std::array<bool, 256> table{};
+            for (std::size_t c = 0; c < 256; ++c)
+                table[c] = set.test(c);
+            sets_.push_back(table);
+            if (set.count() == 255)
+                for (int c = 0; c < 256; ++c)
+                    if (!set.test(static_cast<std::size_t>(c))) op.only_outside = c;
         } else if (conv == 'c') {
-            const std::size_t n = width ? width : 1;
-            if (line.size() - p < n) break;
-            end = p + n;
+            op.kind = Kind::Chars;
+            if (op.width == 0) op.width = 1;
         } else if (conv == 'd' || conv == 'i' || conv == 'u') {
-            while (p < line.size() && is_space(static_cast<unsigned char>(line[p])))
-                ++p;
-            start = end = p;
-            if (end < line.size() && end - start < limit && (line[end] == '-' || line[end] == '+'))
-                ++end;
-            std::size_t digits = end;
-            while (end < line.size() && end - start < limit &&
-                   is_digit(static_cast<unsigned char>(line[end])))
-                ++end;
-            if (end == digits) break;
+            op.kind = Kind::Number;
         } else {
+            break; // an unknown conversion ends the scan here
+        }
+        ops_.push_back(op);
+    }
+}
+
+std::size_t ScanPattern::scan(std::string_view line, ScanFields& fields) const {
+    std::array<std::string_view, kScanFields> views;
+    const std::size_t n = scan(line, views);
+    for (std::size_t i = 0; i < kScanFields; ++i)
+        fields[i].assign(views[i]);
+    return n;
+}
+
+std::size_t ScanPattern::scan(std::string_view line,
+                              std::array<std::string_view, kScanFields>& fields) const {
+    fields.fill({});
+    std::size_t assigned = 0;
+    std::size_t p = 0;
+    const std::size_t n = line.size();
+    auto skip_blanks = [&] {
+        while (p < n && is_space(static_cast<unsigned char>(line[p])))
+            ++p;
+    };
+    for (const Op& op : ops_) {
+        const std::size_t limit = op.width ? op.width : n + 1;
+        std::size_t start = p, end = p;
+        switch (op.kind) {
+        case Kind::Blank:
+            skip_blanks();
+            continue;
+        case Kind::Literal:
+            if (p >= n || static_cast<unsigned char>(line[p]) != op.literal) return assigned;
+            ++p;
+            continue;
+        case Kind::Word:
+            skip_blanks();
+            start = end = p;
+            while (end < n && end - start < limit && !is_space(static_cast<unsigned char>(line[end])))
+                ++end;
+            break;
+        case Kind::Set: {
+            const std::size_t stop = limit < n - start ? start + limit : n;
+            if (op.only_outside >= 0) {
+                const void* hit = std::memchr(line.data() + start, op.only_outside, stop - start);
+                end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data())
+                          : stop;
+                break;
+            }
+            const std::array<bool, 256>& set = sets_[op.set];
+            while (end < stop && set[static_cast<unsigned char>(line[end])])
+                ++end;
             break;
         }
-        if (end == start) break;
-        if (!suppress && assigned < kScanFields)
-            fields[assigned++].assign(line.substr(start, end - start));
+        case Kind::Chars:
+            if (n - p < op.width) return assigned;
+            end = p + op.width;
+            break;
+        case Kind::Number: {
+            skip_blanks();
+            start = end = p;
+            if (end < n && end - start < limit && (line[end] == '-' || line[end] == '+')) ++end;
+            const std::size_t digits = end;
+            while (end < n && end - start < limit && is_digit(static_cast<unsigned char>(line[end])))
+                ++end;
+            if (end == digits) return assigned;
+            break;
+        }
+        case Kind::Stop:
+            return assigned;
+        }
+        if (end == start) return assigned;
+        if (!op.suppress && assigned < kScanFields)
+            fields[assigned++] = line.substr(start, end - start);
         p = end;
     }
     return assigned;
+}
+
+std::size_t scan_format(std::string_view format, std::string_view line, ScanFields& fields) {
+    return ScanPattern(format).scan(line, fields);
 }
 
 } // namespace vx::tools

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::tools {
 
@@ -28,5 +31,27 @@ using ScanFields = std::array<std::string, kScanFields>;
 // Any other conversion stops scanning. A sixth assigning conversion scans without assigning.
 // Returns the number of fields assigned.
 std::size_t scan_format(std::string_view format, std::string_view line, ScanFields& fields);
+
+// A format read once, for scanning many lines.
+class ScanPattern {
+  public:
+    explicit ScanPattern(std::string_view format = {});
+    std::size_t scan(std::string_view line, ScanFields& fields) const;
+    // The same, the fields as pieces of the line.
+    std::size_t scan(std::string_view line, std::array<std::string_view, kScanFields>& fields) const;
+
+  private:
+    enum class Kind : std::uint8_t { Blank, Literal, Word, Set, Chars, Number, Stop };
+    struct Op {
+        Kind kind;
+        bool suppress = false;
+        unsigned char literal = 0;
+        std::size_t width = 0; // 0: none given
+        std::size_t set = 0;   // index into sets_
+        int only_outside = -1; // a set of every byte but this one: searched with memchr
+    };
+    std::vector<Op> ops_;
+    std::vector<std::array<bool, 256>> sets_;
+};
 
 } // namespace vx::tools

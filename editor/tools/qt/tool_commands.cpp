@@ -85,6 +85,12 @@ bool ToolCommands::run_command(std::string_view command_line) {
                               tools_.request_wait(), kCommandVerbText, true);
 }
 
+bool ToolCommands::run_tool_for_script(std::uint16_t command) {
+    for (const ToolInfo& t : kTools)
+        if (t.command == command) return tools_.run_tool(t.kind, true);
+    return false;
+}
+
 CompleteChoice ToolCommands::compile_complete(int exit_status) {
     return run_compile_complete(frame_, exit_status, hooks_.sound && hooks_.sound());
 }

@@ -54,6 +54,8 @@ class ToolCommands : public QObject, public ToolUi, public app::ProjectHost {
     void set_run_wait(std::uint32_t option) override { tools_.set_run_wait(option != 0); }
     void set_run_capture(std::uint32_t option) override { tools_.set_run_capture(option != 0); }
     bool run_command(std::string_view command_line) override;
+    bool run_tool_for_script(std::uint16_t command) override;
+    bool stop_tool() override { return tools_.stop(); }
 
     // ToolUi
     CompleteChoice compile_complete(int exit_status) override;
