@@ -33,7 +33,8 @@ class Scanner {
         key_.assign(dirs_.current()).push_back('\0');
         key_ += name;
         auto it = known_.find(key_);
-        if (it == known_.end()) it = known_.emplace(key_, existing_file(name, dirs_.current())).first;
+        if (it == known_.end())
+            it = known_.emplace(key_, existing_file(name, dirs_.current())).first;
         return it->second;
     }
 

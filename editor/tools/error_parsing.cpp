@@ -126,8 +126,9 @@ bool parse_error_line(const ErrorParsingSettings& s, std::string_view line,
     std::array<std::string_view, kScanFields> fields;
     s.pattern.scan(line, fields);
     auto field = [&](int n) -> std::string_view {
-        return n >= 1 && n <= static_cast<int>(kScanFields) ? fields[static_cast<std::size_t>(n - 1)]
-                                                            : std::string_view();
+        return n >= 1 && n <= static_cast<int>(kScanFields)
+                   ? fields[static_cast<std::size_t>(n - 1)]
+                   : std::string_view();
     };
     const std::string_view file_text = field(s.file_field);
     const std::string_view line_text = field(s.line_field);

@@ -63,6 +63,10 @@ class ProjectTools {
                      bool from_script);
     // Ends the run's process group.
     bool stop();
+    // Looks at once whether the run ended (as the next tick would).
+    void poll() {
+        if (run_.running()) tick();
+    }
     bool busy() const { return run_.busy(); }
     bool running() const { return run_.running(); }
     // The status text while a tool runs ("" when none).

@@ -136,7 +136,8 @@ std::size_t ScanPattern::scan(std::string_view line,
         case Kind::Word:
             skip_blanks();
             start = end = p;
-            while (end < n && end - start < limit && !is_space(static_cast<unsigned char>(line[end])))
+            while (end < n && end - start < limit &&
+                   !is_space(static_cast<unsigned char>(line[end])))
                 ++end;
             break;
         case Kind::Set: {
@@ -161,7 +162,8 @@ std::size_t ScanPattern::scan(std::string_view line,
             start = end = p;
             if (end < n && end - start < limit && (line[end] == '-' || line[end] == '+')) ++end;
             const std::size_t digits = end;
-            while (end < n && end - start < limit && is_digit(static_cast<unsigned char>(line[end])))
+            while (end < n && end - start < limit &&
+                   is_digit(static_cast<unsigned char>(line[end])))
                 ++end;
             if (end == digits) return assigned;
             break;

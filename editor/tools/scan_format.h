@@ -4,8 +4,8 @@
 
 #include <array>
 #include <bitset>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +38,8 @@ class ScanPattern {
     explicit ScanPattern(std::string_view format = {});
     std::size_t scan(std::string_view line, ScanFields& fields) const;
     // The same, the fields as pieces of the line.
-    std::size_t scan(std::string_view line, std::array<std::string_view, kScanFields>& fields) const;
+    std::size_t scan(std::string_view line,
+                     std::array<std::string_view, kScanFields>& fields) const;
 
   private:
     enum class Kind : std::uint8_t { Blank, Literal, Word, Set, Chars, Number, Stop };

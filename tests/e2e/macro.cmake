@@ -51,3 +51,16 @@ if(TARGET e2e_install)
         endif()
     endforeach()
 endif()
+
+# Projects and tool runs on the real editor: a captured run walked by Next Error, the
+# previous-files list and the project file at exit.
+vx_test(e2e_tools
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tools_test.cpp
+    DEPS vx_paths vx_profile)
+foreach(program vorelix vormacro_cli)
+    if(TARGET ${program})
+        add_dependencies(e2e_tools ${program})
+    endif()
+endforeach()

@@ -60,6 +60,7 @@ bool ToolCommands::configure() {
 }
 
 bool ToolCommands::may_close() {
+    tools_.poll(); // a run that ended since the last tick asks nothing
     if (!tools_.running()) return true;
     const BoxResult r =
         host().message_box(text(tool_text::StopAndExit), {}, box::YesNo | box::IconQuestion);
