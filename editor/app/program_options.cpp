@@ -60,6 +60,21 @@ ProgramOptions parse_program_options(std::span<const std::string> argv, const st
             return o;
         } else if (w == "--wait") {
             o.wait = true;
+        } else if (w == "--print") {
+            o.print = true;
+        } else if (w == "--print-to" || w.rfind("--print-to=", 0) == 0) {
+            o.print = true;
+            if (w.size() > 10) {
+                o.print_to = w.substr(11);
+            } else if (i + 1 < argv.size()) {
+                o.print_to = argv[++i];
+            }
+            if (o.print_to.empty()) {
+                o.action = ProgramOptions::Action::Error;
+                o.error = "vorelix: --print-to needs an output file (see 'vorelix --help')";
+                return o;
+            }
+            o.print_to = paths::qualify(o.print_to, cwd);
         } else if (w.size() > 1 && w[0] == '+' && all_digits(std::string_view(w).substr(1))) {
             o.args.push_back("-#:" + w.substr(1));
         } else if (bool value_follows = false; is_old_option(w, &value_follows)) {
@@ -91,6 +106,8 @@ std::string usage_text() {
            "  -W:FILE          use the project FILE\n"
            "  --wait           return only when every window of the named files has closed\n"
            "                   (for EDITOR, GIT_EDITOR and sudoedit)\n"
+           "  --print-to OUT.pdf FILE  print FILE into the PDF file OUT.pdf and exit\n"
+           "  --print FILE     print FILE on the default printer and exit\n"
            "  --               every further word is a file name\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
@@ -101,7 +118,7 @@ std::string usage_text() {
            "Environment: VORELIX_HOME (settings directory, else $XDG_CONFIG_HOME/vorelix),\n"
            "XDG_RUNTIME_DIR (private temporary files), XDG_STATE_HOME (autosave files).\n"
            "Exit status: 0 ok, 1 failure (a running editor did not answer, a waited-for\n"
-           "editor ended first), 2 bad options.\n";
+           "editor ended first, a file that could not be printed), 2 bad options.\n";
 }
 
 } // namespace vx::app

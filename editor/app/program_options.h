@@ -19,6 +19,10 @@ struct ProgramOptions {
     Action action = Action::Run;
     std::string error;
     bool wait = false; // --wait: return only when every window of the named files closed
+    // --print-to OUT.pdf FILE / --print FILE: print FILE without a window or a dialog and
+    // end; never handed to a running copy.
+    bool print = false;
+    std::string print_to; // the PDF file; empty with --print (the default printer)
     // What the old command-line parser gets: old options (-#:N -M -P -W, also with "/"),
     // +LINE written as -#:LINE, and file names; a name after "--" or one that could be read
     // as an option is made absolute against the working directory, so neither this copy nor

@@ -56,8 +56,7 @@ PageLayout layout_for(const PageSpec& s) {
 }
 
 Paginator::Paginator(PrintSurface& surface, const PageSpec& spec,
-                     std::function<std::string(int)> header,
-                     std::function<std::string(int)> footer)
+                     std::function<std::string(int)> header, std::function<std::string(int)> footer)
     : surface_(surface), spec_(spec), lay_(layout_for(spec)), header_(std::move(header)),
       footer_(std::move(footer)) {
     // A page with no room for one line would never fill: it holds one line at least.

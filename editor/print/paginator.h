@@ -30,7 +30,7 @@ class PrintSurface {
 struct PageSpec {
     int width = 0, height = 0; // printable area, device units (W, H)
     int dpi_x = 0, dpi_y = 0;
-    int line_height = 0;                            // character height + external leading
+    int line_height = 0;                                  // character height + external leading
     int top = 720, bottom = 720, left = 720, right = 720; // margins in twips
     bool two_up = false;
 };
@@ -49,8 +49,8 @@ PageLayout layout_for(const PageSpec& spec);
 // `footer(page)`.
 class Paginator {
   public:
-    Paginator(PrintSurface& surface, const PageSpec& spec,
-              std::function<std::string(int)> header, std::function<std::string(int)> footer);
+    Paginator(PrintSurface& surface, const PageSpec& spec, std::function<std::string(int)> header,
+              std::function<std::string(int)> footer);
     // Draws the first sheet's frame (two-up) and page 1's header.
     void begin();
     // One line (UTF-8, no line end; a form feed breaks the page there). False when the job

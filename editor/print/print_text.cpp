@@ -44,7 +44,22 @@ std::string header_text(std::string_view format, int page, const JobFacts& facts
 
 std::string display_line(std::string_view bytes, const core::CellRules& rules, int charset) {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(bytes.size() + 16);
+    // Printable ASCII and tabs, the common case, without the general unit walk.
+    std::size_t plain = 0;
+    while (plain < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[plain]);
+        if (c == '\t') {
+            out.append(rules.tab_size - out.size() % rules.tab_size, ' ');
+        } else if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            break;
+        }
+        ++plain;
+    }
+    if (plain == bytes.size()) return out;
+    out.clear();
     const codepage::Page page = codepage::page_for_charset(charset);
     std::uint64_t cell = 0;
     for (std::uint32_t at = 0; at < bytes.size();) {
@@ -68,7 +83,8 @@ std::string display_line(std::string_view bytes, const core::CellRules& rules, i
             if (rules.utf8)
                 out.append(bytes.substr(at, u.length));
             else
-                core::append_utf8(out, codepage::to_unicode(page, static_cast<unsigned char>(bytes[at])));
+                core::append_utf8(
+                    out, codepage::to_unicode(page, static_cast<unsigned char>(bytes[at])));
             break;
         }
         cell += u.width;

@@ -13,7 +13,7 @@ namespace vx::print {
 
 // What %f and %d stand for in one job.
 struct JobFacts {
-    std::string title;   // the window title: the full path, "*" when modified; or UNTITLED
+    std::string title; // the window title: the full path, "*" when modified; or UNTITLED
     bool modified = false;
     std::optional<std::time_t> file_time; // the file's last modification; none when unknown
     std::time_t job_time = 0;             // when the job began (%d's current date and time)

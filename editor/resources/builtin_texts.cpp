@@ -335,6 +335,20 @@ constexpr NumberedText kTexts[] = {
     {2780, "Field &order (file,line,message):"},
     {2781, "&Keywords:"},
 
+    // Page Setup.
+    {2523, "Page Setup"},
+    {2524, "&Header:"},
+    {2525, "&Footer:"},
+    {2526, "Margins"},
+    {2527, "&Top:"},
+    {2528, "&Bottom:"},
+    {2529, "&Left:"},
+    {2530, "&Right:"},
+    {2531, "Layout"},
+    {2532, "&One Up"},
+    {2533, "T&wo Up"},
+    {2534, "Printer &Font..."},
+
     // Autosave and recovery.
     {2900, "It is the copy of %s, written %s."},
     {2901, "Autosave could not write a copy of %s: %s"},

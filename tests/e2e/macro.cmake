@@ -64,3 +64,12 @@ foreach(program vorelix vormacro_cli)
         add_dependencies(e2e_tools ${program})
     endif()
 endforeach()
+
+# Printing from the command line into a PDF.
+vx_test(e2e_print
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/print_test.cpp
+    DEPS vx_paths vx_profile)
+if(TARGET vorelix AND TARGET e2e_print)
+    add_dependencies(e2e_print vorelix)
+endif()

@@ -29,6 +29,7 @@
 #include "editor/keys/key_file.h"
 #include "editor/keys/key_table.h"
 #include "editor/keys/qt/key_dialog.h"
+#include "editor/print/qt/print_commands.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
@@ -141,6 +142,7 @@ class Editor {
                     QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
             },
             [this] { write_exit(); });
+        printing_.install(router_);
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
         frame_.set_exit_writer([this] { write_exit(); });
@@ -253,6 +255,19 @@ class Editor {
         if (autosave_.available()) subsystems_.register_autosave(autosave_);
         subsystems_.register_colours(colours_);
         subsystems_.register_projects(tools_.projects());
+        subsystems_.register_printer(printing_);
+    }
+
+    // What printing asks of the windows and the frame.
+    print::qt::PrintHooks print_hooks() {
+        print::qt::PrintHooks h;
+        h.active_window = [this] { return documents_.active(); };
+        h.active_editor = [this] { return documents_.active_editor(); };
+        h.write_settings = [this] { write_exit(); };
+        h.help = [this](std::string_view keyword) {
+            help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
+        };
+        return h;
     }
 
     // What syntax colouring asks of the windows: their names, the active one, a repaint.
@@ -388,6 +403,7 @@ class Editor {
     EditorServices services_;
     help::HelpService help_;
     ToolsPart tools_; // projects, tool runs, error navigation, previous files
+    print::qt::PrintCommands printing_{&frame_, settings_, ini_, print_hooks()};
     MinuteClock clock_;
     IdleLoop idle_;
     colour::ColourService colours_;
@@ -437,6 +453,26 @@ int run_waiting(const std::vector<std::string>& args, const std::string& cwd) {
     return wait_for_files(resolve_names(line.names, cwd));
 }
 
+// --print-to and --print: one file printed with the current page settings, no window, no
+// dialog, no bus server, no hand-off.
+int run_printing(int argc, char** argv, const ProgramOptions& options) {
+    const CommandLine line = parse_arguments(options.args);
+    const std::vector<std::string> files = resolve_names(line.names, paths::current_dir());
+    if (files.size() != 1) {
+        std::fprintf(stderr, "vorelix: --print and --print-to take one file\n");
+        return 2;
+    }
+    // Printing needs fonts, not a screen.
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const Settings settings = read_settings(paths::settings_file(), paths::data_dir());
+    if (!print::qt::print_file_unattended(files.front(), options.print_to, settings)) {
+        std::fprintf(stderr, "%s\n", vx::format_text(225, files.front()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int run_editor(int argc, char** argv) {
@@ -456,6 +492,7 @@ int run_editor(int argc, char** argv) {
         break;
     }
     const std::vector<std::string>& args = options.args;
+    if (options.print) return run_printing(argc, argv, options);
     if (options.wait) return run_waiting(args, paths::current_dir());
     const std::string ini = paths::settings_file();
 

@@ -49,6 +49,19 @@ TEST(ProgramOptions, TakeTheUnixFormsOffAndKeepTheOldOnes) {
     }
 }
 
+TEST(ProgramOptions, PrintingOptionsTakeTheirFileAndAreNeverFileNames) {
+    ProgramOptions o = parse_program_options(Words{"--print-to", "out.pdf", "a.c"}, "/w");
+    EXPECT_TRUE(o.print);
+    EXPECT_EQ(o.print_to, "/w/out.pdf");
+    EXPECT_EQ(o.args, Words{"a.c"});
+    o = parse_program_options(Words{"--print-to=/tmp/x.pdf", "a.c"}, "/w");
+    EXPECT_EQ(o.print_to, "/tmp/x.pdf");
+    o = parse_program_options(Words{"--print", "a.c"}, "/w");
+    EXPECT_TRUE(o.print);
+    EXPECT_EQ(o.print_to, "");
+    EXPECT_EQ(parse_program_options(Words{"--print-to"}, "/w").action, Action::Error);
+}
+
 TEST(ProgramOptions, AnUnknownOptionIsNamedInOneLine) {
     ProgramOptions o = parse_program_options(Words{"-dash.txt"}, "/");
     EXPECT_EQ(o.error, "vorelix: unknown option '-dash.txt' (see 'vorelix --help')");
