@@ -176,7 +176,9 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
     ProgressDialog progress(frame_, QString::fromStdString(shown), printer_->printerName(),
                             printer_->outputFileName().isEmpty() ? printer_->printerName()
                                                                  : printer_->outputFileName());
-    progress.setEnabled(true);
+    // Modal while the job runs: the frame takes no input, and requests from other programs
+    // that would change a document or a window get the busy answer (queries are answered).
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
     QElapsedTimer since_events;
     since_events.start();
