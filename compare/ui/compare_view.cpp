@@ -166,18 +166,25 @@ std::int32_t CompareView::row_count() const {
     return static_cast<std::int32_t>(expanded_ ? rows_.size() : outline_.size());
 }
 
-void CompareView::build_outline(bool tell) {
-    outline_.clear();
-    tag_width_ = text_width_ = 0;
-    std::int32_t current_row = -1;
-    for (CompareItem* item : items()) {
+void CompareView::add_outline_rows() {
+    for (; outlined_ < items_.size(); ++outlined_) {
+        CompareItem* item = items_[outlined_];
         if (!passes_filter(item->state(), settings_.filter)) continue;
-        if (item == current_) current_row = static_cast<std::int32_t>(outline_.size());
         outline_.push_back(item);
         tag_width_ = std::max(tag_width_, chars(item->tag()));
         text_width_ = std::max(text_width_, chars(item->result()));
     }
+}
+
+void CompareView::build_outline(bool tell) {
+    outline_.clear();
+    outlined_ = 0;
+    tag_width_ = text_width_ = 0;
+    add_outline_rows();
     if (!tell) return;
+    const auto at = std::find(outline_.begin(), outline_.end(), current_);
+    const std::int32_t current_row =
+        current_ && at != outline_.end() ? static_cast<std::int32_t>(at - outline_.begin()) : -1;
     table_.new_data(kScreenId);
     if (current_row >= 0) select_row(current_row);
 }
@@ -186,7 +193,8 @@ void CompareView::outline_refresh() {
     if (expanded_) return;
     const int tag = tag_width_, text = text_width_;
     const auto old_rows = static_cast<std::int32_t>(outline_.size());
-    build_outline(false);
+    // Only the items added since the last refresh are looked at, so pairing stays linear.
+    add_outline_rows();
     if (tag_width_ > tag || text_width_ > text || old_rows == 0) {
         const std::int32_t top = table_.top_row();
         table_.new_data(kScreenId);

@@ -93,6 +93,7 @@ class CompareView {
 
   private:
     void build_outline(bool tell);
+    void add_outline_rows();
     void build_expanded();
     std::int32_t top_line(Side& side) const;
     void scroll_to_line(Side side, std::int32_t line);
@@ -109,6 +110,7 @@ class CompareView {
     std::int32_t selected_ = -1;
     int tag_width_ = 0, text_width_ = 0;
     std::vector<CompareItem*> outline_;
+    std::size_t outlined_ = 0; // items_ looked at for outline_
     std::vector<ViewRow> rows_;
     const SectionList* composite_ = nullptr;
     std::string note_; // expanded without lines (binary or unreadable files): why, in one row

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int kVersionMajor = 2, kVersionMinor = 1;
 constexpr int kWaitPollMs = 50;
+constexpr int kPairingPaintMs = 30;
 
 QString t(int number) {
     return qs(txt::text(number));
@@ -300,10 +302,18 @@ void MainWindow::show_names() {
 }
 
 bool MainWindow::compare_paths(const std::string& left, const std::string& right, bool recursive) {
-    auto added = [this](const CompareItem& item) {
+    // The outline grows as items come; the window paints and hears Abort between items, but
+    // not more often than every kPairingPaintMs (painting after each of 10,000 items would
+    // cost more than the pairing).
+    QElapsedTimer since_paint;
+    since_paint.start();
+    auto added = [this, &since_paint](const CompareItem& item) {
         view_->item_added(const_cast<CompareItem&>(item));
         view_->outline_refresh();
-        QApplication::processEvents();
+        if (since_paint.elapsed() >= kPairingPaintMs) {
+            QApplication::processEvents();
+            since_paint.restart();
+        }
         return abort_;
     };
     CompareOptions options;
