@@ -55,12 +55,16 @@ const char* arguments_of(Shape s) {
     return "";
 }
 
+constexpr const char* kUsage =
+    "usage: vormacro EXPORT [ARG...]   call one export of the macro library\n"
+    "       vormacro --list            list the exports with their ordinals\n"
+    "       vormacro --help | --version\n"
+    "Numbers are decimal. Find flags: 1 report, 2 dialog, 4 case, 8 forward;\n"
+    "change flags add 16 all, 32 confirm.\n";
+
 int usage(const char* why) {
-    if (why) std::fprintf(stderr, "vormacro: %s\n", why);
-    std::fprintf(stderr, "usage: vormacro EXPORT [ARG...]   call one export of the macro library\n"
-                         "       vormacro --list            list the exports with their ordinals\n"
-                         "Numbers are decimal. Find flags: 1 report, 2 dialog, 4 case, 8 forward;\n"
-                         "change flags add 16 all, 32 confirm.\n");
+    if (why) std::fprintf(stderr, "vormacro: %s (see 'vormacro --help')\n", why);
+    std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
@@ -83,8 +87,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "--help" || args[0] == "-h") {
-        usage(nullptr);
+        std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (args[0] == "--version") {
+        std::puts("vormacro " VX_VERSION);
+        return 0;
+    }
+    if (args[0].size() > 1 && args[0][0] == '-') {
+        std::fprintf(stderr, "vormacro: unknown option '%.*s' (see 'vormacro --help')\n",
+                     static_cast<int>(args[0].size()), args[0].data());
+        return kExitUsage;
     }
     const ExportInfo* e = find_export(args[0]);
     if (!e) return usage("unknown export");

@@ -43,8 +43,12 @@ std::string text(int number) {
     case TwoNames:
         return "%s : %s";
     case Usage:
-        return "usage: vodiff --composite [--blanks 0|1] [--refine 0|1] LEFT RIGHT\n"
+        return "usage: vodiff                          the window, empty\n"
+               "       vodiff [--compare] LEFT RIGHT     the window, comparing two files or\n"
+               "                                         two directories\n"
+               "       vodiff --composite [--blanks 0|1] [--refine 0|1] LEFT RIGHT\n"
                "       vodiff --dirs [--hidden 0|1] LEFT RIGHT\n"
+               "       vodiff --help | --version\n"
                "--composite writes the merged text of two files, each line behind its marker;\n"
                "--dirs lists the files of two directories with their verdicts.\n"
                "--blanks 1 ignores spaces, tabs and blank lines; --refine 0 keeps the plain\n"

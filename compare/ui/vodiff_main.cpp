@@ -40,7 +40,27 @@ int main(int argc, char** argv) {
     vx::compare::set_abort_handler([] { std::_Exit(vx::compare::kExitTrouble); });
     vx::compare::CommandIo io{[](std::string_view s) { return vx::files::write_all(1, s); },
                               [](std::string_view s) { vx::files::write_all(2, s); }};
+    // The Unix habits first: --help and --version answer at once, an unknown option is named.
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            io.out(vx::compare::usage_text());
+            return 0;
+        }
+        if (a == "--version") {
+            io.out("vodiff " VX_VERSION "\n");
+            return 0;
+        }
+    }
     if (vx::compare::wants_command_line(args)) return vx::compare::run_command_line(args, io);
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a.size() > 1 && a[0] == '-' && a != "--compare" && a.rfind("-platform", 0) != 0 &&
+            a.rfind("-style", 0) != 0 && a.rfind("-display", 0) != 0) {
+            io.err("vodiff: unknown option '" + a + "' (see 'vodiff --help')\n");
+            return vx::compare::kExitTrouble;
+        }
+    }
 #if !VX_VODIFF_WINDOW
     // A build without Qt has the command-line modes only.
     io.err(vx::compare::usage_text());

@@ -67,3 +67,33 @@ TEST(CommandLine, WaitReturnsWhenTheFilesWindowClosesAndFailsWhenTheEditorDies) 
 }
 
 } // namespace
+
+namespace {
+using namespace vx::e2e;
+
+// vodiff and vormacro answer --help and --version on standard output and name an unknown
+// option on standard error.
+TEST(CommandLine, TheOtherProgramsKnowHelpVersionAndUnknownOptions) {
+    struct Case {
+        std::string program, arg;
+        int code;
+        std::string out, err;
+    };
+    const std::string bin = VX_BIN_DIR;
+    for (const Case& c : {Case{"vodiff", "--help", 0, "usage: vodiff", ""},
+                          Case{"vodiff", "--version", 0, "vodiff ", ""},
+                          Case{"vodiff", "--bogus", 2, "", "unknown option '--bogus'"},
+                          Case{"vormacro", "--help", 0, "usage: vormacro", ""},
+                          Case{"vormacro", "--version", 0, "vormacro ", ""},
+                          Case{"vormacro", "--bogus", 64, "", "unknown option '--bogus'"}}) {
+        const std::string out = ::testing::TempDir() + "vx_cli_out", err = out + ".err";
+        const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + bin + "/" + c.program + "' " +
+                                c.arg + " > '" + out + "' 2> '" + err + "'";
+        const int st = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(st), c.code) << c.program << " " << c.arg;
+        EXPECT_NE(read_file(out).find(c.out), std::string::npos) << c.program << " " << c.arg;
+        EXPECT_NE(read_file(err).find(c.err), std::string::npos) << c.program << " " << c.arg;
+    }
+}
+
+} // namespace

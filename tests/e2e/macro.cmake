@@ -30,7 +30,7 @@ vx_test(e2e_cli
             ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
             ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
     DEPS vx_paths vx_profile)
-foreach(program vorelix vormacro_cli)
+foreach(program vorelix vodiff vormacro_cli)
     if(TARGET ${program} AND TARGET e2e_cli)
         add_dependencies(e2e_cli ${program})
     endif()
