@@ -1,9 +1,12 @@
 #include "editor/app/document_options.h"
 
+#include "platform/host/codepage.h"
+
 namespace vx::app {
 
 void apply_settings(const Settings& s, core::FileOptions& o) {
     o.tab_size = s.tab_size;
+    o.utf8 = s.charset == codepage::kUtf8Charset;
     o.new_line_end = static_cast<core::LineEndKind>(s.line_end & 3);
     o.lock_files = s.lock_files;
     o.bk_drive = s.bk_drive;
@@ -17,6 +20,7 @@ void apply_settings(const Settings& s, core::FileOptions& o) {
 
 void apply_settings(const Settings& s, core::EditOptions& o) {
     o.tab_size = s.tab_size;
+    o.tab_chars = s.tabs;
     o.word_wrap = s.word_wrap;
     o.auto_indent = s.auto_indent;
     o.insert = s.insert;

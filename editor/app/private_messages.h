@@ -45,8 +45,10 @@ struct DocumentSnapshot {
     bool can_undo = false;
     bool can_redo = false;
     bool insert_mode = true;
-    std::string title;               // the window title without a trailing "*"
-    unsigned char char_at_caret = 0; // 0 past the end of the line
+    std::string title; // the window title without a trailing "*"
+    // The character at the caret: its code point in a UTF-8 document, its byte in an 8-bit
+    // one; 0 past the end of the line.
+    std::uint32_t char_at_caret = 0;
 };
 
 // The frame's side of the messages: the document windows, the commands and the dialogs.

@@ -116,6 +116,7 @@ Settings read_settings(const std::string& ini_path, const std::string& data_dir)
     s.screen_font = r.text("SCREENFONT", "", sz::kFontFace);
     s.screen_size = r.integer("SCREENSIZE", s.screen_size);
     s.charset = r.integer("CHARSET", s.charset);
+    s.tabs = r.flag("TABS", s.tabs);
     s.weight = r.integer("WEIGHT", s.weight);
     s.italics = r.flag("ITALICS", s.italics);
     s.match_case = r.flag("CASE", s.match_case);

@@ -5,8 +5,10 @@
 #include "editor/app/file_filters.h"
 
 #include <array>
+#include <clocale>
 #include <cstddef>
 #include <functional>
+#include <langinfo.h>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,18 @@ inline constexpr int kLineEndLf = 2;
 
 // Every key of [Vorelix], with its default. Flags read true for any value but 0 and are
 // written as 0 or 1; integers are kept as read unless noted.
+// 65001 (UTF-8) when the locale's character codeset is UTF-8, else 0 (ANSI).
+inline int default_charset() {
+    // The codeset of the locale the user runs in (LC_ALL, LC_CTYPE, LANG).
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    const std::string cs = codeset ? codeset : "";
+    std::setlocale(LC_CTYPE, before.c_str());
+    return cs == "UTF-8" || cs == "utf8" ? 65001 : 0; // CHARSET's UTF-8 and ANSI values
+}
+
 struct Settings {
     // Frame placement. WIDTH 0 means no placement was saved.
     int x = 0, y = 0, width = 0, height = 0;
@@ -70,7 +84,10 @@ struct Settings {
     bool hscroll = true;
     std::string screen_font;
     int screen_size = 10;
-    int charset = 0;
+    // CHARSET: 0 ANSI (Windows-1252), 255 OEM (437), 65001 UTF-8; its default is UTF-8 when
+    // the locale's codeset is, else ANSI. Each document keeps the set it was opened with.
+    int charset = default_charset();
+    bool tabs = false; // TABS: the Tab key inserts a tab character
     int weight = 400;
     bool italics = false;
     bool match_case = true; // CASE

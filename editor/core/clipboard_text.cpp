@@ -35,30 +35,10 @@ std::string convert_line_ends(std::string_view text, std::string_view line_end) 
     return out;
 }
 
-std::string expand_tabs(std::string_view text, int tab_size) {
-    if (text.find('\t') == std::string_view::npos) return std::string(text);
-    if (tab_size < 1) tab_size = 1;
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    std::size_t column = 0;
-    for (char c : text) {
-        if (c == '\t') {
-            std::size_t n =
-                static_cast<std::size_t>(tab_size) - column % static_cast<std::size_t>(tab_size);
-            out.append(n, ' ');
-            column += n;
-        } else {
-            out.push_back(c);
-            column = (c == '\r' || c == '\n') ? 0 : column + 1;
-        }
-    }
-    return out;
-}
-
-std::string paste_form(std::string_view clipboard, std::string_view line_end, int tab_size) {
+std::string paste_form(std::string_view clipboard, std::string_view line_end) {
     std::size_t nul = clipboard.find('\0');
     if (nul != std::string_view::npos) clipboard = clipboard.substr(0, nul);
-    return expand_tabs(convert_line_ends(clipboard, line_end), tab_size);
+    return convert_line_ends(clipboard, line_end);
 }
 
 } // namespace vx::core

@@ -18,11 +18,8 @@ bool starts_lf_cr(std::string_view text);
 // Every line end of `text` replaced by `line_end`; text without CR or LF stays as it is.
 std::string convert_line_ends(std::string_view text, std::string_view line_end);
 
-// Tabs expanded to spaces at `tab_size` stops; the column restarts after every CR or LF.
-std::string expand_tabs(std::string_view text, int tab_size);
-
 // The clipboard's text as a document takes it: cut at a NUL (where clipboard text
-// ends), line ends converted to `line_end`, tabs expanded.
-std::string paste_form(std::string_view clipboard, std::string_view line_end, int tab_size);
+// ends), line ends converted to `line_end`; tabs stay tabs.
+std::string paste_form(std::string_view clipboard, std::string_view line_end);
 
 } // namespace vx::core

@@ -57,6 +57,16 @@ class Document {
                                         doc_flags::LineEndShift);
     }
     void set_line_end_kind(LineEndKind k);
+    // --- characters and tabs, kept from the document's load (a later CHARSET applies to
+    // documents opened afterwards)
+    // The text is UTF-8 (CHARSET 65001), else bytes of an 8-bit set.
+    bool utf8() const { return utf8_; }
+    void set_utf8(bool on) { utf8_ = on; }
+    // The Tab key inserts a tab character here: a makefile, or a file whose indentation
+    // already uses tabs.
+    bool tab_key_inserts_tab() const { return tab_key_tab_; }
+    void set_tab_key_inserts_tab(bool on) { tab_key_tab_ = on; }
+
     // The sequence in force for every test of this document's text.
     const LineEnd& line_end() const { return line_end_; }
 
@@ -137,6 +147,8 @@ class Document {
     mutable TextBlock* first_ = nullptr; // some block of the chain; first_block() walks back
     std::uint32_t line_count_ = 1;
     std::uint32_t scroll_scale_ = 1;
+    bool utf8_ = false;
+    bool tab_key_tab_ = false;
     std::uint8_t flags_ = 0;
     LineEnd line_end_{};
     int lock_fd_ = -1;

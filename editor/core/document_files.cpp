@@ -1,6 +1,7 @@
 // Loading and merging files into documents.
 #include "editor/core/document_files.h"
 
+#include "editor/core/cell_map.h"
 #include "editor/core/core_texts.h"
 #include "platform/host/host.h"
 
@@ -99,13 +100,32 @@ bool file_is_read_only(const std::string& path) {
     return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
+bool is_makefile_name(std::string_view path) {
+    std::string_view name = path.substr(path.find_last_of('/') + 1);
+    return name == "Makefile" || name == "makefile" || name == "GNUmakefile" ||
+           (name.size() > 3 && name.substr(name.size() - 3) == ".mk");
+}
+
+bool indents_with_tabs(const Document& doc) {
+    // The first block (up to some 16 KB of the file) is a fair sample of its indentation.
+    const TextBlock* b = doc.first_block();
+    std::string_view text = b->text();
+    std::size_t tabbed = 0, spaced = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\t') ++tabbed;
+        if (text[at] == ' ') ++spaced;
+        std::size_t n = text.find_first_of("\r\n", at);
+        if (n == std::string_view::npos) break;
+        at = n + 1;
+    }
+    return tabbed > 0 && tabbed >= spaced;
+}
+
 LoadStatus load_file(EditView& view, const std::string& path, const FileOptions& options) {
     int fd = open_for_reading(path, options.lock_files);
     if (fd < 0) return LoadStatus::CannotOpen;
     ReadRequest req;
     req.chunk = kLoadChunk;
-    req.tab_size = options.tab_size;
-    req.keep_tabs = options.keep_tabs;
     req.replace_nuls = ask_nul_question;
     ReadResult r = read_text(fd_source(fd), req);
     LoadStatus s = status_of(r.status);
@@ -130,6 +150,8 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
         ::close(fd);
     doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
+    doc.set_utf8(options.utf8);
+    doc.set_tab_key_inserts_tab(is_makefile_name(path) || indents_with_tabs(doc));
     if (!view.reset_to_start()) {
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;
@@ -192,8 +214,6 @@ LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions
     if (fd < 0) return LoadStatus::CannotOpen;
     ReadRequest req;
     req.chunk = kMergeChunk;
-    req.tab_size = options.tab_size;
-    req.keep_tabs = options.keep_tabs;
     req.convert_to = doc.line_end_kind();
     req.replace_nuls = ask_nul_question;
     ReadResult r = read_text(fd_source(fd), req);
@@ -207,9 +227,14 @@ LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions
 
     LineRecord* cur = view.current_line();
     // A cursor beyond the end of the line pads the line with spaces up to it.
-    if (cur->text && view.column() > view.first_column() &&
-        static_cast<std::uint32_t>(view.column() - view.first_column()) >= cur->length)
-        view.insert_text(cur, view.column() - 1u, {});
+    if (cur->text) {
+        const CellRules rules{static_cast<std::uint32_t>(sane_tab_size(options.tab_size)),
+                              doc.utf8()};
+        std::string_view text = cur->visible(doc.line_end());
+        CellPos at =
+            byte_of_cell(text, static_cast<std::uint64_t>(view.column() - 1), rules, Snap::Before);
+        if (at.byte > text.size()) view.insert_text(cur, at.byte, {});
+    }
 
     std::uint32_t top_no = view.top_line_number(), cur_no = view.current_line_number();
     if (doc.empty()) {

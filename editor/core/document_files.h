@@ -6,6 +6,7 @@
 #include "editor/core/text_reader.h"
 
 #include <string>
+#include <string_view>
 
 namespace vx::core {
 
@@ -24,6 +25,11 @@ enum class LoadStatus {
 // LOCKFILES the file stays open under a shared flock as the document's lock handle; a file
 // another program holds locked for writing counts as one that cannot be opened. On failure
 // the document is left as it was (empty) and the reason reported as noted above.
+// Makefile, makefile, GNUmakefile and *.mk: names whose Tab key inserts a tab.
+bool is_makefile_name(std::string_view path);
+// More of the lines that start with a blank start with a tab than with a space.
+bool indents_with_tabs(const Document& doc);
+
 LoadStatus load_file(EditView& view, const std::string& path, const FileOptions& options);
 
 // Replaces the text of the view's document by the file's, as load_file reads it (the NUL

@@ -519,10 +519,6 @@ TextPos EditView::pos_in(const LineRecord* r, std::uint32_t at) const {
     return {r->block, r->offset + std::min(at, r->visible_length(line_end()))};
 }
 
-TextPos EditView::cursor_pos() const {
-    return pos_in(current_, column_ > 0 ? column_ - 1u : 0u);
-}
-
 // ---------------------------------------------------------------- primitive edits
 
 bool EditView::split_block_after(LineRecord* r) {

@@ -125,9 +125,7 @@ class EditView {
         if (stale_) refresh();
     }
 
-    // --- positions
-    // The cursor's byte in its block: the line's offset plus min(column - 1, visible length).
-    TextPos cursor_pos() const;
+    // --- positions (columns are cells: the editor turns them into bytes)
     TextPos pos_in(const LineRecord* r, std::uint32_t at) const;
 
     // --- the primitive edits every higher operation reduces to. Each works on the record's

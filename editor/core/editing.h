@@ -2,6 +2,7 @@
 // clipboard, and undo and redo over the document's shared history.
 #pragma once
 
+#include "editor/core/cell_map.h"
 #include "editor/core/edit_view.h"
 #include "editor/core/editing_options.h"
 #include "editor/core/recorder_sink.h"
@@ -40,11 +41,15 @@ class Editor {
     // Types one byte at the cursor (insert or overtype mode, padding a line that is short
     // of the cursor). CR and LF make a New line; NUL is refused.
     bool insert_char(unsigned char c, bool redraw = true);
+    // Types one whole character: its 1 to 4 bytes in the document's character set.
+    bool insert_char(std::string_view character, bool redraw = true);
     bool new_line();
     bool delete_char(); // Delete: the selection, the character, or joining the next line
     bool backspace();
     bool join_with_previous();
-    bool tab();      // indent with a stream selection, else spaces to the next tab stop
+    // Indent with a stream selection, else a tab character (TABS, a makefile, a file indented
+    // with tabs) or spaces to the next tab stop.
+    bool tab();
     bool back_tab(); // outdent with a stream selection, else the cursor to the previous stop
     // Types a string: 8 is Backspace, a line end (CR LF, LF CR, CR or LF) New line, 27 is
     // ignored, NUL ends it; the selection is cleared first, not deleted.
@@ -57,6 +62,14 @@ class Editor {
     void sync_view();
 
     // --- the cursor (no recording, no scrolling: the view places the window)
+    // The rules of the byte-to-cell map for this document (TABSIZE, its character set).
+    CellRules rules() const;
+    // The byte of line r at a column (cells from 1): the start of the unit that holds the
+    // cell; past the text one byte per cell. And the column where byte `at` stands.
+    std::uint32_t byte_of_column(const LineRecord* r, std::uint32_t column) const;
+    std::uint32_t column_of_byte(const LineRecord* r, std::uint32_t at) const;
+    // The cursor's byte in its line, as byte_of_column.
+    std::uint32_t cursor_byte() const;
     // Moves to a line (clamped to the document) and a column (1..kMaxColumn).
     void go_to(std::uint32_t line, std::uint32_t column);
 
@@ -100,9 +113,12 @@ class Editor {
                                                              std::string_view text);
 
     // A line and column turned into a block position (the column clamped to the text).
+    // `column` counts bytes from 1 (the form of undo records); `cell_column` is the same
+    // place in cells from 1.
     struct LinePos {
         std::uint32_t line = 1;
         std::uint32_t column = 1;
+        std::uint32_t cell_column = 1;
         TextBlock* block = nullptr;
         std::uint32_t offset = 0;      // the column's byte in the block
         std::uint32_t line_offset = 0; // the line's first byte in the block
@@ -111,6 +127,8 @@ class Editor {
     // The position of a line (clamped to the document) and column, found from the cursor's
     // block by counting lines block by block; the cache is not touched.
     LinePos locate(std::uint32_t line, std::uint32_t column);
+    // The same with the column in cells (a selection's ends, a column the user sees).
+    LinePos locate_cell(std::uint32_t line, std::uint32_t cell_column);
 
   private:
     // Groups the records made while it lives into one undo step.
@@ -128,9 +146,9 @@ class Editor {
     bool editable_line() const { return view_.current_line() && view_.current_line()->text; }
     std::uint32_t vis(const LineRecord* r) const { return r->visible_length(view_.line_end()); }
     void record(UndoRecord r);
-    void record_padding(std::uint32_t line, std::uint32_t from_col, std::uint32_t to_col);
 
-    bool type_byte(unsigned char c);
+    bool type_text(std::string_view character);
+    bool tab_inserts_tab() const;
     bool pad_cursor_line();
     bool delete_at_cursor();
     bool split_at_cursor(bool indent, bool record_it);
@@ -154,6 +172,9 @@ class Editor {
         std::uint32_t top = 1, bottom = 1, left = 1, right = 1; // column block
     };
     std::optional<std::pair<LinePos, LinePos>> stream_range();
+    std::string block_row(std::string_view line, std::uint32_t left, std::uint32_t right) const;
+    std::pair<std::uint32_t, std::uint32_t> block_bytes(const LineRecord* r, std::uint32_t left,
+                                                        std::uint32_t right) const;
     std::string column_text(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
                             std::uint32_t right);
     bool column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,

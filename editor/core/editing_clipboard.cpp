@@ -56,8 +56,8 @@ bool Editor::column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_
         }
         LineRecord* r = view_.current_line();
         if (!r->text) continue;
-        std::uint32_t v = vis(r);
-        if (left - 1 < v) ok = view_.remove_text(r, left - 1, std::min(right - 1, v) - (left - 1));
+        auto [from, to] = block_bytes(r, left, right);
+        if (to > from) ok = view_.remove_text(r, from, to - from);
     }
     go_to(top, left);
     return ok;
@@ -120,7 +120,7 @@ bool Editor::stream_paste(std::string_view text) {
     if (!pad_cursor_line()) return false;
     std::uint32_t line = view_.current_line_number(), col = view_.column();
     bool was_empty = view_.current_line()->text == nullptr;
-    LinePos p = locate(line, col);
+    LinePos p = locate_cell(line, col);
     if (!insert_raw(p, text)) return false;
     auto [el, ec] = end_of_insert(line, p.column, text);
     UndoRecord rec;
@@ -167,11 +167,15 @@ bool Editor::column_paste(std::string_view block) {
         }
         const std::string& row = cb.rows[i];
         LineRecord* r = view_.current_line();
-        if (ok && overtype && r->text && col0 - 1 < vis(r))
-            ok = view_.remove_text(r, col0 - 1,
-                                   std::min<std::uint32_t>(static_cast<std::uint32_t>(row.size()),
-                                                           vis(r) - (col0 - 1)));
-        if (ok && !row.empty()) ok = view_.insert_text(view_.current_line(), col0 - 1, row);
+        const auto width = static_cast<std::uint32_t>(line_cells(row, rules()));
+        if (ok && overtype && r->text) {
+            auto [from, to] = block_bytes(r, col0, col0 + width);
+            if (to > from) ok = view_.remove_text(r, from, to - from);
+        }
+        // The row goes in at the block's column in cells (padded when the line is short).
+        if (ok && !row.empty())
+            ok = view_.insert_text(view_.current_line(),
+                                   byte_of_column(view_.current_line(), col0), row);
     }
     record(std::move(rec));
     go_to(line0, col0);
@@ -190,7 +194,7 @@ bool Editor::paste() {
     // The clipboard is looked at before the selection goes.
     std::optional<std::string> clip = host().clipboard_text();
     std::string text =
-        clip ? paste_form(*clip, view_.line_end().view(), opt_.tab()) : std::string();
+        clip ? paste_form(*clip, view_.line_end().view()) : std::string();
     if (text.empty()) {
         info_box(edit_text::NothingToPaste, edit_text::EditPasteCaption);
         return false;

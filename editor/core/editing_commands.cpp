@@ -119,6 +119,12 @@ void EditCommands::clear_selection() {
 }
 
 bool EditCommands::character(unsigned char c) {
+    return character(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+bool EditCommands::character(std::string_view ch) {
+    if (ch.empty()) return false;
+    const auto c = static_cast<unsigned char>(ch[0]);
     if (c != '\r' && c != '\n' && c < 32) return false; // Esc and other controls
     if (ed_.selection().exists) {
         report(rec_, rec::EndSel);
@@ -133,9 +139,8 @@ bool EditCommands::character(unsigned char c) {
         ed_.clear_selection();
         return new_line();
     }
-    char s[2] = {static_cast<char>(c), 0};
-    report(rec_, rec::InsString, {std::string_view(s, 1)});
-    return ed_.insert_char(c, true);
+    report(rec_, rec::InsString, {ch});
+    return ed_.insert_char(ch, true);
 }
 
 bool EditCommands::new_line() {

@@ -31,6 +31,7 @@ class EditCommands {
     // A character typed in the window: Enter is vOrNewLine, others vOrInsString with the
     // character; typing over a selection first reports vOrEndSel and vOrCut.
     bool character(unsigned char c);
+    bool character(std::string_view ch);    // one whole character (1 to 4 bytes)
     bool new_line();                        // vOrNewLine
     bool insert_string(std::string_view s); // vOrInsString with the text
 

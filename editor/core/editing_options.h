@@ -1,6 +1,8 @@
 // The settings the editing operations read; the frame fills them from the settings store.
 #pragma once
 
+#include "editor/core/cell_map.h"
+
 #include <array>
 #include <string_view>
 
@@ -14,6 +16,7 @@ struct EditOptions {
     bool word_wrap = false;         // WORDWRAP
     bool auto_indent = true;        // AUTOINDENT
     bool insert = true;             // INSERT: the mode new views start in
+    bool tab_chars = false;         // TABS: the Tab key inserts a tab character
     // Characters marked by INWORD, besides letters and digits of the character set.
     std::array<bool, 256> extra_word_chars{};
 
@@ -23,6 +26,13 @@ struct EditOptions {
             extra_word_chars[c] = true;
     }
     int tab() const { return tab_size < 1 ? 1 : tab_size; }
+
+    // A character of a word: under UTF-8 a letter or digit of any script (or an INWORD byte
+    // below 128); in an 8-bit set the byte's rule below.
+    bool is_word_code(char32_t c, bool utf8) const {
+        if (!utf8 || c < 0x80) return c < 256 && is_word_char(static_cast<unsigned char>(c));
+        return is_letter_or_digit(c);
+    }
 
     // Letters and digits of the ANSI character set (Windows-1252), plus INWORD's marks.
     bool is_word_char(unsigned char c) const {

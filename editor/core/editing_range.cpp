@@ -61,6 +61,28 @@ Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
     p.column = std::min(column, v + 1);
     p.line_offset = off;
     p.offset = off + p.column - 1;
+    p.cell_column = static_cast<std::uint32_t>(
+        cell_of_byte(std::string_view(b->memory + off, v), p.column - 1, rules()) + 1);
+    return p;
+}
+
+Editor::LinePos Editor::locate_cell(std::uint32_t line, std::uint32_t cell_column) {
+    LinePos p = locate(line, 1);
+    const LineEnd& le = view_.line_end();
+    std::string_view text;
+    if (p.block->used > 0) {
+        std::uint32_t len = line_len(p.block, p.line_offset, le);
+        std::string_view whole(p.block->memory + p.line_offset, len);
+        text = whole.substr(0, visible_length(whole, le));
+    }
+    CellPos at = byte_of_cell(text, cell_column < 1 ? 0 : cell_column - 1u, rules(), Snap::Before);
+    if (at.byte > text.size()) { // past the text: its end
+        at.byte = static_cast<std::uint32_t>(text.size());
+        at.cell = line_cells(text, rules());
+    }
+    p.column = at.byte + 1;
+    p.cell_column = static_cast<std::uint32_t>(at.cell + 1);
+    p.offset = p.line_offset + at.byte;
     return p;
 }
 
@@ -147,7 +169,7 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
     }
     doc.bump_structure();
     doc.note_change(&view_);
-    place_after_rebuild(kept, s.block_first, s.line, s.column, row);
+    place_after_rebuild(kept, s.block_first, s.line, s.cell_column, row);
     return true;
 }
 
@@ -207,7 +229,7 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     }
     doc.bump_structure();
     doc.note_change(&view_);
-    place_after_rebuild(first, p.block_first, p.line, p.column, row);
+    place_after_rebuild(first, p.block_first, p.line, p.cell_column, row);
     return true;
 }
 

@@ -177,7 +177,7 @@ std::optional<std::pair<TextPos, TextPos>> Editor::replace_range(TextPos pos, st
         record(std::move(p));
     }
     view_.walk_to({last->block, last->offset + end_at});
-    view_.set_column(end_at + 1);
+    view_.set_column(column_of_byte(last, end_at));
     return std::make_pair(TextPos{r->block, r->offset + at},
                           TextPos{last->block, last->offset + end_at});
 }

@@ -12,7 +12,7 @@ namespace vx::core {
 
 struct FileOptions {
     int tab_size = kDefaultTabSize;               // TABSIZE; outside 1-12 taken as 8
-    bool keep_tabs = false;                       // TABS: always off
+    bool utf8 = false;                            // CHARSET is 65001: documents opened are UTF-8
     LineEndKind new_line_end = LineEndKind::CrLf; // LINEEND: the kind of new documents
     bool lock_files = false;                      // LOCKFILES: hold a flock while a file is open
     // The backup specification. BKDRIVE names no drive here: a non-empty value is a directory

@@ -36,35 +36,41 @@ void Editor::select_all() {
     go_to(1, 1);
     begin_selection();
     LinePos end = locate(UINT32_MAX, UINT32_MAX);
-    go_to(end.line, end.column);
+    go_to(end.line, end.cell_column);
     sel_.end_line = end.line;
-    sel_.end_column = end.column; // may lie past the cursor's last column on a long line
+    sel_.end_column = end.cell_column; // may lie past the cursor's last column on a long line
     sel_.highlighted = true;
 }
 
 bool Editor::select_word() {
     sync_view();
     clear_selection();
-    std::string_view t = view_.current_line()->visible(view_.line_end());
-    auto word = [&](std::size_t i) { return opt_.is_name_char(static_cast<unsigned char>(t[i])); };
-    std::size_t at = view_.column() - 1u;
+    LineRecord* r = view_.current_line();
+    std::string_view t = r->visible(view_.line_end());
+    const CellRules cr = rules();
+    // Word characters are tested per character: under UTF-8 by its code point.
+    auto word = [&](std::uint32_t at) {
+        CellUnit u = unit_at(t, at, 0, cr);
+        return u.kind == UnitKind::Text && (u.code == '_' || opt_.is_word_code(u.code, cr.utf8));
+    };
+    std::uint32_t at = cursor_byte();
     if (at >= t.size() || !word(at)) return false;
-    std::size_t from = at, to = at;
-    while (from > 0 && word(from - 1))
-        --from;
+    std::uint32_t from = at, to = at;
+    while (from > 0 && word(prev_edge(t, from, cr)))
+        from = prev_edge(t, from, cr);
     while (to < t.size() && word(to))
-        ++to;
-    view_.set_column(static_cast<std::uint16_t>(std::min<std::size_t>(from + 1, kMaxColumn)));
+        to = next_edge(t, to, cr);
+    view_.set_column(column_of_byte(r, from));
     begin_selection();
-    view_.set_column(static_cast<std::uint16_t>(std::min<std::size_t>(to + 1, kMaxColumn)));
+    view_.set_column(column_of_byte(r, to));
     update_selection();
     return true;
 }
 
 std::optional<std::pair<Editor::LinePos, Editor::LinePos>> Editor::stream_range() {
     if (!sel_.exists || sel_.column) return std::nullopt;
-    LinePos a = locate(sel_.anchor_line, sel_.anchor_column);
-    LinePos b = locate(sel_.end_line, sel_.end_column);
+    LinePos a = locate_cell(sel_.anchor_line, sel_.anchor_column);
+    LinePos b = locate_cell(sel_.end_line, sel_.end_column);
     if (b.line < a.line || (b.line == a.line && b.column < a.column)) std::swap(a, b);
     return std::make_pair(a, b);
 }
@@ -74,6 +80,42 @@ bool Editor::has_selected_text() {
     if (sel_.column) return sel_.anchor_column != sel_.end_column;
     auto r = stream_range();
     return r && (r->first.line != r->second.line || r->first.column != r->second.column);
+}
+
+// One row of a column block, exactly right - left cells: the units wholly inside the block
+// as they are (a tab as its spaces, so the row keeps its width wherever it goes), the part
+// of a tab or wide character that the block's edge cuts as spaces, spaces past the text.
+std::string Editor::block_row(std::string_view line, std::uint32_t left,
+                              std::uint32_t right) const {
+    const std::uint64_t lo = left - 1u, hi = right - 1u;
+    std::string row;
+    std::uint64_t filled = lo;
+    for_each_unit(line, {}, rules(), [&](const CellUnit& u) {
+        if (u.cell >= hi) return false;
+        const std::uint64_t end = u.cell + u.width;
+        if (end <= lo) return true;
+        if (u.cell >= lo && end <= hi && u.kind != UnitKind::Tab)
+            row.append(line.substr(u.byte, u.length));
+        else
+            row.append(static_cast<std::size_t>(std::min(end, hi) - std::max(u.cell, lo)), ' ');
+        filled = std::min(end, hi);
+        return true;
+    });
+    row.append(static_cast<std::size_t>(hi - filled), ' ');
+    return row;
+}
+
+// The bytes of line r that a column block [left, right) takes: the units that begin inside
+// it (a unit that begins left of the block stays whole).
+std::pair<std::uint32_t, std::uint32_t> Editor::block_bytes(const LineRecord* r, std::uint32_t left,
+                                                            std::uint32_t right) const {
+    std::string_view t = r->visible(view_.line_end());
+    CellPos a = byte_of_cell(t, left - 1u, rules(), Snap::Before);
+    if (a.cell < left - 1u) a = {next_edge(t, a.byte, rules()), 0};
+    CellPos b = byte_of_cell(t, right - 1u, rules(), Snap::Before);
+    if (b.cell < right - 1u) b.byte = next_edge(t, b.byte, rules());
+    auto size = static_cast<std::uint32_t>(t.size());
+    return {std::min(a.byte, size), std::min(std::max(a.byte, b.byte), size)};
 }
 
 std::string Editor::column_text(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
@@ -96,10 +138,7 @@ std::string Editor::column_text(std::uint32_t top, std::uint32_t bottom, std::ui
                 off = 0;
             }
         }
-        std::string row(right - left, ' ');
-        if (left - 1 < line.size())
-            line.substr(left - 1, right - left).copy(row.data(), right - left);
-        rows.push_back(std::move(row));
+        rows.push_back(block_row(line, left, right));
     }
     return make_column_block(rows, le.view());
 }
@@ -128,19 +167,25 @@ std::string Editor::current_word() {
                 return *sel;
         }
     }
-    if (!view_.current_line()) return std::string();
+    if (!view_.current_line() || !view_.current_line()->text) return std::string();
     const std::string_view text = view_.current_line()->visible(view_.line_end());
-    auto is_word = [this](char c) { return opt_.is_name_char(static_cast<unsigned char>(c)); };
-    std::size_t at = view_.column() >= 1 ? static_cast<std::size_t>(view_.column() - 1) : 0;
-    if (at >= text.size() || !is_word(text[at])) {
-        if (at == 0 || at > text.size() || !is_word(text[at - 1])) return std::string();
-        --at; // just after a word: that word
+    const CellRules cr = rules();
+    // Word characters per character: under UTF-8 by code point.
+    auto is_word = [&](std::uint32_t at) {
+        CellUnit u = unit_at(text, at, 0, cr);
+        return u.kind == UnitKind::Text && (u.code == '_' || opt_.is_word_code(u.code, cr.utf8));
+    };
+    std::uint32_t at = cursor_byte();
+    if (at >= text.size() || !is_word(at)) {
+        if (at == 0 || at > text.size() || !is_word(prev_edge(text, at, cr)))
+            return std::string();
+        at = prev_edge(text, at, cr); // just after a word: that word
     }
-    std::size_t start = at, end = at;
-    while (start > 0 && is_word(text[start - 1]))
-        --start;
-    while (end < text.size() && is_word(text[end]))
-        ++end;
+    std::uint32_t start = at, end = at;
+    while (start > 0 && is_word(prev_edge(text, start, cr)))
+        start = prev_edge(text, start, cr);
+    while (end < text.size() && is_word(end))
+        end = next_edge(text, end, cr);
     return std::string(text.substr(start, end - start));
 }
 

@@ -1,10 +1,6 @@
-// Tab expansion of text read from a file, merged or pasted: tabs become spaces to TABSIZE stops.
+// TABSIZE: the distance between tab stops. Tabs stay in the text as one byte each; the
+// byte-to-cell map (cell_map.h) places them on the screen.
 #pragma once
-
-#include "editor/core/line_end.h"
-
-#include <string>
-#include <string_view>
 
 namespace vx::core {
 
@@ -16,27 +12,5 @@ inline constexpr int kMaxTabSize = 12;
 inline int sane_tab_size(int t) {
     return t >= kMinTabSize && t <= kMaxTabSize ? t : kDefaultTabSize;
 }
-
-// Walks text with a column counter that restarts at 0 after every CR or LF. A tab becomes
-// n = size - (column mod size) spaces; with keep_tabs the tab stays and n - 1 spaces follow.
-// At a CR or LF the full length of the line end in force is copied unchanged (a tab there is
-// the second byte of a line end and stays). The state carries from one piece to the next.
-class TabExpander {
-  public:
-    TabExpander(int tab_size, const LineEnd& le, bool keep_tabs = false)
-        : size_(sane_tab_size(tab_size)), le_length_(le.length), keep_tabs_(keep_tabs) {}
-
-    // Appends the expanded piece to `out`; true when it held a tab that was expanded.
-    bool expand(std::string_view piece, std::string& out);
-    // Follows a piece that holds no tab, without copying it.
-    void advance(std::string_view piece);
-
-  private:
-    int size_;
-    int le_length_;
-    bool keep_tabs_;
-    std::size_t column_ = 0; // output column within the line
-    int skip_ = 0;           // bytes of a line end still to copy unchanged
-};
 
 } // namespace vx::core

@@ -1,7 +1,6 @@
 // The chunked reader behind loading and merging.
 #include "editor/core/text_reader.h"
 
-#include "editor/core/tab_expander.h"
 #include "platform/files/fd_io.h"
 
 #include <algorithm>
@@ -86,9 +85,8 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
         return res;
     }
     std::optional<BlockBuilder> builder;
-    std::optional<TabExpander> tabs;
     std::optional<LineEndConverter> converter;
-    std::string converted, expanded;
+    std::string converted;
     bool nul_answered = false, held_ctrl_z = false, first = true;
 
     auto fail = [&](ReadStatus s) {
@@ -96,19 +94,13 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
         res.first = nullptr;
         return res; // the builder frees its chain
     };
-    // Converts, expands and cuts one piece of file text.
+    // Converts and cuts one piece of file text; tabs and every other byte stay as read.
     auto take = [&](std::string_view piece) -> ReadStatus {
         if (converter) {
             converted.clear();
             converter->convert(piece, converted);
             piece = converted;
         }
-        if (std::memchr(piece.data(), '\t', piece.size())) {
-            expanded.clear();
-            bool had = tabs->expand(piece, expanded);
-            return from_builder(builder->append(expanded, had));
-        }
-        tabs->advance(piece);
         return from_builder(builder->append(piece));
     };
 
@@ -133,7 +125,6 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
             if (req.convert_to && file_kind != *req.convert_to)
                 converter.emplace(line_end_of(file_kind), le);
             builder.emplace(le);
-            tabs.emplace(req.tab_size, le, req.keep_tabs);
         }
         if (std::memchr(p, 0, len)) {
             if (!nul_answered) {

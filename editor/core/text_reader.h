@@ -26,8 +26,6 @@ using ByteSource = std::function<ssize_t(char* buf, std::size_t n)>;
 
 struct ReadRequest {
     std::size_t chunk = kLoadChunk;
-    int tab_size = 8;
-    bool keep_tabs = false;
     // Merging: the document's kind; the file's own line ends (judged as loading judges them)
     // become this kind's. Loading: none, the file's kind is kept.
     std::optional<LineEndKind> convert_to;

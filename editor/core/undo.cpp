@@ -19,22 +19,21 @@ UndoHeap& shared_undo_heap(EditView& view) {
     return *view.undo_heap;
 }
 
-namespace {
-
-// The column right of `column`, as moving right after typing gives (none past the last).
-std::uint16_t after_column(std::uint32_t column) {
-    return static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column + 1, 1, kMaxColumn));
-}
-
-} // namespace
-
 // Replays one record backwards (undoing) or forwards. Positions come from the record;
 // false when the text no longer allows it.
 bool Editor::replay(const UndoRecord& r, bool undoing) {
+    // Records hold byte columns (a TABSIZE changed since leaves them true); the caret goes
+    // to the cell where the byte now stands. Column blocks hold cells.
     auto at = [&](std::uint32_t line, std::uint32_t col) {
         go_to(line, 1);
-        view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(col, 1, kMaxColumn)));
-        return view_.current_line_number() == line ? view_.current_line() : nullptr;
+        if (view_.current_line_number() != line) return static_cast<LineRecord*>(nullptr);
+        view_.set_column(column_of_byte(view_.current_line(), col < 1 ? 0 : col - 1));
+        return view_.current_line();
+    };
+    auto at_cell = [&](std::uint32_t line, std::uint32_t col) { go_to(line, col); };
+    // The character of a record of one character (older records hold one byte in `value`).
+    auto one = [&](const std::string& text, unsigned char value) {
+        return text.empty() ? std::string(1, static_cast<char>(value)) : text;
     };
     bool ok = false;
     switch (r.kind) {
@@ -43,19 +42,25 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         bool remove = (r.kind == UndoKind::InsertChar) == undoing;
         LineRecord* l = at(r.first_line, r.first_column);
         if (!l) return false;
-        ok = remove ? view_.remove_text(l, r.first_column - 1, 1)
-                    : view_.insert_text(l, r.first_column - 1,
-                                        std::string(1, static_cast<char>(r.value)));
+        const std::string ch = one(r.text, r.value);
+        const auto n = static_cast<std::uint32_t>(ch.size());
+        ok = remove ? l->text && r.first_column - 1 + n <= vis(l) &&
+                          l->visible(view_.line_end()).substr(r.first_column - 1, n) == ch &&
+                          view_.remove_text(l, r.first_column - 1, n)
+                    : view_.insert_text(l, r.first_column - 1, ch);
         // A retyped character leaves the caret after it, as typing does.
-        if (ok && !remove) view_.set_column(after_column(r.first_column));
+        if (ok && !remove) view_.set_column(column_of_byte(l, r.first_column - 1 + n));
         break;
     }
     case UndoKind::Overtype: {
         LineRecord* l = at(r.first_line, r.first_column);
         if (!l || !l->text || r.first_column - 1 >= vis(l)) return false;
-        char c = static_cast<char>(undoing ? r.replaced : r.value);
-        ok = view_.replace_text(l, r.first_column - 1, 1, std::string_view(&c, 1));
-        if (ok) view_.set_column(after_column(r.first_column));
+        const std::string now = undoing ? one(r.text, r.value) : one(r.before, r.replaced);
+        const std::string put = undoing ? one(r.before, r.replaced) : one(r.text, r.value);
+        ok = view_.replace_text(l, r.first_column - 1, static_cast<std::uint32_t>(now.size()), put);
+        if (ok)
+            view_.set_column(
+                column_of_byte(l, r.first_column - 1 + static_cast<std::uint32_t>(put.size())));
         break;
     }
     case UndoKind::DeleteStream:
@@ -88,7 +93,8 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
             LineRecord* nr = view_.split_line(l, c - 1);
             ok = nr != nullptr;
             if (ok && r.second_column > 1)
-                ok = view_.insert_text(nr, 0, std::string(r.second_column - 1, ' '));
+                ok = view_.insert_text(
+                    nr, 0, r.text.empty() ? std::string(r.second_column - 1, ' ') : r.text);
             at(r.second_line, r.second_column);
         }
         break;
@@ -114,13 +120,13 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         } else if (r.kind == UndoKind::DeleteColumn) {
             ok = column_delete(r.first_line, r.second_line, r.first_column, r.second_column);
         } else {
-            at(r.first_line, r.first_column);
+            at_cell(r.first_line, r.first_column);
             bool was = view_.insert_mode();
             view_.set_insert_mode(r.value == 0);
             ok = column_paste(r.text);
             view_.set_insert_mode(was);
         }
-        at(r.first_line, r.first_column);
+        at_cell(r.first_line, r.first_column);
         break;
     }
     case UndoKind::Unused:

@@ -322,6 +322,7 @@ constexpr NumberedText kTexts[] = {
     {2621, "minutes"},
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
+    {2750, "This character cannot be stored in the document's character set."},
 
     // Files on disk.
     {2700, "The backup of %s could not be made; the file was saved without one."},

@@ -12,7 +12,16 @@ namespace vx::search {
 using core::TextPos;
 
 TextPos EditorWindow::caret() {
-    return ed_.view().cursor_pos();
+    core::EditView& v = ed_.view();
+    v.ensure_fresh();
+    const core::LineRecord* r = v.current_line();
+    if (!r) return {};
+    return {r->block, r->offset + std::min(ed_.cursor_byte(), r->visible_length(v.line_end()))};
+}
+
+std::uint32_t EditorWindow::caret_column() {
+    ed_.view().ensure_fresh();
+    return ed_.cursor_byte() + 1;
 }
 
 std::string_view EditorWindow::caret_line() {
@@ -32,8 +41,9 @@ bool EditorWindow::walk_to(TextPos pos) {
 
 std::pair<std::uint32_t, std::uint32_t> EditorWindow::line_column(TextPos pos) {
     core::EditView& v = ed_.view();
-    if (!walk_to(pos)) return {v.current_line_number(), v.column()};
-    return {v.current_line_number(), pos.offset - v.current_line()->offset + 1};
+    if (!walk_to(pos)) return {v.current_line_number(), static_cast<std::uint32_t>(v.column())};
+    return {v.current_line_number(),
+            ed_.column_of_byte(v.current_line(), pos.offset - v.current_line()->offset)};
 }
 
 std::optional<Selection> EditorWindow::selection() {

@@ -23,7 +23,7 @@ class EditorWindow final : public SearchWindow {
     core::Document& document() override { return ed_.view().document(); }
     core::TextPos caret() override;
     std::string_view caret_line() override;
-    std::uint32_t caret_column() override { return ed_.view().column(); }
+    std::uint32_t caret_column() override;
     std::optional<Selection> selection() override;
     void remove_selection() override { ed_.clear_selection(); }
     void select_match(core::TextPos pos, std::uint32_t length, bool caret_at_start) override;
@@ -36,7 +36,7 @@ class EditorWindow final : public SearchWindow {
     // Makes the line holding pos the view's current line, walking the cache from the
     // current line; false when the position is not in the document.
     bool walk_to(core::TextPos pos);
-    // The line and column of a position (the current line is walked there).
+    // The line and column (cells, from 1) of a position (the current line is walked there).
     std::pair<std::uint32_t, std::uint32_t> line_column(core::TextPos pos);
     core::Editor& ed_;
     std::uint32_t rows_shown_;

@@ -21,10 +21,11 @@ class SearchWindow {
 
     virtual core::Document& document() = 0;
 
-    // The caret as a text position: its line's offset plus the column - 1, at most the end
-    // of the line's text.
+    // The caret as a text position: its line's offset plus the caret's byte in the line, at
+    // most the end of the line's text.
     virtual core::TextPos caret() = 0;
-    // The current line's text without its line end, and the caret column (from 1).
+    // The current line's text without its line end, and the caret's byte in it plus 1 (past
+    // the text when the caret stands beyond its end).
     virtual std::string_view caret_line() = 0;
     virtual std::uint32_t caret_column() = 0;
 

@@ -106,9 +106,15 @@ void ViewInput::clear_highlighted(bool report_it) {
 }
 
 void ViewInput::character(unsigned char c) {
+    character(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+void ViewInput::character(std::string_view ch) {
     core::CheckOnReturn check(model_.edit_view(), "character");
+    if (ch.empty()) return;
+    const auto c = static_cast<unsigned char>(ch[0]);
     if (c != 13 && c < 32) return; // Esc and the other control characters type nothing
-    edit([&] { return commands_->character(c); });
+    edit([&] { return commands_->character(ch); });
 }
 
 bool ViewInput::movement(std::uint16_t command) {

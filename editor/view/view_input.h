@@ -65,6 +65,8 @@ class ViewInput {
     // A character message (a byte of the screen character set): Enter (13) breaks the line,
     // other bytes below 32 are ignored, the rest are typed (over the selection, replacing it).
     void character(unsigned char c);
+    // One whole typed character: 1 to 4 bytes of the document's character set.
+    void character(std::string_view ch);
 
     // Routes a command to the window; false when it is not one of the window's commands
     // (5015–5058).

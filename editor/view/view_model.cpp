@@ -83,9 +83,40 @@ void ViewModel::scroll_left_by(int columns) {
     surface_->scroll_bars_changed();
 }
 
+core::CellRules ViewModel::rules() const {
+    return {static_cast<std::uint32_t>(options_.tab()), document().utf8()};
+}
+
+std::string_view ViewModel::cursor_text() const {
+    const core::LineRecord* r = view_.current_line();
+    return r && r->text ? r->visible(view_.line_end()) : std::string_view();
+}
+
+std::uint32_t ViewModel::cursor_byte() const {
+    return core::byte_of_cell(cursor_text(), static_cast<std::uint64_t>(view_.column() - 1),
+                              rules(), core::Snap::Before)
+        .byte;
+}
+
+void ViewModel::set_column_at_byte(std::uint32_t at) {
+    view_.set_column(static_cast<std::int64_t>(core::cell_of_byte(cursor_text(), at, rules())) + 1);
+}
+
+void ViewModel::snap_column(core::Snap snap) {
+    const core::CellPos p = core::byte_of_cell(
+        cursor_text(), static_cast<std::uint64_t>(view_.column() - 1), rules(), snap);
+    view_.set_column(static_cast<std::int64_t>(p.cell) + 1);
+}
+
 void ViewModel::right() {
     view_.ensure_fresh();
-    view_.set_column(view_.column() + 1);
+    // One caret unit on: a whole character, a tab, an escaped byte; past the text one cell.
+    const std::string_view text = cursor_text();
+    const std::uint32_t at = cursor_byte();
+    if (at < text.size())
+        set_column_at_byte(core::next_edge(text, at, rules()));
+    else
+        view_.set_column(view_.column() + 1);
     if (view_.column() - view_.first_column() > visible_columns()) scroll_right_by(options_.tab());
     moved();
 }
@@ -98,7 +129,12 @@ void ViewModel::left() {
         if (view_.current_line_number() != before) end();
         return;
     }
-    view_.set_column(view_.column() - 1);
+    const std::string_view text = cursor_text();
+    const std::uint32_t at = cursor_byte();
+    if (at <= text.size())
+        set_column_at_byte(at > 0 ? core::prev_edge(text, at, rules()) : 0);
+    else
+        view_.set_column(view_.column() - 1);
     if (view_.column() <= view_.first_column())
         scroll_left_by(std::min<int>(view_.first_column(), options_.tab()));
     moved();
@@ -114,6 +150,7 @@ void ViewModel::up() {
             surface_->scroll_rows(1);
         }
         cursor_up_one();
+        snap_column(core::Snap::Before);
         moved();
         surface_->scroll_bars_changed();
         return;
@@ -128,6 +165,7 @@ void ViewModel::up() {
     }
     if (!any) return;
     if (top_moved) surface_->scroll_rows(top_moved);
+    snap_column(core::Snap::Before);
     moved();
     surface_->scroll_bars_changed();
 }
@@ -143,6 +181,7 @@ void ViewModel::down() {
         }
         cursor_down_one();
         raise_count();
+        snap_column(core::Snap::Before);
         moved();
         surface_->scroll_bars_changed();
         return;
@@ -158,8 +197,15 @@ void ViewModel::down() {
     if (!any) return;
     raise_count();
     if (top_moved) surface_->scroll_rows(-top_moved);
+    snap_column(core::Snap::Before);
     moved();
     surface_->scroll_bars_changed();
+}
+
+bool ViewModel::word_stop(std::string_view text, std::uint32_t at) const {
+    const core::CellUnit u = core::unit_at(text, at, 0, rules());
+    return u.kind == core::UnitKind::Text &&
+           (u.code == '_' || u.code == '.' || options_.is_word_code(u.code, rules().utf8));
 }
 
 void ViewModel::word_left() {
@@ -169,38 +215,38 @@ void ViewModel::word_left() {
         left(); // up a line and to its end
         if (view_.column() == 1) return;
     }
-    const std::string_view text = view_.current_line()->visible(view_.line_end());
+    const std::string_view text = cursor_text();
     if (text.empty()) {
         set_column(1);
         return;
     }
-    int i = std::min<int>(view_.column() - 1, static_cast<int>(text.size())) - 1;
-    auto at = [&](int k) { return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]); };
-    while (i >= 0 && !is_word(at(i)) && at(i) != '.')
-        --i;
-    while (i >= 0 && (is_word(at(i)) || at(i) == '.'))
-        --i;
-    view_.set_column(static_cast<std::uint16_t>(i + 2));
+    const core::CellRules r = rules();
+    // Back over what is not a word, then over the word: stepping by whole characters.
+    auto at = static_cast<std::uint32_t>(std::min<std::size_t>(cursor_byte(), text.size()));
+    while (at > 0 && !word_stop(text, core::prev_edge(text, at, r)))
+        at = core::prev_edge(text, at, r);
+    while (at > 0 && word_stop(text, core::prev_edge(text, at, r)))
+        at = core::prev_edge(text, at, r);
+    set_column_at_byte(at);
     keep_cursor_visible();
     moved();
 }
 
 void ViewModel::word_right() {
     view_.ensure_fresh();
-    const std::string_view text = view_.current_line()->visible(view_.line_end());
-    const int len = static_cast<int>(text.size());
-    int i = view_.column() - 1;
-    if (i < len - 1) {
-        auto at = [&](int k) {
-            return static_cast<unsigned char>(text[static_cast<std::size_t>(k)]);
-        };
-        auto stops = [&](int k) { return is_word(at(k)) || at(k) == '.'; };
-        if (stops(i))
-            while (i < len - 1 && stops(i))
-                ++i;
-        while (i < len - 1 && !stops(i))
-            ++i;
-        view_.set_column(static_cast<std::uint16_t>(i + 1));
+    const std::string_view text = cursor_text();
+    const core::CellRules r = rules();
+    std::uint32_t at = cursor_byte();
+    // The last character of the line is as far as a word step goes on it.
+    const std::uint32_t last =
+        text.empty() ? 0 : core::prev_edge(text, static_cast<std::uint32_t>(text.size()), r);
+    if (at < last) {
+        if (word_stop(text, at))
+            while (at < last && word_stop(text, at))
+                at = core::next_edge(text, at, r);
+        while (at < last && !word_stop(text, at))
+            at = core::next_edge(text, at, r);
+        set_column_at_byte(at);
         keep_cursor_visible();
         moved();
         return;
@@ -219,8 +265,8 @@ void ViewModel::home() {
 
 void ViewModel::end() {
     view_.ensure_fresh();
-    const int column = std::min<int>(
-        static_cast<int>(view_.current_line()->visible_length(view_.line_end())) + 1, kMaxColumn);
+    const int column = static_cast<int>(
+        std::min<std::uint64_t>(core::line_cells(cursor_text(), rules()) + 1, kMaxColumn));
     view_.set_column(static_cast<std::uint16_t>(column));
     if (column <= view_.first_column())
         set_first_column(0, true);
@@ -319,7 +365,8 @@ void ViewModel::go_to_line(std::uint32_t n, bool update) {
 
 void ViewModel::set_column(int n) {
     view_.ensure_fresh();
-    view_.set_column(static_cast<std::uint16_t>(std::clamp(n, 1, kMaxColumn)));
+    view_.set_column(std::clamp(n, 1, kMaxColumn));
+    snap_column(core::Snap::Before); // never inside a tab or a wide character
     keep_cursor_visible();
     moved();
 }
@@ -327,6 +374,7 @@ void ViewModel::set_column(int n) {
 void ViewModel::cursor_to_point(int x, int y) {
     view_.ensure_fresh();
     const int cw = geo_.cell.w();
+    const int first_before = view_.first_column();
     int column = view_.first_column() + (std::max(x, kMargin) + cw / 2 - kMargin) / cw + 1;
     column = std::clamp(column, 1, kMaxColumn);
     int row = std::max(y, 0) / geo_.cell.h();
@@ -339,6 +387,18 @@ void ViewModel::cursor_to_point(int x, int y) {
     while (cursor_row() < row && cursor_down_one()) {
     }
     while (cursor_row() > row && cursor_up_one()) {
+    }
+    // A click inside a tab or a wide character goes to its nearer edge, by the pixel.
+    const std::string_view text = cursor_text();
+    const std::int64_t px = std::int64_t{first_before} * cw + std::max(x, kMargin) - kMargin;
+    const core::CellPos at =
+        core::byte_of_cell(text, static_cast<std::uint64_t>(px / cw), rules(), core::Snap::Before);
+    if (at.byte < text.size()) {
+        const core::CellUnit u = core::unit_at(text, at.byte, at.cell, rules());
+        const std::int64_t start = static_cast<std::int64_t>(u.cell) * cw;
+        const std::int64_t end = static_cast<std::int64_t>(u.cell + u.width) * cw;
+        view_.set_column(
+            static_cast<std::int64_t>(end - px <= px - start ? u.cell + u.width : u.cell) + 1);
     }
     raise_count();
     surface_->scroll_bars_changed();

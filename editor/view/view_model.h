@@ -2,6 +2,7 @@
 // on a grid of character cells.
 #pragma once
 
+#include "editor/core/cell_map.h"
 #include "editor/core/edit_view.h"
 #include "editor/core/editing_options.h"
 #include "editor/view/view_geometry.h"
@@ -91,6 +92,8 @@ class ViewModel {
     Point caret_point() const;
     // The cursor's cell lies inside the window.
     bool caret_visible() const;
+    // The byte-to-cell rules of the window's document (TABSIZE, its character set).
+    core::CellRules cell_rules() const { return rules(); }
     // The record shown on `row` (from 0), loading blocks as needed; none past the document's end.
     core::LineRecord* line_at_row(int row) const;
 
@@ -108,7 +111,12 @@ class ViewModel {
         return static_cast<int>(view_.current_line_number()) -
                static_cast<int>(view_.top_line_number());
     }
-    bool is_word(unsigned char c) const { return options_.is_name_char(c); }
+    core::CellRules rules() const;
+    std::string_view cursor_text() const; // the cursor line's text without its line end
+    std::uint32_t cursor_byte() const;    // the cursor's byte in it (the unit's start)
+    void set_column_at_byte(std::uint32_t at);
+    void snap_column(core::Snap snap); // the column to an edge of the unit under it
+    bool word_stop(std::string_view text, std::uint32_t at) const;
 
     core::EditView& view_;
     const core::EditOptions& options_;

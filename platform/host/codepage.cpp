@@ -54,14 +54,34 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+// The length of the well-formed UTF-8 character at i, or 0.
+std::size_t utf8_length_at(std::string_view s, std::size_t i) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t len = c >= 0xC2 && c <= 0xDF   ? 2
+                      : c >= 0xE0 && c <= 0xEF ? 3
+                      : c >= 0xF0 && c <= 0xF4 ? 4
+                                               : 0;
+    if (!len || i + len > s.size()) return 0;
+    unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    return len;
+}
+
 } // namespace
 
 Page page_for_charset(int charset) {
+    if (charset == kUtf8Charset) return Page::Utf8;
     return charset == kOemCharset ? Page::Cp437 : Page::Windows1252;
 }
 
 char32_t to_unicode(Page page, unsigned char byte) {
     if (byte < 0x80) return byte;
+    if (page == Page::Utf8) page = Page::Windows1252;
     if (page == Page::Cp437) return kCp437High[byte - 0x80];
     if (byte < 0xA0) return kWin1252High[byte - 0x80];
     return byte; // 0xA0-0xFF are Latin-1
@@ -69,6 +89,7 @@ char32_t to_unicode(Page page, unsigned char byte) {
 
 unsigned char from_unicode(Page page, char32_t cp, unsigned char fallback) {
     if (cp < 0x80) return static_cast<unsigned char>(cp);
+    if (page == Page::Utf8) return fallback; // no single byte
     const auto& m = reverse(page);
     auto it = m.find(cp);
     return it == m.end() ? fallback : it->second;
@@ -77,6 +98,20 @@ unsigned char from_unicode(Page page, char32_t cp, unsigned char fallback) {
 std::string to_utf8(Page page, std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    if (page == Page::Utf8) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            std::size_t n = utf8_length_at(bytes, i);
+            if (n) {
+                out.append(bytes.substr(i, n));
+                i += n;
+            } else {
+                append_utf8(out,
+                            to_unicode(Page::Windows1252, static_cast<unsigned char>(bytes[i])));
+                ++i;
+            }
+        }
+        return out;
+    }
     for (char c : bytes)
         append_utf8(out, to_unicode(page, static_cast<unsigned char>(c)));
     return out;
@@ -85,6 +120,19 @@ std::string to_utf8(Page page, std::string_view bytes) {
 std::string from_utf8(Page page, std::string_view s, unsigned char fallback) {
     std::string out;
     out.reserve(s.size());
+    if (page == Page::Utf8) {
+        for (std::size_t i = 0; i < s.size();) {
+            std::size_t n = utf8_length_at(s, i);
+            if (n) {
+                out.append(s.substr(i, n));
+                i += n;
+            } else {
+                out += static_cast<char>(fallback);
+                ++i;
+            }
+        }
+        return out;
+    }
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);

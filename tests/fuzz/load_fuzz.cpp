@@ -2,7 +2,6 @@
 // loading (line ends, NULs, final Ctrl+Z, tabs, the last line end, line limits), every block
 // stays whole and below 64K, and a run of primitive edits keeps the store consistent.
 #include "editor/core/edit_view.h"
-#include "editor/core/tab_expander.h"
 #include "editor/core/text_reader.h"
 
 #include <algorithm>
@@ -22,8 +21,7 @@ struct Model {
 };
 
 // Loading as the editor describes it, one byte at a time.
-Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<LineEndKind> to,
-                 int tab) {
+Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<LineEndKind> to) {
     Model m;
     if (in.empty()) return m;
     std::string first = in.substr(0, chunk);
@@ -56,27 +54,7 @@ Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<
         }
         in = out;
     }
-    std::string out;
-    std::size_t col = 0;
-    int skip = 0;
-    int size = sane_tab_size(tab);
-    for (char c : in) {
-        if (skip > 0) {
-            out += c;
-            --skip;
-        } else if (c == '\r' || c == '\n') {
-            out += c;
-            skip = le.length - 1;
-            col = 0;
-        } else if (c == '\t') {
-            std::size_t n = static_cast<std::size_t>(size) - col % static_cast<std::size_t>(size);
-            out.append(n, ' ');
-            col += n;
-        } else {
-            out += c;
-            ++col;
-        }
-    }
+    std::string out = in; // tabs and every other byte are kept as they are
     // The last line gets its line end; one cut short is completed.
     std::size_t at = 0, last_start = 0;
     bool complete = true;
@@ -112,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool replace = data[1] & 1;
     std::optional<LineEndKind> to;
     if (data[1] & 2) to = static_cast<LineEndKind>((data[1] >> 2) & 3);
-    int tab = (data[1] >> 4) % 14;
     std::string body(reinterpret_cast<const char*>(data + 3), size - 3);
     // Some inputs are repeated to reach long lines and many blocks quickly.
     std::size_t repeat = (data[2] & 0xC0) == 0xC0 ? 8 * (1 + data[2] % 61) : 1;
@@ -124,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ReadRequest req;
     req.chunk = chunk;
-    req.tab_size = tab;
     req.convert_to = to;
     int asked = 0;
     req.replace_nuls = [&] {
@@ -140,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return static_cast<ssize_t>(k);
     };
     ReadResult r = read_text(src, req);
-    Model m = model_load(in, chunk, replace, to, tab);
+    Model m = model_load(in, chunk, replace, to);
     if (asked > 1) std::abort();
     // Which of two refusals comes first depends on where in the file each shows.
     auto refusal = [](ReadStatus s) {

@@ -357,10 +357,10 @@ std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
     s.has_selection = c->editor->has_selected_text();
     s.can_undo = c->editor->can_undo();
     s.can_redo = c->editor->can_redo();
-    if (const core::LineRecord* r = v.current_line()) {
+    if (const core::LineRecord* r = v.current_line(); r && r->text) {
         const std::string_view text = r->visible(v.line_end());
-        if (v.column() >= 1 && static_cast<std::size_t>(v.column() - 1) < text.size())
-            s.char_at_caret = static_cast<unsigned char>(text[v.column() - 1]);
+        const std::uint32_t at = c->editor->cursor_byte();
+        if (at < text.size()) s.char_at_caret = core::unit_at(text, at, 0, c->editor->rules()).code;
     }
     return s;
 }

@@ -7,11 +7,13 @@
 #include "editor/view/qt/goto_line_dialog.h"
 #include "editor/view/qt/screen_font.h"
 #include "platform/host/codepage.h"
+#include "platform/host/host.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -25,6 +27,10 @@
 #include <QWheelEvent>
 
 namespace vx::view {
+
+namespace {
+constexpr int kUnstorableCharacter = 2750; // the character set cannot hold it
+} // namespace
 
 namespace {
 
@@ -58,7 +64,7 @@ EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOpt
       hscroll_(hscroll) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::IBeamCursor);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -334,11 +340,37 @@ void EditWidget::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    const std::string bytes =
-        codepage::from_utf8(ScreenFont::instance().page(), e->text().toStdString());
-    for (unsigned char b : bytes)
-        input_->character(b);
+    type_text(e->text());
     e->accept();
+}
+
+void EditWidget::inputMethodEvent(QInputMethodEvent* e) {
+    // Compose sequences and input methods hand over what they made here.
+    if (!e->commitString().isEmpty()) type_text(e->commitString());
+    e->accept();
+}
+
+void EditWidget::type_text(const QString& text) {
+    // Stored in the document's character set: a UTF-8 document takes each character whole;
+    // an 8-bit one takes what its code page holds, and a character it cannot hold is
+    // refused with a message instead of becoming "?".
+    const bool utf8 = view_.document().utf8();
+    const codepage::Page page = utf8 ? codepage::Page::Utf8 : ScreenFont::instance().page();
+    for (char32_t c : text.toUcs4()) {
+        std::string ch;
+        if (utf8) {
+            core::append_utf8(ch, c);
+        } else {
+            const unsigned char b = codepage::from_unicode(page, c, 0);
+            if (b != 0) ch.assign(1, static_cast<char>(b));
+        }
+        if (ch.empty()) {
+            host().status_text(vx::text(kUnstorableCharacter));
+            host().beep();
+            continue;
+        }
+        input_->character(ch);
+    }
 }
 
 void EditWidget::mousePressEvent(QMouseEvent* e) {

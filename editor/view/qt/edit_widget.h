@@ -72,6 +72,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -85,6 +86,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool viewportEvent(QEvent* e) override;
 
   private:
+    void type_text(const QString& text); // typed characters, in the document's character set
     // ViewSurface
     void invalidate_all() override;
     void invalidate_rows(int first, int last) override;

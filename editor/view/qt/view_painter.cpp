@@ -4,6 +4,8 @@
 #include "editor/view/qt/screen_font.h"
 #include "editor/view/selection_cells.h"
 
+#include "editor/core/cell_map.h"
+
 #include <QPainter>
 #include <cstring>
 #include <vector>
@@ -13,7 +15,43 @@ namespace vx::view {
 void CellAtlas::reset(const QColor& background) {
     background_ = background;
     strips_.clear();
+    characters_.clear();
     cell_ = {};
+}
+
+void CellAtlas::draw_character(const PaintTarget& t, std::string_view utf8, int cells, int cx,
+                               int cy, QRgb colour) {
+    ScreenFont& font = ScreenFont::instance();
+    const CellSize cell = font.cell();
+    if (cell.width != cell_.width || cell.height != cell_.height) {
+        strips_.clear();
+        characters_.clear();
+        cell_ = cell;
+    }
+    const int w = cells * cell.w(), h = cell.h();
+    auto key = std::make_pair(std::string(utf8), colour);
+    auto it = characters_.find(key);
+    if (it == characters_.end()) {
+        if (characters_.size() > 4096) characters_.clear(); // a bound on what is kept
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(background_);
+        QPainter p(&img);
+        p.setFont(font.font());
+        p.setPen(QColor::fromRgb(colour));
+        p.setClipRect(QRect(0, 0, w, h));
+        p.drawText(QPointF(0, font.ascent()),
+                   QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        p.end();
+        it = characters_.emplace(std::move(key), std::move(img)).first;
+    }
+    const QImage& img = it->second;
+    const QRect dst = QRect(cx, cy, w, h).translated(t.origin).intersected(t.clip);
+    const int sx = dst.left() - (cx + t.origin.x()), sy = dst.top() - (cy + t.origin.y());
+    for (int row = 0; row < dst.height(); ++row) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(sy + row)) + sx;
+        QRgb* to = reinterpret_cast<QRgb*>(t.image->scanLine(dst.top() + row)) + dst.left();
+        std::memcpy(to, from, sizeof(QRgb) * static_cast<std::size_t>(dst.width()));
+    }
 }
 
 const QImage& CellAtlas::strip(QRgb colour) {
@@ -168,36 +206,73 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
     const std::uint32_t shown_columns = static_cast<std::uint32_t>(geo.visible_columns()) + 1;
     const core::LineEnd& le = view.line_end();
 
+    const core::CellRules rules = model.cell_rules();
+    const std::uint64_t first_cell = first_column, end_cell = first_column + shown_columns;
     core::LineRecord* r = model.line_at_row(first_row);
     int row = first_row;
+    std::string run; // single-byte characters of one colour, drawn together
     for (; row <= last_row && r; ++row) {
         const int y = row * ch;
         const std::uint32_t line_number = view.top_line_number() + static_cast<std::uint32_t>(row);
         const std::string_view text = r->visible(le);
-        const std::string_view shown = text.size() > first_column
-                                           ? text.substr(first_column, shown_columns)
-                                           : std::string_view();
-        fill_span(0, kMargin, y, ch);
-        fill_span(kMargin + static_cast<int>(shown.size()) * cw, x1, y, ch);
-        if (!shown.empty()) {
-            atlas.draw(t, shown, kMargin, y, ink);
-            if (colouring) {
-                spans.clear();
-                colours->spans(*r, line_number, spans);
-                for (const ColourSpan& s : spans) {
-                    if (s.end <= s.begin || s.begin >= text.size()) continue;
-                    const std::uint32_t end = std::min<std::uint32_t>(s.end, text.size());
-                    // Drawn from its true position; the margin is cleared again below.
-                    const std::string_view piece = text.substr(s.begin, end - s.begin);
-                    atlas.draw(t, piece, geo.column_x(static_cast<int>(s.begin) + 1, first_column),
-                               y, s.rgb);
-                }
-                fill_span(0, kMargin, y, ch);
-            }
+        if (colouring) {
+            spans.clear();
+            colours->spans(*r, line_number, spans);
         }
+        // Colour spans give bytes [begin, end); the last one that covers a byte wins.
+        auto colour_of = [&](std::uint32_t byte) {
+            QRgb c = ink;
+            for (const ColourSpan& s : spans)
+                if (byte >= s.begin && byte < s.end) c = s.rgb;
+            return c;
+        };
+        int run_x = 0;
+        QRgb run_colour = ink;
+        auto flush = [&] {
+            if (!run.empty()) atlas.draw(t, run, run_x, y, run_colour);
+            run.clear();
+        };
+        const int row_x = [&] {
+            int end_x = kMargin;
+            core::for_each_unit(
+                text, core::byte_of_cell(text, first_cell, rules, core::Snap::Before), rules,
+                [&](const core::CellUnit& u) {
+                    if (u.cell >= end_cell) return false;
+                    const int x = geo.column_x(static_cast<int>(u.cell) + 1, first_column);
+                    const QRgb c = colour_of(u.byte);
+                    end_x = x + static_cast<int>(u.width) * cw;
+                    const bool single = u.kind == core::UnitKind::Text && u.length == 1;
+                    if (single && !run.empty() && c == run_colour &&
+                        run_x + static_cast<int>(run.size()) * cw == x) {
+                        run += text[u.byte];
+                        return true;
+                    }
+                    flush();
+                    if (single) {
+                        run_x = x;
+                        run_colour = c;
+                        run += text[u.byte];
+                    } else if (u.kind == core::UnitKind::Tab) {
+                        fill_span(x, end_x, y, ch);
+                    } else if (u.kind == core::UnitKind::Escape) {
+                        char shown[5];
+                        core::escape_text(static_cast<unsigned char>(u.code), shown);
+                        atlas.draw(t, std::string_view(shown, 4), x, y, c);
+                    } else {
+                        atlas.draw_character(t, text.substr(u.byte, u.length),
+                                             static_cast<int>(u.width), x, y, c);
+                    }
+                    return true;
+                });
+            flush();
+            return end_x;
+        }();
+        fill_span(row_x, x1, y, ch);
+        fill_span(0, kMargin, y, ch); // a unit cut by the left edge is drawn from its true x
         if (selection) {
-            if (auto span = selected_columns(*selection, line_number,
-                                             static_cast<std::uint32_t>(text.size()))) {
+            if (auto span =
+                    selected_columns(*selection, line_number,
+                                     static_cast<std::uint32_t>(core::line_cells(text, rules)))) {
                 const std::uint32_t lo = std::max(span->first, first_column + 1);
                 const std::uint32_t hi = std::min(span->end, first_column + 1 + shown_columns);
                 if (lo < hi)

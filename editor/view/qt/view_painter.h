@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QRect>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace vx::view {
 
@@ -37,12 +39,18 @@ class CellAtlas {
     void reset(const QColor& background);
     // Copies the cells of `bytes` with the first cell's top-left at client point (x, y).
     void draw(const PaintTarget& t, std::string_view bytes, int x, int y, QRgb colour);
+    // One character of more than one byte (UTF-8, with its marks) drawn into `cells` cells
+    // at client point (x, y): the glyph is placed at its cell whatever the font's own advance
+    // (a fallback font's glyph never pushes the grid), and clipped to those cells.
+    void draw_character(const PaintTarget& t, std::string_view utf8, int cells, int x, int y,
+                        QRgb colour);
 
   private:
     const QImage& strip(QRgb colour);
     QColor background_ = Qt::white;
     CellSize cell_;
     std::map<QRgb, QImage> strips_;
+    std::map<std::pair<std::string, QRgb>, QImage> characters_; // drawn characters, kept
 };
 
 // Paints every row that meets `update` (client pixels), as far as the target's clip allows.

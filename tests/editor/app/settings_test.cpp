@@ -28,7 +28,8 @@ class SettingsFile : public ::testing::Test {
             out.push_back(l);
         return out;
     }
-    // The defaults as documented, with the two that depend on the data directory.
+    // The defaults as documented, with the two that depend on the data directory (and
+    // CHARSET, which follows the locale).
     Settings defaults() const {
         Settings s;
         s.accelerators = data + "/VORELIX.KEY";
@@ -219,13 +220,33 @@ TEST_F(SettingsFile, FilterListRoundTripsThroughTheFile) {
     }
 }
 
+TEST(Charset, DefaultFollowsTheLocalesCodeset) {
+    const char* was = std::getenv("LC_ALL");
+    const std::string before = was ? was : "";
+    struct Case {
+        const char* locale;
+        int charset;
+    } cases[] = {{"C.UTF-8", 65001}, {"C", 0}, {"POSIX", 0}};
+    for (const Case& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(vx::default_charset(), c.charset) << c.locale;
+    }
+    if (was)
+        ::setenv("LC_ALL", before.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}
+
 TEST_F(SettingsFile, PreferencesWriterOrderAndConditions) {
     Settings s = defaults();
     ASSERT_TRUE(vx::write_preferences(ini, s, {true, true, true}));
     std::vector<std::string> want = {
-        "[Vorelix]",     "LANGUAGE=",   "AUTOSAVE=1", "AUTOTIME=5", "HSCROLL=1",  "SOUND=0",
-        "SCREENSIZE=10", "SCREENFONT=", "CHARSET=0",  "WEIGHT=400", "ITALICS=0",  "TABSIZE=8",
-        "ZOOM=1",        "REOPEN=1",    "BKDRIVE=",   "BKDIR=",     "BKEXT=.BAK", "LINEEND=2"};
+        "[Vorelix]",     "LANGUAGE=",   "AUTOSAVE=1",
+        "AUTOTIME=5",    "HSCROLL=1",   "SOUND=0",
+        "SCREENSIZE=10", "SCREENFONT=", "CHARSET=" + std::to_string(vx::default_charset()),
+        "WEIGHT=400",    "ITALICS=0",   "TABSIZE=8",
+        "ZOOM=1",        "REOPEN=1",    "BKDRIVE=",
+        "BKDIR=",        "BKEXT=.BAK",  "LINEEND=2"};
     EXPECT_EQ(lines(), want);
 
     ::unlink(ini.c_str());

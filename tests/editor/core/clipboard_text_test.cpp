@@ -35,17 +35,14 @@ TEST(ClipboardText, ConvertsEveryLineEndToTheDocuments) {
         EXPECT_EQ(convert_line_ends(c.in, c.to), c.want) << testing::PrintToString(c.in);
 }
 
-TEST(ClipboardText, ExpandsTabsPerLineAndStopsAtANul) {
-    EXPECT_EQ(expand_tabs("ab\tc", 8), "ab      c");
-    EXPECT_EQ(expand_tabs("\t\n\tx", 4), "    \n    x");
-    EXPECT_EQ(expand_tabs("a\tb", 0), "a b");
-    EXPECT_EQ(paste_form(std::string("a\tb\r\nc\0zz", 10), "\n", 2), "a b\nc");
+TEST(ClipboardText, KeepsTabsAndStopsAtANul) {
+    EXPECT_EQ(paste_form(std::string("a\tb\r\nc\0zz", 10), "\n"), "a\tb\nc");
 }
 
 TEST(ColumnBlock, RoundTripsAndIsRecognisedAfterConversion) {
     std::string crlf = make_column_block({"abc", "d  ", "   "}, "\r\n");
     EXPECT_EQ(crlf, "*Vorelix Column Block*\r\nabc\r\nd  \r\n   \r\n");
-    std::string lf = paste_form(crlf, "\n", 8);
+    std::string lf = paste_form(crlf, "\n");
     ASSERT_TRUE(is_column_block(lf));
     ColumnBlock b = parse_column_block(lf, "\n");
     EXPECT_EQ(b.width, 3u);

@@ -73,8 +73,10 @@ TEST_F(Files, EachKindOfFileLoadsAndSavesAsPromised) {
         {"final Ctrl+Z", "a\nb\n\x1a", LineEndKind::Lf, "a\nb\n"},
         {"Ctrl+Z inside", "a\x1a\nb\n", LineEndKind::Lf, "a\x1a\nb\n"},
         {"Ctrl+Z at a chunk end", chunk_end_z, LineEndKind::CrLf, chunk_end_z},
-        {"tab at column 3", "abc\tx\n", LineEndKind::Lf, "abc     x\n"},
-        {"tabs after a line end", "a\n\t\tb\n", LineEndKind::Lf, "a\n                b\n"},
+        {"tab at column 3", "abc\tx\n", LineEndKind::Lf, "abc\tx\n"},
+        {"tabs after a line end", "a\n\t\tb\n", LineEndKind::Lf, "a\n\t\tb\n"},
+        {"trailing blanks, invalid UTF-8", "x \t\n\xE9\xE6\x97 \n", LineEndKind::Lf,
+         "x \t\n\xE9\xE6\x97 \n"},
         {"1000 bytes without a line end", std::string(1000, 'q'), LineEndKind::CrLf,
          std::string(1000, 'q')},
         {"empty", "", LineEndKind::CrLf, ""},
@@ -100,22 +102,13 @@ TEST_F(Files, AnEmptyFileTakesTheLineEndOfNewDocuments) {
     EXPECT_TRUE(w->document().empty());
 }
 
-TEST_F(Files, TabSizeOutsideOneToTwelveIsEight) {
-    for (int t : {0, 13, -4}) {
+TEST_F(Files, TabsLoadAsOneByteWhateverTheTabSize) {
+    for (int t : {0, 1, 4, 8, 13}) {
         windows.options().tab_size = t;
-        EXPECT_EQ(round_trip("\tx\n"), std::string(8, ' ') + "x\n") << t;
+        EXPECT_EQ(round_trip("\tx\n\t\ty\n"), "\tx\n\t\ty\n") << t;
+        EXPECT_EQ(windows.active()->document().first_block()->used, 7u) << t;
         windows.destroy(*windows.active());
     }
-    windows.options().tab_size = 4;
-    EXPECT_EQ(round_trip("ab\tx\n"), "ab  x\n");
-    // A block that held tabs keeps its text rounded up to 16, plus 32 bytes; typing then
-    // regrows it by the spare-byte rule.
-    DocumentWindow* w = windows.active();
-    TextBlock* b = w->document().first_block();
-    EXPECT_EQ(b->used, 6u);
-    EXPECT_EQ(b->size, 48u);
-    ASSERT_TRUE(w->view().insert_text(w->view().current_line(), 0, "y"));
-    EXPECT_EQ(w->document().first_block()->size, 16384u);
 }
 
 TEST_F(Files, NulBytesAreReplacedOnYesAndRefuseTheFileOnNo) {
@@ -147,7 +140,7 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
         {"2000 bytes without a line end", std::string(2000, 'x'), true},
         {"a long line in a later chunk",
          std::string(40000, 'y') + "\n" + std::string(70000, 'z') + "\n", true},
-        {"a line too long only after tab expansion", std::string(3000, '\t') + "\n", true},
+        {"tabs count as one byte each", std::string(16000, '\t') + "\n", false},
         {"a long line that is allowed", "a\n" + std::string(16000, 'w') + "\nb\n", false},
         {"exactly the limit", "a\n" + std::string(kMaxLineLength, 'v') + "\n", false},
     };
@@ -173,8 +166,8 @@ TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
 }
 
 TEST_F(Files, ABinaryFileIsAskedAboutAndLoadsOrIsRefusedByItsLines) {
-    // Every byte value, with CR and LF now and then: loads on Yes, with NULs as 255 and tabs
-    // as spaces, and saves back with nothing else changed.
+    // Every byte value, with CR and LF now and then: loads on Yes, with NULs as 255, and saves
+    // back with nothing else changed.
     std::string bin;
     for (int i = 0; i < 200000; ++i)
         bin += static_cast<char>((i * 7919) % 256);
@@ -186,14 +179,10 @@ TEST_F(Files, ABinaryFileIsAskedAboutAndLoadsOrIsRefusedByItsLines) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->view().check());
     EXPECT_EQ(saved.find('\0'), std::string::npos);
-    EXPECT_EQ(saved.find('\t'), std::string::npos);
-    std::string no_tabs;
-    for (char c : saved)
-        if (c != ' ') no_tabs += c;
     std::string want;
     for (char c : bin)
-        if (c != '\t' && c != ' ') want += c == '\0' ? '\xff' : c;
-    EXPECT_EQ(no_tabs.substr(0, want.size()), want);
+        want += c == '\0' ? '\xff' : c;
+    EXPECT_TRUE(saved.substr(0, want.size()) == want); // no dump of 200 000 bytes
     windows.destroy(*w);
     // A binary file with a long run before its first line end is refused by its line length,
     // before any question about its NULs.
@@ -738,7 +727,7 @@ TEST_F(Files, MergeConvertsLikeLoadingAndMarksOtherViewsStale) {
     DocumentWindow* other = windows.add_view(*w);
     host.box_answers = {BoxResult::Yes};
     EXPECT_EQ(windows.merge(*w, m), LoadStatus::Ok);
-    EXPECT_EQ(w->document().text(), "one\nx\ny       z\xff\ntwo\n");
+    EXPECT_EQ(w->document().text(), "one\nx\ny\tz\xff\ntwo\n");
     EXPECT_TRUE(w->document().modified());
     EXPECT_TRUE(other->view().stale());
     EXPECT_EQ(w->document().line_count(), 4u);
@@ -751,7 +740,7 @@ TEST_F(Files, MergeConvertsLikeLoadingAndMarksOtherViewsStale) {
     ASSERT_TRUE(w->view().locate_line(1));
     w->view().set_column(1);
     EXPECT_EQ(windows.merge(*w, file("m2.txt", "first\n")), LoadStatus::Ok);
-    EXPECT_EQ(w->document().text(), "first\none\nx\ny       z\xff\ntwo\n");
+    EXPECT_EQ(w->document().text(), "first\none\nx\ny\tz\xff\ntwo\n");
     EXPECT_EQ(w->view().current_line()->line(), "first\n");
     EXPECT_TRUE(w->view().check());
 

@@ -267,7 +267,7 @@ struct EditModel {
         }
     }
     void paste(const std::string& clip) {
-        std::string t = paste_form(clip, le, tab);
+        std::string t = paste_form(clip, le);
         if (sel) delete_selection();
         if (is_column_block(t)) return column_paste(parse_column_block(t, le));
         if (t.empty()) return;

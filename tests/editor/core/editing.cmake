@@ -1,6 +1,7 @@
 # Tests of the editing operations, selection, clipboard and undo.
 vx_test(test_core_editing
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/cells_editing_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/clipboard_text_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_random_test.cpp

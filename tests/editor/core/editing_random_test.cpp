@@ -29,9 +29,10 @@ std::string random_text(std::mt19937& rng, const std::string& le, int lines) {
     return t;
 }
 
-// Outside text for the clipboard: any mix of line ends, tabs, now and then a column block.
+// Outside text for the clipboard: any mix of line ends, now and then a column block. No tabs:
+// the model counts a column as a byte, which a tab is not (the cell tests cover tabs).
 std::string outside_text(std::mt19937& rng) {
-    const char* pieces[] = {"x", "yz", " ", "\t", "\r\n", "\n", "\r", "\n\r", "long piece "};
+    const char* pieces[] = {"x", "yz", " ", "ab", "\r\n", "\n", "\r", "\n\r", "long piece "};
     std::uniform_int_distribution<int> n(1, 12), p(0, 8);
     std::string t;
     if (rng() % 5 == 0) t = "*Vorelix Column Block*\r\nab\r\ncd\r\n";

@@ -62,8 +62,7 @@ TEST(Selection, CutDeletesAndPasteConvertsLineEnds) {
          "1\r\n2\n3\r4\r", "aef\n", "a1\n2\n3\n4\nef\n"},
         {"LF CR text into CR", LineEndKind::Cr, "ab\rcd\r", 1, 2, 1, 2, "x\n\ry\n\r", "ab\rcd\r",
          "ax\ry\rb\rcd\r"},
-        {"tabs are expanded", LineEndKind::CrLf, "ab\r\n", 1, 1, 1, 1, "\tx", "ab\r\n",
-         "        xab\r\n"},
+        {"tabs stay tabs", LineEndKind::CrLf, "ab\r\n", 1, 1, 1, 1, "\tx", "ab\r\n", "\txab\r\n"},
         {"select all leaves one empty line", LineEndKind::Lf, "abc\ndef\n", 1, 1, 2, 4, "", "\n",
          "\n"},
     };

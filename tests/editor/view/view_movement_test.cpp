@@ -227,6 +227,44 @@ TEST(ViewMove, CursorToPointTakesTheNearestCellBoundary) {
     EXPECT_EQ(f.v().column(), f.v().first_column() + 1);
 }
 
+TEST(ViewMove, TheCaretStepsByWholeCharactersAndTabsAndNeverStopsInsideOne) {
+    // "héllo wörld 日本 🙂" then "\tx日y": the columns after each Right are cells.
+    ViewFixture f("h\xC3\xA9llo w\xC3\xB6rld \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x99\x82\n"
+                  "\tx\xE6\x97\xA5y\n");
+    f.doc->set_utf8(true);
+    std::vector<int> got;
+    for (int i = 0; i < 17; ++i) {
+        f.model->right();
+        got.push_back(f.v().column());
+    }
+    EXPECT_EQ(got, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 20, 21}));
+    std::vector<int> back;
+    for (int i = 0; i < 5; ++i) {
+        f.model->left();
+        back.push_back(f.v().column());
+    }
+    EXPECT_EQ(back, (std::vector<int>{20, 18, 17, 15, 13}));
+    f.model->end();
+    EXPECT_EQ(f.v().column(), 20);
+    // Up and Down keep the cell column, at the start of a tab or a wide character under it.
+    f.model->set_column(14); // inside 日: its start
+    EXPECT_EQ(f.v().column(), 13);
+    f.model->set_column(4);
+    f.model->down(); // inside the tab
+    EXPECT_EQ(f.v().column(), 1);
+    f.model->set_column(11); // inside 日 of line 2 (cells 9-10): its start
+    EXPECT_EQ(f.v().column(), 10);
+    // A click inside a tab or a wide character goes to its nearer edge.
+    struct Click {
+        int x;
+        int column;
+    } clicks[] = {{6 + 8 * 3, 1}, {6 + 8 * 5, 9}, {6 + 8 * 9 + 3, 10}, {6 + 8 * 10 + 1, 12}};
+    for (const Click& c : clicks) {
+        f.model->cursor_to_point(c.x, 16);
+        EXPECT_EQ(f.v().column(), c.column) << c.x;
+    }
+}
+
 TEST(ViewMove, ScrollBarsMoveTheWindowAndCarryTheCursor) {
     ViewFixture f(numbered_lines(100), 10, 20);
     f.model->vertical_scroll(ScrollAction::LineForward); // the cursor sat on the top line
