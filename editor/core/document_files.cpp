@@ -159,14 +159,13 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
     return LoadStatus::Ok;
 }
 
-LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options) {
+// The document keeps the character set it was opened with.
+LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& /*options*/) {
     Document& doc = view.document();
     int fd = open_for_reading(path, false);
     if (fd < 0) return LoadStatus::CannotOpen;
     ReadRequest req;
     req.chunk = kLoadChunk;
-    req.tab_size = options.tab_size;
-    req.keep_tabs = options.keep_tabs;
     req.replace_nuls = ask_nul_question;
     ReadResult r = read_text(fd_source(fd), req);
     files::FileIdentity id = files::identify(fd, path);

@@ -322,7 +322,6 @@ constexpr NumberedText kTexts[] = {
     {2621, "minutes"},
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
-    {2750, "This character cannot be stored in the document's character set."},
 
     // Files on disk.
     {2700, "The backup of %s could not be made; the file was saved without one."},
@@ -333,6 +332,9 @@ constexpr NumberedText kTexts[] = {
     {2705, "%s is a new file."},
     {2706, "%s was changed on disk; your changes are kept."},
     {2707, "%s was changed on disk; it was not saved."},
+
+    // Characters and cells.
+    {2750, "This character cannot be stored in the document's character set."},
 
     // Project tools: runs, Stop, and the Configure Error Parsing dialog.
     {2770, "A tool is still running: wait for it to end, or stop it first."},
