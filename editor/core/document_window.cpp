@@ -169,7 +169,8 @@ bool WindowList::write(DocumentWindow& w) {
     files::FileIdentity now = files::identify(path);
     if (now.exists && now != doc.disk().loaded &&
         vx::host().message_box(texts::format(texts::OverwriteChanged, path), {},
-                               box::YesNo | box::IconQuestion) != BoxResult::Yes) {
+                               box::YesNo | box::IconQuestion | box::DefaultSecond) !=
+            BoxResult::Yes) {
         if (probe >= 0) ::close(probe);
         if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
         vx::host().status_text(texts::format(texts::NotSavedChanged, path));
@@ -313,7 +314,8 @@ void WindowList::check_disk() {
         if (on_front) on_front(*w);
         disk.seen = now; // asked once per change
         if (vx::host().message_box(texts::format(texts::ReloadQuestion, w->path_), {},
-                                   box::YesNo | box::IconQuestion) == BoxResult::Yes)
+                                   box::YesNo | box::IconQuestion | box::DefaultSecond) ==
+            BoxResult::Yes)
             reload(*w);
         else
             vx::host().status_text(texts::format(texts::ChangesKept, w->path_));

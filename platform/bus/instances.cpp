@@ -1,13 +1,19 @@
 #include "platform/bus/instances.h"
 
+#include "platform/files/fd_io.h"
 #include "platform/paths/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vx::bus {
@@ -32,16 +38,87 @@ bool usable_dir(const std::string& dir) {
            st.st_uid == ::geteuid();
 }
 
-std::string bus_dir() {
+namespace {
+// The longest socket name the programs make in the directory, "<class>.<pid>.<started>.new",
+// for class names of up to 20 characters (the longest in use, VoDiffViewerClass, has 17).
+constexpr std::size_t kLongestSocketName = 20 + 1 + 10 + 1 + 20 + 4;
+
+bool fits_socket_address(const std::string& dir) {
+    return dir.size() + 1 + kLongestSocketName < sizeof(sockaddr_un::sun_path);
+}
+
+// A private directory of ours: not a link, our own, nobody else may enter.
+bool private_dir(const std::string& dir) {
+    struct stat st {};
+    if (!usable_dir(dir) || ::lstat(dir.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
+}
+
+// The usual place, or "" with the reason.
+std::string usual_bus_dir(std::string* why) {
     std::string base = paths::temp_dir();
-    if (base.empty()) return {};
+    if (base.empty()) {
+        if (why) *why = "the per-user temporary directory is missing or not this user's own";
+        return {};
+    }
     std::string dir = paths::join(base, "bus");
     ::mkdir(dir.c_str(), 0700);
-    if (!usable_dir(dir)) return {};
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return {};
-    if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return {};
+    if (!private_dir(dir)) {
+        if (why) *why = dir + " is not a directory of this user's own";
+        return {};
+    }
+    if (!fits_socket_address(dir)) {
+        if (why) *why = dir + " is too long for a socket address";
+        return {};
+    }
     return dir;
+}
+
+std::string system_temp() {
+    const char* t = std::getenv("TMPDIR");
+    std::string tmp = t && *t ? t : "/tmp";
+    return fits_socket_address(paths::join(tmp, "vorelix-bus-XXXXXX")) ? tmp : "/tmp";
+}
+
+// The fallback directory named in the configuration directory, made on first use. The file
+// is read and written under a lock, so programs starting together agree on one directory.
+std::string fallback_bus_dir() {
+    std::string config = paths::config_dir();
+    if (config.empty()) return {};
+    std::string note = paths::join(config, "bus-dir");
+    int fd = ::open(note.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return {};
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    char buf[PATH_MAX];
+    ssize_t n = files::read_full(fd, buf, sizeof buf - 1);
+    std::string dir = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r'))
+        dir.pop_back();
+    if (dir.empty() || dir.front() != '/' || !private_dir(dir) || !fits_socket_address(dir)) {
+        std::string made = paths::join(system_temp(), "vorelix-bus-XXXXXX");
+        dir = ::mkdtemp(made.data()) ? made : std::string();
+        if (!dir.empty() && (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 ||
+                             !files::write_all(fd, dir + "\n")))
+            dir.clear();
+    }
+    ::close(fd); // drops the lock
+    return dir;
+}
+} // namespace
+
+std::string bus_dir() {
+    std::string dir = usual_bus_dir(nullptr);
+    return dir.empty() ? fallback_bus_dir() : dir;
+}
+
+std::string bus_dir_problem() {
+    std::string why;
+    if (!usual_bus_dir(&why).empty()) return {};
+    std::string fallback = fallback_bus_dir();
+    if (fallback.empty())
+        return "no bus directory: " + why + "; other programs cannot reach this one";
+    return "bus directory: " + why + "; using " + fallback;
 }
 
 bool valid_class_name(std::string_view class_name) {

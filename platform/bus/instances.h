@@ -18,9 +18,15 @@ struct Instance {
 };
 
 // "<paths::temp_dir()>/bus", created with mode 0700 when missing and put back to 0700 when
-// it is wider. Empty when there is no safe per-user directory, or when the directory is a
-// link, not a directory, or owned by another user.
+// it is wider. When that cannot be used (no safe per-user temporary directory: a link, not a
+// directory, or another user's; or a path too long for a socket address) the bus goes to a
+// directory of our own made under the system temporary directory, named in the file
+// "bus-dir" of the configuration directory so that every program of this user meets there.
+// Empty only when neither can be had.
 std::string bus_dir();
+
+// Why bus_dir() is not the usual place (for a line on stderr at start); "" when it is.
+std::string bus_dir_problem();
 
 // True when `dir` is a directory (not a link to one) owned by this process's user.
 bool usable_dir(const std::string& dir);

@@ -26,6 +26,8 @@ inline constexpr unsigned IconQuestion = 32;
 inline constexpr unsigned IconWarning = 48;
 inline constexpr unsigned IconInformation = 64;
 inline constexpr unsigned IconMask = 0xF0;
+// The second button is the default (Enter), for questions whose first answer loses work.
+inline constexpr unsigned DefaultSecond = 0x100;
 } // namespace box
 
 // What the user chose.

@@ -127,6 +127,15 @@ TEST_F(Trust, ARequestThatWouldAskFailsAndTheNextIsAnswered) {
     MacroResult copy = call({"EDEDITCOPY"}); // nothing to copy: its message, no box
     EXPECT_EQ(copy.exit_code, kExitFailed) << copy.errors;
     EXPECT_EQ(q({"EDGETLINENUMBER"}), 1);
+    // Files that cannot be shown as text are refused, not asked about and not rewritten.
+    std::string nul = file("nul.bin", std::string("a\0b\n", 4));
+    std::string wide = file("wide.txt", std::string(20000, 'w') + "\n");
+    for (const std::string& p : {nul, wide}) {
+        MacroResult open = call({"EDFILEOPEN", p});
+        EXPECT_EQ(open.exit_code, kExitFailed) << p;
+        EXPECT_EQ(vormacro(home_, {"EDGETWINDOWNAME", "512"}).line(1), "UNTITLED") << p;
+    }
+    EXPECT_EQ(read_file(nul), std::string("a\0b\n", 4));
 }
 
 TEST_F(Trust, AMissingFileOnTheCommandLineOpensEmptyAndTheFirstSaveMakesIt) {

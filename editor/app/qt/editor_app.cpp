@@ -37,6 +37,7 @@
 #include "editor/view/qt/key_translator.h"
 #include "editor/view/qt/screen_font.h"
 #include "platform/bus/client.h"
+#include "platform/bus/instances.h"
 #include "platform/bus/local_bus.h"
 #include "platform/help/help_pages.h"
 #include "platform/help/qt/help_window.h"
@@ -227,7 +228,11 @@ class Editor {
         // The signals are caught before the bus address appears: whoever waits for it may
         // send SIGTERM at once.
         close_on_signals(&frame_);
-        port.listen();
+        if (const std::string why = bus::bus_dir_problem(); !why.empty())
+            std::fprintf(stderr, "vorelix: %s\n", why.c_str());
+        if (!port.listen())
+            std::fprintf(stderr, "vorelix: no bus socket: other programs cannot reach this "
+                                 "editor, and a second start will not find it\n");
 
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame_,
                          [this](QSessionManager& manager) { end_session(manager); });

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 
 namespace vx {
@@ -65,6 +66,16 @@ BoxResult QtHost::message_box(std::string_view text, std::string_view caption, u
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
+    }
+    if (style & box::DefaultSecond) {
+        const QList<QAbstractButton*> buttons = box.buttons();
+        for (QAbstractButton* b : buttons)
+            if (box.buttonRole(b) == QMessageBox::NoRole ||
+                box.standardButton(b) == QMessageBox::No ||
+                box.standardButton(b) == QMessageBox::Cancel) {
+                box.setDefaultButton(qobject_cast<QPushButton*>(b));
+                break;
+            }
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

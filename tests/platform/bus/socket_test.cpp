@@ -504,12 +504,32 @@ TEST(BusSocket, TheBusDirectoryIsPrivateAndALinkIsRefused) {
     ASSERT_EQ(::mkdir((dir.path + "/linked").c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((dir.path + "/linked/vorelix").c_str(), 0700), 0);
     ASSERT_EQ(::symlink(target.c_str(), (dir.path + "/linked/vorelix/bus").c_str()), 0);
-    EnvGuard runtime("XDG_RUNTIME_DIR", dir.path + "/linked");
-    EXPECT_EQ(bus_dir(), "");
-    LocalBus local;
-    local.register_window("lexframe", [](const Message&) { return Reply{}; });
-    EXPECT_FALSE(Server::open(local, "lexframe"));
-    EXPECT_TRUE(find("lexframe").empty());
+    // A planted link, or a path too long for a socket address, is not used: the bus goes to
+    // a private directory of our own, named in the configuration directory so that every
+    // program of this user meets there; the reason is there to be said at start.
+    TempDir config;
+    EnvGuard home("VORELIX_HOME", config.path);
+    std::string too_long = dir.path + "/" + std::string(80, 'l');
+    ASSERT_EQ(::mkdir(too_long.c_str(), 0700), 0);
+    for (const std::string& runtime_dir : {dir.path + "/linked", too_long}) {
+        SCOPED_TRACE(runtime_dir);
+        EnvGuard runtime("XDG_RUNTIME_DIR", runtime_dir);
+        std::string bus = bus_dir();
+        ASSERT_FALSE(bus.empty());
+        EXPECT_NE(bus, target);
+        EXPECT_EQ(bus.find(runtime_dir), std::string::npos);
+        EXPECT_TRUE(usable_dir(bus));
+        EXPECT_EQ(bus_dir(), bus); // the same one for the next program
+        EXPECT_NE(bus_dir_problem(), "");
+        LocalBus local;
+        local.register_window("lexframe", [](const Message&) { return Reply{}; });
+        std::unique_ptr<Server> server = Server::open(local, "lexframe");
+        ASSERT_TRUE(server);
+        EXPECT_EQ(paths_dir(server->instance().path), bus);
+        EXPECT_EQ(find("lexframe").size(), 1u);
+        server.reset();
+        std::system(("rm -rf '" + bus + "'").c_str());
+    }
 }
 
 } // namespace
