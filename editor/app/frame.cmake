@@ -15,10 +15,6 @@ vx_core_library(vx_frame
     DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host)
 target_compile_definitions(vx_frame PRIVATE VX_VERSION="${PROJECT_VERSION}")
 
-# The help program lives in platform/help; the editor is its one user.
-if(NOT TARGET vx_help)
-    add_subdirectory(${PROJECT_SOURCE_DIR}/platform/help ${CMAKE_BINARY_DIR}/platform/help)
-endif()
 
 if(VX_WITH_QT)
     set(frame_qt ${CMAKE_CURRENT_LIST_DIR}/qt)

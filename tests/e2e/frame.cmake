@@ -5,6 +5,4 @@ vx_test(e2e_frame
             ${CMAKE_CURRENT_LIST_DIR}/frame_handoff_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_requests_test.cpp
     DEPS vx_bus vx_paths vx_profile vx_resources)
-if(TARGET vorelix AND TARGET e2e_frame)
-    add_dependencies(e2e_frame vorelix)
-endif()
+add_dependencies(e2e_frame vorelix)

@@ -5,11 +5,7 @@ vx_test(e2e_macro
             ${CMAKE_CURRENT_LIST_DIR}/macro_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/trust_test.cpp
     DEPS vx_paths vx_profile)
-foreach(program vorelix vormacro_cli)
-    if(TARGET ${program})
-        add_dependencies(e2e_macro ${program})
-    endif()
-endforeach()
+add_dependencies(e2e_macro vorelix vormacro_cli)
 
 # Autosave and recovery on the real editor (the recovery box is answered under Xvfb).
 vx_test(e2e_autosave
@@ -18,11 +14,7 @@ vx_test(e2e_autosave
             ${CMAKE_CURRENT_LIST_DIR}/xvfb_display.cpp
             ${CMAKE_CURRENT_LIST_DIR}/autosave_test.cpp
     DEPS vx_bus vx_paths vx_profile)
-foreach(program vorelix vormacro_cli)
-    if(TARGET ${program} AND TARGET e2e_autosave)
-        add_dependencies(e2e_autosave ${program})
-    endif()
-endforeach()
+add_dependencies(e2e_autosave vorelix vormacro_cli)
 
 # The command line as a Unix user meets it (options, "--", +LINE, --wait).
 vx_test(e2e_cli
@@ -30,11 +22,7 @@ vx_test(e2e_cli
             ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
             ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
     DEPS vx_paths vx_profile)
-foreach(program vorelix vodiff vormacro_cli)
-    if(TARGET ${program} AND TARGET e2e_cli)
-        add_dependencies(e2e_cli ${program})
-    endif()
-endforeach()
+add_dependencies(e2e_cli vorelix vodiff vormacro_cli)
 
 # The install tree, installed into a scratch DESTDIR and run from there.
 vx_test(e2e_install
@@ -42,15 +30,9 @@ vx_test(e2e_install
             ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
             ${CMAKE_CURRENT_LIST_DIR}/install_test.cpp
     DEPS vx_paths vx_profile)
-if(TARGET e2e_install)
-    target_compile_definitions(e2e_install PRIVATE VX_CMAKE="${CMAKE_COMMAND}"
-                                                   VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    foreach(program vorelix vodiff vormacro_cli vormacro)
-        if(TARGET ${program})
-            add_dependencies(e2e_install ${program})
-        endif()
-    endforeach()
-endif()
+target_compile_definitions(e2e_install PRIVATE VX_CMAKE="${CMAKE_COMMAND}"
+                                               VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(e2e_install vorelix vodiff vormacro_cli vormacro)
 
 # Projects and tool runs on the real editor: a captured run walked by Next Error, the
 # previous-files list and the project file at exit.
@@ -59,17 +41,11 @@ vx_test(e2e_tools
             ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tools_test.cpp
     DEPS vx_paths vx_profile)
-foreach(program vorelix vormacro_cli)
-    if(TARGET ${program})
-        add_dependencies(e2e_tools ${program})
-    endif()
-endforeach()
+add_dependencies(e2e_tools vorelix vormacro_cli)
 
 # Printing from the command line into a PDF.
 vx_test(e2e_print
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
             ${CMAKE_CURRENT_LIST_DIR}/print_test.cpp
     DEPS vx_paths vx_profile)
-if(TARGET vorelix AND TARGET e2e_print)
-    add_dependencies(e2e_print vorelix)
-endif()
+add_dependencies(e2e_print vorelix)

@@ -4,6 +4,4 @@ vx_test(e2e_vodiff
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
             ${CMAKE_CURRENT_LIST_DIR}/vodiff_window_test.cpp
     DEPS vx_bus vx_paths vx_profile vx_process)
-if(TARGET vodiff AND TARGET e2e_vodiff)
-    add_dependencies(e2e_vodiff vodiff)
-endif()
+add_dependencies(e2e_vodiff vodiff)

@@ -1,4 +1,2 @@
 # The frame's parsers: DDE command strings, one-string command lines, frame messages.
-if(TARGET vx_frame)
-    vx_fuzz(fuzz_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_fuzz.cpp DEPS vx_frame)
-endif()
+vx_fuzz(fuzz_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_fuzz.cpp DEPS vx_frame)

@@ -9,6 +9,4 @@ vx_test(test_frame
             ${CMAKE_CURRENT_LIST_DIR}/document_options_test.cpp
     DEPS vx_frame)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/qt/frame.cmake)
