@@ -17,8 +17,7 @@ bool looks_binary(const char* data, std::size_t size) {
 bool is_empty_device(const struct stat& st) {
     static const dev_t null_device = [] {
         struct stat n {};
-        return ::stat("/dev/null", &n) == 0 && S_ISCHR(n.st_mode) ? n.st_rdev
-                                                                  : makedev(1, 3);
+        return ::stat("/dev/null", &n) == 0 && S_ISCHR(n.st_mode) ? n.st_rdev : makedev(1, 3);
     }();
     return S_ISCHR(st.st_mode) && st.st_rdev == null_device;
 }
@@ -87,8 +86,7 @@ BytesCheck compare_file_bytes(FileAt a, FileAt b, std::uint64_t size) {
         if (done == 0)
             c.binary = looks_binary(ba, static_cast<std::size_t>(na)) ||
                        looks_binary(bb, static_cast<std::size_t>(nb));
-        if (na != nb || static_cast<std::size_t>(na) != want ||
-            std::memcmp(ba, bb, want) != 0) {
+        if (na != nb || static_cast<std::size_t>(na) != want || std::memcmp(ba, bb, want) != 0) {
             c.verdict = BytesCheck::Differ;
             return c;
         }

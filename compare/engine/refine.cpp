@@ -47,13 +47,13 @@ class Lcs {
 
     void solve(int a0, int a1, int b0, int b1) {
         if (budget_ < 0) return;
-        while (a0 < a1 && b0 < b1 && a_[static_cast<std::size_t>(a0)] ==
-                                         b_[static_cast<std::size_t>(b0)]) {
+        while (a0 < a1 && b0 < b1 &&
+               a_[static_cast<std::size_t>(a0)] == b_[static_cast<std::size_t>(b0)]) {
             out_->push_back({a0++, b0++});
         }
         int suffix = 0;
-        while (a0 < a1 && b0 < b1 && a_[static_cast<std::size_t>(a1 - 1)] ==
-                                         b_[static_cast<std::size_t>(b1 - 1)]) {
+        while (a0 < a1 && b0 < b1 &&
+               a_[static_cast<std::size_t>(a1 - 1)] == b_[static_cast<std::size_t>(b1 - 1)]) {
             --a1, --b1, ++suffix;
         }
         if (a0 < a1 && b0 < b1) {
@@ -184,7 +184,8 @@ LineClasses classify(const MatchContext& m, int l0, int l1, int r0, int r1) {
         out.count.push_back({0, 0});
         return static_cast<int>(reps.size()) - 1;
     };
-    const std::size_t nl = static_cast<std::size_t>(l1 - l0), nr = static_cast<std::size_t>(r1 - r0);
+    const std::size_t nl = static_cast<std::size_t>(l1 - l0),
+                      nr = static_cast<std::size_t>(r1 - r0);
     first_of_hash.reserve(nl + nr);
     out.left.resize(nl);
     out.right.resize(nr);
@@ -209,21 +210,21 @@ bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& b
     budget -= static_cast<long>(nl + nr);
     std::vector<int>& lc = c.left;
     std::vector<int>& rc = c.right;
-    auto count = [&](int cls, int side) { return c.count[static_cast<std::size_t>(cls)][static_cast<std::size_t>(side)]; };
+    auto count = [&](int cls, int side) {
+        return c.count[static_cast<std::size_t>(cls)][static_cast<std::size_t>(side)];
+    };
     // A line with no equal on the other side is in no common subsequence: set it aside.
     std::vector<int> a, b, at, bt;
     auto set_aside = [&](const std::vector<CompareLine>& side, int i) {
         return without_blank_lines && m.blank(side, i);
     };
     for (std::size_t i = 0; i < nl; ++i)
-        if (count(lc[i], 1) &&
-            !set_aside(m.left, l0 + static_cast<int>(i))) {
+        if (count(lc[i], 1) && !set_aside(m.left, l0 + static_cast<int>(i))) {
             a.push_back(lc[i]);
             at.push_back(l0 + static_cast<int>(i));
         }
     for (std::size_t j = 0; j < nr; ++j)
-        if (count(rc[j], 0) &&
-            !set_aside(m.right, r0 + static_cast<int>(j))) {
+        if (count(rc[j], 0) && !set_aside(m.right, r0 + static_cast<int>(j))) {
             b.push_back(rc[j]);
             bt.push_back(r0 + static_cast<int>(j));
         }
@@ -239,7 +240,8 @@ bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& b
 
 bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int r1,
                              LinePairs& out) {
-    const std::size_t nl = static_cast<std::size_t>(l1 - l0), nr = static_cast<std::size_t>(r1 - r0);
+    const std::size_t nl = static_cast<std::size_t>(l1 - l0),
+                      nr = static_cast<std::size_t>(r1 - r0);
     if ((nl + 1) * (nr + 1) > kExactCells) return false;
     if (nl == 0 || nr == 0) return true;
     const LineClasses c = classify(m, l0, l1, r0, r1);
@@ -310,7 +312,9 @@ bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int 
     }
     int st = 0;
     for (int k = 1; k < 4; ++k)
-        if (prev[4 * nr + static_cast<std::size_t>(k)] < prev[4 * nr + static_cast<std::size_t>(st)]) st = k;
+        if (prev[4 * nr + static_cast<std::size_t>(k)] <
+            prev[4 * nr + static_cast<std::size_t>(st)])
+            st = k;
     LinePairs reversed;
     for (std::size_t i = nl, j = nr; i > 0 || j > 0;) {
         const int h = (how[i * w + j] >> (4 * st)) & 0xF;
@@ -319,10 +323,12 @@ bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int 
         if (step == 3) {
             --i, --j;
             reversed.push_back({l0 + static_cast<int>(i), r0 + static_cast<int>(j)});
-        }
-        else if (step == 1) --i;
-        else if (step == 2) --j;
-        else return false; // not reached
+        } else if (step == 1)
+            --i;
+        else if (step == 2)
+            --j;
+        else
+            return false; // not reached
     }
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
     return true;
@@ -426,7 +432,8 @@ void refine_result(MatchContext& m, CompareResult& r) {
     // and without them; keeps the better result when it marks fewer lines than the best.
     std::vector<int> kept = anchored; // the links of the result kept so far
     auto consider = [&](const LinePairs& chain) {
-        std::vector<char> used_left(static_cast<std::size_t>(nl)), used_right(static_cast<std::size_t>(nr));
+        std::vector<char> used_left(static_cast<std::size_t>(nl)),
+            used_right(static_cast<std::size_t>(nr));
         for (auto [i, j] : chain)
             used_left[static_cast<std::size_t>(i)] = used_right[static_cast<std::size_t>(j)] = 1;
         for (int with_moves = 1; with_moves >= 0; --with_moves) {

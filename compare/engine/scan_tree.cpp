@@ -117,8 +117,8 @@ std::uint64_t ScanFile::size() const {
     if (known_size < 0) {
         struct stat st {};
         const int at = tree().single_file() ? -1 : tree().dir_fd(*dir);
-        const int rc = at >= 0 ? ::fstatat(at, name.c_str(), &st, 0)
-                               : ::stat(full_path().c_str(), &st);
+        const int rc =
+            at >= 0 ? ::fstatat(at, name.c_str(), &st, 0) : ::stat(full_path().c_str(), &st);
         if (rc != 0)
             size_error = errno ? errno : EIO;
         else if (!S_ISREG(st.st_mode) && !is_empty_device(st))
@@ -134,7 +134,7 @@ ScanTree::~ScanTree() {
 
 std::string ScanTree::dir_path(const ScanDir& dir) const {
     std::string_view rel = dir.relative;
-    rel.remove_prefix(2); // "./"
+    rel.remove_prefix(2);                   // "./"
     if (!rel.empty()) rel.remove_suffix(1); // the trailing slash
     return rel.empty() ? path_ : vx::paths::join(path_, rel);
 }

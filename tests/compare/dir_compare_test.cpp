@@ -135,8 +135,7 @@ TEST_F(CompareDirs, NamesPairExactly) {
               (std::vector<std::string>{"./Makefile|only in " + root + "/L",
                                         "./makefile|only in " + root + "/R"}));
     std::string f = put("one/Makefile", "all:\n");
-    EXPECT_EQ(items(f, root + "/R", false),
-              (std::vector<std::string>{"./Makefile|only in " + f}));
+    EXPECT_EQ(items(f, root + "/R", false), (std::vector<std::string>{"./Makefile|only in " + f}));
 }
 
 TEST_F(CompareDirs, AFileAgainstADirectoryPairsOnlyAtTheTop) {
@@ -154,7 +153,7 @@ TEST_F(CompareDirs, WhatASideTakesIn) {
     put("L/.git/config");
     put("L/real");
     ASSERT_EQ(::mkfifo((root + "/L/pipe").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("real", (root + "/L/alias").c_str()), 0); // a link to a file counts
+    ASSERT_EQ(::symlink("real", (root + "/L/alias").c_str()), 0);     // a link to a file counts
     ASSERT_EQ(::symlink("/dev/null", (root + "/L/null").c_str()), 0); // an empty file
     ASSERT_EQ(::symlink("missing", (root + "/L/dangling").c_str()), 0);
     dir("R");
@@ -167,8 +166,8 @@ TEST_F(CompareDirs, WhatASideTakesIn) {
     std::vector<std::string> tags;
     for (auto& i : list->items())
         tags.push_back(i->tag());
-    EXPECT_EQ(tags, (std::vector<std::string>{"./.hidden", "./alias", "./null", "./real",
-                                              "./.dir/x"}));
+    EXPECT_EQ(tags,
+              (std::vector<std::string>{"./.hidden", "./alias", "./null", "./real", "./.dir/x"}));
     // The FIFO and the dangling link are reported as left out; nothing is trouble.
     const auto& skipped = list->left_tree().skipped();
     ASSERT_EQ(skipped.size(), 2u);

@@ -328,7 +328,8 @@ void DocumentHost::select_line(std::int64_t line) {
                                true);
     core::EditView& v = e->view();
     const std::uint32_t n = v.current_line_number();
-    const std::size_t length = v.current_line() ? v.current_line()->visible(v.line_end()).size() : 0;
+    const std::size_t length =
+        v.current_line() ? v.current_line()->visible(v.line_end()).size() : 0;
     e->go_to(n, static_cast<std::uint32_t>(length + 1));
     e->begin_selection();
     e->go_to(n, 1);

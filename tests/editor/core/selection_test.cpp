@@ -191,9 +191,12 @@ TEST(Selection, CurrentWordIsAShortSelectionOrTheWordAtTheCursor) {
         std::uint32_t col;
         std::string want;
     } at_cursor[] = {
-        {"x = my_name2 + 1\n", 7, "my_name2"},  {"x = my_name2 + 1\n", 13, "my_name2"},
-        {"x = my_name2 + 1\n", 3, ""},          {"$v = 1\n", 1, ""},
-        {"end\n", 4, "end"},                    {"end\n", 9, ""},
+        {"x = my_name2 + 1\n", 7, "my_name2"},
+        {"x = my_name2 + 1\n", 13, "my_name2"},
+        {"x = my_name2 + 1\n", 3, ""},
+        {"$v = 1\n", 1, ""},
+        {"end\n", 4, "end"},
+        {"end\n", 9, ""},
         {"caf\xe9 bar\n", 2, "caf\xe9"},
     };
     for (const auto& c : at_cursor) {
