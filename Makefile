@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test build deps test-main test-asan test-fuzz bench clean install uninstall deb
+.PHONY: run test build deps check-format test-main test-asan test-fuzz bench clean install uninstall deb
 
 deps:
 	@scripts/install-deps
@@ -18,8 +18,12 @@ build: deps
 run: build
 	build/bin/vorelix $(ARGS)
 
-# Every test: the main build, the sanitizer build of the Qt-free code, and bounded fuzz runs.
-test: test-main test-asan test-fuzz
+# Every test: the formatting of the C++ files, the main build, the sanitizer build of the
+# Qt-free code, and bounded fuzz runs.
+test: check-format test-main test-asan test-fuzz
+
+check-format: deps
+	@scripts/check-format
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS) --timeout 600
