@@ -47,7 +47,8 @@ bool make_trees(const std::string& base) {
                 const std::string sub = top + "/mod" + std::to_string(u);
                 ::mkdir(sub.c_str(), 0700);
                 for (int f = 0; f < kFiles; ++f) {
-                    const std::uint32_t id = static_cast<std::uint32_t>((t * kSub + u) * kFiles + f);
+                    const std::uint32_t id =
+                        static_cast<std::uint32_t>((t * kSub + u) * kFiles + f);
                     std::string text = content(id);
                     const bool right = side[0] == 'r';
                     if (right && id % 500 == 7) { // the same size, one byte other
@@ -61,7 +62,8 @@ bool make_trees(const std::string& base) {
                     ++n;
                 }
                 if (side[0] == 'r' && u % 2 == 0) // only on the right
-                    write(sub + "/added.txt", content(999999u + static_cast<std::uint32_t>(t * kSub + u)));
+                    write(sub + "/added.txt",
+                          content(999999u + static_cast<std::uint32_t>(t * kSub + u)));
             }
         }
     }

@@ -50,8 +50,7 @@ void report(const char* name, const ChildRun& ours, const ChildRun& peer) {
     std::printf("BENCH %s ours=%.3f peer=%.3f ratio=%.2f peak_mb=%.0f mem_ratio=%.2f\n", name,
                 ours.seconds, peer.seconds, ours.seconds / peer.seconds, ours.peak_mb,
                 peer.peak_mb > 0 ? ours.peak_mb / peer.peak_mb : 0.0);
-    std::printf("# %s peak memory ours=%.1f MiB peer=%.1f MiB\n", name, ours.peak_mb,
-                peer.peak_mb);
+    std::printf("# %s peak memory ours=%.1f MiB peer=%.1f MiB\n", name, ours.peak_mb, peer.peak_mb);
 }
 
 std::string bench_dir() {

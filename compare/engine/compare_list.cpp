@@ -62,9 +62,9 @@ CompareItem::CompareItem(const ScanFile* left, const ScanFile* right)
                 state_ = CompareState::SizesDiffer;
                 verdict_ = c.binary ? txt::BinaryDiffer : txt::ContentsDiffer;
                 if (c.verdict == BytesCheck::Unreadable)
-                    trouble_ = txt::format(txt::CannotRead,
-                                           {(c.failed == 0 ? left : right)->full_path(),
-                                            std::strerror(c.error)});
+                    trouble_ =
+                        txt::format(txt::CannotRead, {(c.failed == 0 ? left : right)->full_path(),
+                                                      std::strerror(c.error)});
             }
         }
         if (trouble_.empty())

@@ -85,7 +85,7 @@ class CompareItem {
     bool binary_ = false;
     bool refine_ = true;
     std::unique_ptr<CompareResult> compared_; // a pointer: most items of a list stay uncompared
-    int compared_under_ = -1; // the ignore-blanks setting of `compared_`
+    int compared_under_ = -1;                 // the ignore-blanks setting of `compared_`
 };
 
 class CompareList {

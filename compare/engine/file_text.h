@@ -15,9 +15,9 @@ inline constexpr int kNoLine = -1; // "none" for line indices and section indice
 // One line of one file, 16 bytes (a million-line file costs 16 MB beside its text). Its
 // number is its index + 1; its bytes lie in the owning FileText's data().
 struct CompareLine {
-    std::uint64_t span;  // offset in the data << 9 | (length - 1); a line is 1 to kReadPiece bytes
-    std::uint32_t hash;  // valid after FileText::ensure_hashes under the rule in force
-    std::int32_t link;   // index of the matched line of the other file, or kNoLine
+    std::uint64_t span; // offset in the data << 9 | (length - 1); a line is 1 to kReadPiece bytes
+    std::uint32_t hash; // valid after FileText::ensure_hashes under the rule in force
+    std::int32_t link;  // index of the matched line of the other file, or kNoLine
 
     std::size_t offset() const { return static_cast<std::size_t>(span >> 9); }
     // Bytes of the line, line-end characters included; NUL bytes count like any other.

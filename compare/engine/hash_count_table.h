@@ -55,9 +55,8 @@ class HashCountTable {
 
   private:
     std::size_t index(std::uint32_t hash) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(hash * 0x9E3779B1u) *
-                                         capacity_) >>
-                                        32);
+        return static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(hash * 0x9E3779B1u) * capacity_) >> 32);
     }
 
     // The slot holding `hash`, or the empty slot where it would go. The table holds at most

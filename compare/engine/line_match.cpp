@@ -16,8 +16,8 @@ bool link_lines(MatchContext& m, int a, int b) {
     CompareLine& x = m.left[static_cast<std::size_t>(a)];
     CompareLine& y = m.right[static_cast<std::size_t>(b)];
     if (x.link != kNoLine || y.link != kNoLine) return false;
-    if (x.hash != y.hash || !texts_equal(x.text(m.left_data), x.length(), y.text(m.right_data),
-                                         y.length(), m.blanks))
+    if (x.hash != y.hash ||
+        !texts_equal(x.text(m.left_data), x.length(), y.text(m.right_data), y.length(), m.blanks))
         return false;
     x.link = b;
     y.link = a;

@@ -17,8 +17,8 @@ struct LineRange {
 struct MatchContext {
     std::vector<CompareLine>& left;
     std::vector<CompareLine>& right;
-    bool blanks; // ignore blanks
-    const char* left_data;  // the bytes the lines of each side lie in
+    bool blanks;           // ignore blanks
+    const char* left_data; // the bytes the lines of each side lie in
     const char* right_data;
 
     const char* data(const std::vector<CompareLine>& side) const {

@@ -26,8 +26,7 @@ bool common_lines(const MatchContext& m, int l0, int l1, int r0, int r1, long& b
 // unmatched blank line costs only after an unmatched line of its own file that is not blank,
 // up to the next matched one), found exactly by dynamic programming and appended to `out`;
 // false for regions too large for that.
-bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int r1,
-                             LinePairs& out);
+bool fewest_marked_alignment(const MatchContext& m, int l0, int l1, int r0, int r1, LinePairs& out);
 
 // Refines a finished result (links of `m` as the anchored matching left them, `r` built
 // from them): tries the in-order blocks with their gaps filled by common_lines, with and
