@@ -183,6 +183,24 @@ TEST_F(Table, PrintingRepeatsTheFixedRowOnEveryPageWithPageNumbers) {
     std::filesystem::remove(text_file);
 }
 
+TEST_F(Table, DraggingAColumnBorderSetsItsWidthButNotLeftOfTheColumn) {
+    owner.rows = 10;
+    table->new_data(2);
+    QWidget* port = table->viewport();
+    const int left = table->column_left(1), right = table->column_right(1);
+    const int y = table->row_height() / 2;
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(right, y));
+    QTest::mouseMove(port, QPoint(left - 5, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(left - 5, y));
+    EXPECT_EQ(table->column_right(1), right) << "the line does not follow left of the column";
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(right, y));
+    QTest::mouseMove(port, QPoint(left + 30, y));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(left + 30, y));
+    EXPECT_EQ(table->column_right(1), left + 30);
+    EXPECT_EQ(table->column_left(2), left + 30) << "the next column follows";
+    EXPECT_EQ(owner.changed, 1) << "a drag selects nothing (only the new data cleared it)";
+}
+
 TEST_F(Table, ClosingAsksTheOwnerOnceAndLeavesNoData) {
     owner.rows = 5;
     table->new_data(2);
