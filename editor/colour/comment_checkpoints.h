@@ -30,6 +30,20 @@ class CommentCheckpoints {
     };
     const StateMap& map_of(const core::TextBlock& b, const core::LineEnd& le);
     void prune(const core::Document& doc);
+    bool prefix_holds(const core::Document& doc, const core::TextBlock* block) const;
+
+    // The effect of every block above one block, kept while no block above it changes (typing
+    // at the end of a document without block comments would otherwise go up to its start at
+    // every paint).
+    struct Prefix {
+        const core::Document* doc = nullptr;
+        const core::TextBlock* block = nullptr;
+        std::uint64_t structure = 0; // the document's chain as it was
+        std::uint64_t seen = 0;      // the last block stamp when it was made
+        std::size_t depth = 0;       // blocks above
+        StateMap above;
+    };
+    Prefix prefix_;
 
     std::uint64_t scheme_ = 0;
     std::unique_ptr<MarkerFinder> finder_;

@@ -62,18 +62,24 @@ StateMap MarkerFinder::map_of_line(std::string_view line) const {
     return m;
 }
 
-// Whether a marker found by its pivot byte at `at` stands in the line starting at line_start.
-bool MarkerFinder::marker_before(std::string_view text, std::size_t line_start,
-                                 std::size_t at) const {
+// Whether a marker found by its pivot byte at `at` stands in the text, in the line that starts
+// at or after `pos` (a marker holds no line end, so one that matches lies within one line).
+bool MarkerFinder::marker_before(std::string_view text, std::size_t pos, std::size_t at,
+                                 char eol) const {
     const auto c = static_cast<unsigned char>(text[at]);
     for (const Pivot& p : pivots_) {
         if (fold(c, s_.case_exact()) != static_cast<unsigned char>(p.marker->text[p.index]))
             continue;
-        if (at < line_start + p.index) continue;
+        if (at < pos + p.index) continue;
         const std::size_t from = at - p.index;
-        if (p.marker->line_start && from != line_start) continue;
-        const std::string_view rest = text.substr(from);
-        if (marker_at(Marker{p.marker->text, false}, rest, 0, s_.case_exact())) return true;
+        if (p.marker->line_start && from != pos && text[from - 1] != eol) continue;
+        const std::string& m = p.marker->text;
+        if (text.size() - from < m.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < m.size() && same; ++k)
+            same = fold(static_cast<unsigned char>(text[from + k]), s_.case_exact()) ==
+                   static_cast<unsigned char>(m[k]);
+        if (same) return true;
     }
     return false;
 }
@@ -95,7 +101,7 @@ StateMap MarkerFinder::map_of(std::string_view text, const core::LineEnd& le) co
             for (std::size_t i = 0; i < line.size() && !any; ++i)
                 if (std::find(bytes_.begin(), bytes_.end(), static_cast<unsigned char>(line[i])) !=
                     bytes_.end())
-                    any = marker_before(text, at, at + i);
+                    any = marker_before(text, at, at + i, le.first());
             if (any) total = map_of_line(line).after(total);
             if (!hit) break;
             at = end + le.length;
@@ -115,19 +121,18 @@ StateMap MarkerFinder::map_of(std::string_view text, const core::LineEnd& le) co
             static_cast<std::size_t>(std::min_element(next.begin(), next.end()) - next.begin());
         const std::size_t at = next[k];
         if (at >= n) break;
-        // The line round it.
-        const void* b = at > pos ? ::memrchr(t + pos, eol, at - pos) : nullptr;
-        const std::size_t start =
-            b ? static_cast<std::size_t>(static_cast<const char*>(b) - t) + 1 : pos;
-        const void* e = std::memchr(t + at, eol, n - at);
-        const std::size_t end = e ? static_cast<std::size_t>(static_cast<const char*>(e) - t) : n;
-        std::size_t after = end; // where the search goes on
-        if (marker_before(text, start, at)) {
+        std::size_t after = at + 1; // where the search goes on
+        if (marker_before(text, pos, at, eol)) {
+            // The whole line round it.
+            const void* b = at > pos ? ::memrchr(t + pos, eol, at - pos) : nullptr;
+            const std::size_t start =
+                b ? static_cast<std::size_t>(static_cast<const char*>(b) - t) + 1 : pos;
+            const void* e = std::memchr(t + at, eol, n - at);
+            const std::size_t end =
+                e ? static_cast<std::size_t>(static_cast<const char*>(e) - t) : n;
             total = map_of_line(text.substr(start, end - start)).after(total);
             after = e ? end + 1 : n;
             pos = after;
-        } else {
-            after = at + 1;
         }
         for (std::size_t j = 0; j < bytes_.size(); ++j)
             if (next[j] < after) {

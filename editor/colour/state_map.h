@@ -44,7 +44,7 @@ class MarkerFinder {
         const Marker* marker;
         std::size_t index; // which byte of the marker is searched for
     };
-    bool marker_before(std::string_view text, std::size_t line_start, std::size_t at) const;
+    bool marker_before(std::string_view text, std::size_t pos, std::size_t at, char eol) const;
     StateMap map_of_line(std::string_view line) const;
 
     const ColourScheme& s_;

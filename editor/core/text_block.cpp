@@ -12,10 +12,24 @@ namespace vx::core {
 
 namespace {
 std::uint64_t last_stamp = 0;
+constexpr std::size_t kRecentStamps = 256;
+const TextBlock* recent[kRecentStamps] = {}; // the block given stamp s at s % kRecentStamps
 } // namespace
 
 void touch_block(TextBlock& b) {
     b.stamp = ++last_stamp;
+    recent[last_stamp % kRecentStamps] = &b;
+}
+
+std::uint64_t last_block_stamp() {
+    return last_stamp;
+}
+
+bool blocks_touched_since(std::uint64_t since, std::vector<const TextBlock*>& out) {
+    if (since > last_stamp || last_stamp - since > kRecentStamps) return false;
+    for (std::uint64_t s = since + 1; s <= last_stamp; ++s)
+        out.push_back(recent[s % kRecentStamps]);
+    return true;
 }
 
 std::uint32_t block_size_for(std::uint32_t need) {

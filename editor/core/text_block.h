@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vx::core {
 
@@ -44,6 +45,13 @@ struct TextBlock {
 // Gives the block a new stamp; every write to a block's text outside the functions below calls
 // it.
 void touch_block(TextBlock& b);
+
+// The stamp given last (0 before any).
+std::uint64_t last_block_stamp();
+// The blocks given a stamp after `since`, oldest first (the same block may come several
+// times; a block may have been freed since: compare the pointers, never follow them). False
+// when more were stamped than the record of recent stamps holds: take every block as changed.
+bool blocks_touched_since(std::uint64_t since, std::vector<const TextBlock*>& out);
 
 // The buffer size a request for `need` bytes gets: never below kMinBlockSize; from
 // kMinBlockSize on, rounded up to a multiple of kBlockRounding.

@@ -198,6 +198,12 @@ TEST(CommentCheckpoints, ReadsOnlyWhatTheStateDependsOn) {
     EXPECT_FALSE(cq.state_at(s, *none.doc, q->block, q->offset).inside);
     const std::uint64_t first = cq.blocks_read();
     EXPECT_GE(first + 1, none.doc->block_count());
+    // Typing at the end reads nothing above again.
+    for (char c : std::string("x = \"/*\"; // */"))
+        none.ed->insert_char(static_cast<unsigned char>(c), false);
+    q = none.view->current_line();
+    EXPECT_FALSE(cq.state_at(s, *none.doc, q->block, q->offset).inside);
+    EXPECT_EQ(cq.blocks_read(), first);
     none.at(2, 1);
     none.ed->insert_char('/', false);
     none.ed->insert_char('*', false);
