@@ -101,6 +101,9 @@ std::string elided_path(std::string_view path, std::size_t width) {
         width > name.size() + kGap.size() ? width - name.size() - kGap.size() : 1;
     std::string_view head =
         path.substr(0, std::min(room, slash == std::string_view::npos ? 0 : slash));
+    // Whole directory names only, where one fits.
+    if (const std::size_t cut = head.rfind('/'); cut != std::string_view::npos && cut > 0)
+        head = head.substr(0, cut);
     if (head.empty()) head = path.substr(0, 1);
     return std::string(head) + std::string(kGap) + std::string(name);
 }
