@@ -2,7 +2,7 @@
 // and the preparation of the order and keyword keys.
 #include "editor/tools/compiler_presets.h"
 #include "editor/tools/error_parsing.h"
-#include "tests/editor/tools/tools_fixture.h"
+#include "tests/editor/core/file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 class ErrorLines : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = test::make_tools_dir("errlines");
+        dir_ = test::make_temp_dir("errlines");
         for (const char* f : {"main.c", "inc.h", "error.c", "p.py"})
-            test::write_file(dir_ + "/" + f, "x\n");
+            test::write_bytes(dir_ + "/" + f, "x\n");
     }
     bool parse(int preset_row, const std::string& line, ErrorEntry& e) const {
         const CompilerPreset& p = preset(preset_row);
@@ -92,7 +92,7 @@ TEST_F(ErrorLines, GnuAndPythonPresetsOnRealOutput) {
 }
 
 TEST_F(ErrorLines, ClassicPresetsAsDesigned) {
-    test::write_file(dir_ + "/MAIN.C", "x\n");
+    test::write_bytes(dir_ + "/MAIN.C", "x\n");
     ErrorEntry e;
     ASSERT_TRUE(parse(0, "MAIN.C(12) : error C2065: 'x' : undeclared identifier", e));
     EXPECT_EQ(e.file, dir_ + "/MAIN.C");

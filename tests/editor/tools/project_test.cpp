@@ -1,7 +1,7 @@
 // Project files: defaults, the round trip of every key, the kept forms of odd values, and
 // where the working directory and the project path come from.
 #include "editor/tools/project_settings.h"
-#include "tests/editor/tools/tools_fixture.h"
+#include "tests/editor/core/file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace vx::tools {
 namespace {
 
 TEST(Project, MissingFileGivesTheDefaults) {
-    const std::string dir = test::make_tools_dir("proj");
+    const std::string dir = test::make_temp_dir("proj");
     ProjectFile f = read_project(dir + "/none.vpj");
     const ProjectSettings& p = f.settings;
     EXPECT_EQ(p.name, "Default Project");
@@ -26,7 +26,7 @@ TEST(Project, MissingFileGivesTheDefaults) {
 }
 
 TEST(Project, EveryKeyRoundTripsInItsOrder) {
-    const std::string path = test::make_tools_dir("proj") + "/p.vpj";
+    const std::string path = test::make_temp_dir("proj") + "/p.vpj";
     ProjectSettings p;
     p.name = "Mixed Case Name";
     p.directory = "src/Sub Dir";
@@ -45,7 +45,7 @@ TEST(Project, EveryKeyRoundTripsInItsOrder) {
     EXPECT_EQ(back.settings, p);
     EXPECT_EQ(back.files[0], "/a/one.c");
     EXPECT_EQ(back.files[2], "/a/three.c");
-    const std::string body = test::read_file(path);
+    const std::string body = test::read_bytes(path);
     EXPECT_NE(body.find("ERRORTEXT=\" \"\n"), std::string::npos);
     EXPECT_LT(body.find("CCAPT="), body.find("SAVEFILES="));
     EXPECT_LT(body.find("RUN="), body.find("NAME="));
@@ -80,8 +80,8 @@ TEST(Project, WorkingDirectoryAndProjectPath) {
     EXPECT_EQ(working_directory("~", "/p/x.vpj"), home);
     EXPECT_EQ(working_directory("~/w", "/p/x.vpj"), home + "/w");
 
-    const std::string cfg = test::make_tools_dir("cfg");
-    test::write_file(cfg + "/mine.vpj", "[PROJECT]\n");
+    const std::string cfg = test::make_temp_dir("cfg");
+    test::write_bytes(cfg + "/mine.vpj", "[PROJECT]\n");
     EXPECT_EQ(project_path_from_setting("", cfg), cfg + "/DEFAULT.VPJ");
     EXPECT_EQ(project_path_from_setting("mine.vpj", cfg), cfg + "/mine.vpj");
     EXPECT_EQ(project_path_from_setting(cfg + "/mine.vpj", "/elsewhere"), cfg + "/mine.vpj");

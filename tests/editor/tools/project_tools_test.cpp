@@ -3,8 +3,8 @@
 #include "editor/resources/texts.h"
 #include "editor/tools/project_tools.h"
 #include "platform/host/fake_host.h"
+#include "tests/editor/core/file_fixture.h"
 #include "tests/editor/tools/fake_workspace.h"
-#include "tests/editor/tools/tools_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using Place = std::pair<std::string, std::int64_t>;
 class Tools : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = test::make_tools_dir("tools");
+        dir_ = test::make_temp_dir("tools");
         ToolPaths p{dir_, dir_, dir_ + "/EDOUT", std::string()};
         tools_ = std::make_unique<ProjectTools>(ws_, ui_, files_, p);
         tools_->project().directory = dir_;
@@ -48,7 +48,7 @@ class Tools : public ::testing::Test {
     // The places gcc's own lines name, in order ("file:line:col: kind:").
     std::vector<Place> gcc_places(const std::string& base) {
         std::vector<Place> out;
-        std::istringstream in(test::read_file(dir_ + "/EDOUT"));
+        std::istringstream in(test::read_bytes(dir_ + "/EDOUT"));
         const std::regex re(R"(^([^ :][^:]*):([0-9]+):([0-9]+:)? (error|warning|note):.*)");
         std::smatch m;
         for (std::string line; std::getline(in, line);)
@@ -67,9 +67,9 @@ class Tools : public ::testing::Test {
 };
 
 TEST_F(Tools, GccErrorsAreWalkedInOrderThenBack) {
-    test::write_file(dir_ + "/inc.h", "int helper(int v);\nunknown_t thing;\n");
-    test::write_file(dir_ + "/main.c", "#include \"inc.h\"\nint main(void)\n{\n\tint unused;\n"
-                                       "\treturn helper(x) + nothing();\n}\n");
+    test::write_bytes(dir_ + "/inc.h", "int helper(int v);\nunknown_t thing;\n");
+    test::write_bytes(dir_ + "/main.c", "#include \"inc.h\"\nint main(void)\n{\n\tint unused;\n"
+                                        "\treturn helper(x) + nothing();\n}\n");
     open("main.c");
     run(ToolKind::Compile, "cc -c -Wall %f -o /dev/null");
     EXPECT_NE(ui_.completed[0], 0);
@@ -84,7 +84,7 @@ TEST_F(Tools, GccErrorsAreWalkedInOrderThenBack) {
     tools_->previous_error();
     EXPECT_EQ(ws_.statuses.back(), text(kAtTopText));
     // The batch file captures both streams of the command as written.
-    const std::string script = test::read_file(dir_ + "/EDTEMP.sh");
+    const std::string script = test::read_bytes(dir_ + "/EDTEMP.sh");
     EXPECT_EQ(script.substr(0, script.find('\n')), "exec > '" + dir_ + "/EDOUT' 2>&1");
     EXPECT_NE(script.find("cc -c -Wall " + dir_ + "/main.c -o /dev/null"), std::string::npos);
     EXPECT_EQ(ws_.closed, std::vector<std::string>{dir_ + "/EDOUT"}); // before the run
@@ -92,10 +92,10 @@ TEST_F(Tools, GccErrorsAreWalkedInOrderThenBack) {
 
 TEST_F(Tools, MakeInASubdirectoryLandsInItsFiles) {
     ::mkdir((dir_ + "/sub").c_str(), 0700);
-    test::write_file(dir_ + "/Makefile", "all:\n\t$(MAKE) -C sub\n");
-    test::write_file(dir_ + "/sub/Makefile", "a.o: a.c\n\tcc -c a.c\n");
-    test::write_file(dir_ + "/sub/a.c", "int f(void) { return y; }\n");
-    test::write_file(dir_ + "/a.c", "x\n"); // a file of the same name at the top stays unvisited
+    test::write_bytes(dir_ + "/Makefile", "all:\n\t$(MAKE) -C sub\n");
+    test::write_bytes(dir_ + "/sub/Makefile", "a.o: a.c\n\tcc -c a.c\n");
+    test::write_bytes(dir_ + "/sub/a.c", "int f(void) { return y; }\n");
+    test::write_bytes(dir_ + "/a.c", "x\n"); // a file of the same name at the top stays unvisited
     open("a.c");
     run(ToolKind::Make, "make");
     ASSERT_FALSE(ws_.shown.empty());
@@ -103,7 +103,7 @@ TEST_F(Tools, MakeInASubdirectoryLandsInItsFiles) {
 }
 
 TEST_F(Tools, PythonTracebackLandsOnItsLines) {
-    test::write_file(dir_ + "/p.py", "def f():\n    raise ValueError('bad')\n\nf()\n");
+    test::write_bytes(dir_ + "/p.py", "def f():\n    raise ValueError('bad')\n\nf()\n");
     open("p.py");
     tools_->project().error_style = 8;
     apply_preset(tools_->project(), 8, "", "", "");
@@ -160,7 +160,7 @@ TEST_F(Tools, RequestsThatCannotRun) {
     EXPECT_EQ(host_.boxes.back().text, "Can't open the file '" + dir_ + "/EDOUT'");
     // A waited script run returns after the program ended, its output ready to walk.
     tools_->project().save_files = false;
-    test::write_file(dir_ + "/a.c", "x\n");
+    test::write_bytes(dir_ + "/a.c", "x\n");
     ASSERT_TRUE(tools_->run_command("echo a.c:1:1: error: x", true, true, kCommandVerbText, true));
     EXPECT_FALSE(tools_->running());
     tools_->next_error();

@@ -1,7 +1,7 @@
 // Running tools: placeholders and their quoting, the capturing script run by the real shell,
 // the terminal's command line, and the run state with its process group.
 #include "editor/tools/tool_run.h"
-#include "tests/editor/tools/tools_fixture.h"
+#include "tests/editor/core/file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(Placeholders, ExpandAndDrop) {
 
 class Runs : public ::testing::Test {
   protected:
-    void SetUp() override { dir_ = test::make_tools_dir("run"); }
+    void SetUp() override { dir_ = test::make_temp_dir("run"); }
     // Runs the script through ToolRun as the editor does and waits for it.
     std::optional<int> run_script(const std::string& command) {
         const std::string script = dir_ + "/EDTEMP.sh";
@@ -59,7 +59,7 @@ TEST_F(Runs, ScriptCapturesBothStreamsAndQuotedNamesRunNothing) {
     const std::string evil = dir_ + "/x'; touch pwned; '$(touch pwned2).c";
     const std::string cmd = expand_placeholders("echo %f; echo err >&2 && exit 3 # c", evil);
     EXPECT_EQ(run_script(cmd), 3);
-    EXPECT_EQ(test::read_file(dir_ + "/my out"), evil + "\nerr\n");
+    EXPECT_EQ(test::read_bytes(dir_ + "/my out"), evil + "\nerr\n");
     struct stat st {};
     EXPECT_NE(::stat((dir_ + "/pwned").c_str(), &st), 0);
     EXPECT_NE(::stat((dir_ + "/pwned2").c_str(), &st), 0);
@@ -71,9 +71,9 @@ TEST_F(Runs, StopEndsTheWholeGroup) {
     o.working_dir = dir_;
     ASSERT_TRUE(run.start({"/bin/sh", "-c", "sleep 30 & echo $! > kid; wait"}, o, true, true).ok());
     const std::string kid_file = dir_ + "/kid";
-    while (test::read_file(kid_file).empty())
+    while (test::read_bytes(kid_file).empty())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const int kid = std::stoi(test::read_file(kid_file));
+    const int kid = std::stoi(test::read_bytes(kid_file));
     EXPECT_TRUE(run.stop());
     EXPECT_FALSE(run.running());
     EXPECT_GE(*run.exit_status(), 128);

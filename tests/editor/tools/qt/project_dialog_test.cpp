@@ -5,8 +5,8 @@
 #include "editor/tools/qt/compile_complete_dialog.h"
 #include "editor/tools/qt/project_dialog.h"
 #include "platform/host/fake_host.h"
+#include "tests/editor/core/file_fixture.h"
 #include "tests/editor/tools/fake_workspace.h"
-#include "tests/editor/tools/tools_fixture.h"
 #include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ class Dialog : public ::testing::Test {
   protected:
     void SetUp() override {
         vx::testing::qt_app();
-        dir_ = test::make_tools_dir("pdlg");
+        dir_ = test::make_temp_dir("pdlg");
         ToolPaths p{dir_, dir_, dir_ + "/EDOUT", std::string()};
         tools_ = std::make_unique<ProjectTools>(ws_, ui_, files_, p);
         tools_->set_project_path(dir_ + "/p.vpj");
