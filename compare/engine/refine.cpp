@@ -356,10 +356,11 @@ void set_links(MatchContext& m, const LinePairs& pairs) {
     }
 }
 
-// The in-order matched lines of a composite: the linked lines of its two-sided Same sections.
-LinePairs in_order_pairs(const MatchContext& m, const SectionList& composite) {
-    LinePairs out;
-    int last_left = -1;
+// Calls fn(left, right) for the in-order matched lines of a composite, in order: the linked
+// lines of its two-sided Same sections.
+template <class Fn>
+void for_each_in_order_pair(const MatchContext& m, const SectionList& composite, Fn&& fn) {
+    int last_left = -1, last_right = -1;
     for (const CompareSection& s : composite) {
         if (s.state != CompareState::Same || s.left_number == 0 || s.right_number == 0) continue;
         const std::vector<CompareLine>& lines = s.side == Side::Right ? m.right : m.left;
@@ -367,12 +368,11 @@ LinePairs in_order_pairs(const MatchContext& m, const SectionList& composite) {
             const int other = lines[static_cast<std::size_t>(k)].link;
             if (other == kNoLine) continue;
             const int i = s.side == Side::Right ? other : k, j = s.side == Side::Right ? k : other;
-            if (i <= last_left || (!out.empty() && j <= out.back().second)) continue;
-            out.push_back({i, j});
-            last_left = i;
+            if (i <= last_left || j <= last_right) continue;
+            fn(i, j);
+            last_left = i, last_right = j;
         }
     }
-    return out;
 }
 
 // Fills every gap between consecutive pairs (and before the first, after the last) that has
@@ -404,6 +404,31 @@ bool fill_gaps(const MatchContext& m, const LinePairs& chain, long& budget, Line
     return complete;
 }
 
+// The common lines of every gap between the in-order matched lines of a composite that has
+// lines on both sides (the chain itself is not kept: a million-line pair has a million).
+LinePairs gap_matches(const MatchContext& m, const SectionList& composite, long& budget,
+                      std::size_t& chain_size) {
+    LinePairs found;
+    int pi = -1, pj = -1;
+    chain_size = 0;
+    auto gap = [&](int ni, int nj) {
+        if (ni - pi > 1 && nj - pj > 1) {
+            long gap_budget = budget;
+            LinePairs here;
+            if (common_lines(m, pi + 1, ni, pj + 1, nj, gap_budget, here))
+                found.insert(found.end(), here.begin(), here.end());
+            budget = gap_budget < 0 ? 0 : gap_budget;
+        }
+        pi = ni, pj = nj;
+    };
+    for_each_in_order_pair(m, composite, [&](int i, int j) {
+        gap(i, j);
+        ++chain_size;
+    });
+    gap(static_cast<int>(m.left.size()), static_cast<int>(m.right.size()));
+    return found;
+}
+
 // Sections, partners and composite from the links in force.
 void build_from_links(MatchContext& m, CompareResult& r) {
     SectionList ls = build_sections(m, Side::Left);
@@ -430,7 +455,7 @@ void refine_result(MatchContext& m, CompareResult& r) {
 
     // Tries the links of `chain`, with the anchored links that it leaves free (moved blocks)
     // and without them; keeps the better result when it marks fewer lines than the best.
-    std::vector<int> kept = anchored; // the links of the result kept so far
+    std::vector<int> kept; // the links of the result kept so far; empty: the anchored ones
     auto consider = [&](const LinePairs& chain) {
         std::vector<char> used_left(static_cast<std::size_t>(nl)),
             used_right(static_cast<std::size_t>(nr));
@@ -455,19 +480,24 @@ void refine_result(MatchContext& m, CompareResult& r) {
             if (n < best) {
                 best = n;
                 r = std::move(c);
+                kept.resize(anchored.size());
                 for (std::size_t i = 0; i < kept.size(); ++i)
                     kept[i] = m.left[i].link;
             }
         }
     };
 
-    const LinePairs anchored_chain = in_order_pairs(m, r.composite);
-    LinePairs filled;
-    fill_gaps(m, anchored_chain, budget, filled);
-    if (filled.size() > anchored_chain.size()) consider(filled);
-    filled = {};
-    // The whole files too, while that stays cheap in memory: the anchors themselves may be
-    // the trouble (a unique line matched out of the longest run).
+    // The gaps between the anchored result's in-order matches, filled.
+    std::size_t anchored_count = 0;
+    if (LinePairs found = gap_matches(m, r.composite, budget, anchored_count); !found.empty()) {
+        LinePairs chain;
+        chain.reserve(anchored_count + found.size());
+        for_each_in_order_pair(m, r.composite, [&](int i, int j) { chain.push_back({i, j}); });
+        chain.insert(chain.end(), found.begin(), found.end());
+        std::sort(chain.begin(), chain.end());
+        found = {};
+        consider(chain);
+    }
     // With Blanks and small files, the alignment that marks fewest lines as the sections
     // count them, exactly, over the whole files.
     if (m.blanks && best > floor) {
@@ -475,9 +505,11 @@ void refine_result(MatchContext& m, CompareResult& r) {
         if (fewest_marked_alignment(m, 0, static_cast<int>(nl), 0, static_cast<int>(nr), exact))
             consider(exact);
     }
-    // With Blanks, a blank line costs nothing where the sections take it in beside matched
-    // lines, so matching blank lines may hold back the lines that count: the whole files are
-    // also matched with blank lines set aside.
+    // The whole files too, while that stays cheap in memory: the anchors themselves may be
+    // the trouble (a unique line matched out of the longest run). With Blanks, a blank line
+    // costs nothing where the sections take it in beside matched lines, so matching blank
+    // lines may hold back the lines that count: the whole files are also matched with blank
+    // lines set aside.
     for (int without_blank_lines = 0; without_blank_lines <= (m.blanks ? 1 : 0);
          ++without_blank_lines) {
         if (best <= floor || nl + nr > kWholeFileLines) break;
@@ -491,15 +523,16 @@ void refine_result(MatchContext& m, CompareResult& r) {
             LinePairs with_blanks;
             fill_gaps(m, whole, budget, with_blanks, true);
             consider(with_blanks);
-        } else if (whole.size() > anchored_chain.size()) {
+        } else if (whole.size() > anchored_count) {
             consider(whole);
         }
     }
+    const std::vector<int>& links = kept.empty() ? anchored : kept;
     clear_links(m);
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (kept[i] != kNoLine) {
-            m.left[i].link = kept[i];
-            m.right[static_cast<std::size_t>(kept[i])].link = static_cast<int>(i);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i] != kNoLine) {
+            m.left[i].link = links[i];
+            m.right[static_cast<std::size_t>(links[i])].link = static_cast<int>(i);
         }
 }
 
