@@ -76,6 +76,16 @@ int main(int argc, char** argv) {
             }
         }
         if (std::strcmp(variant, "LF") == 0) {
+            // A tab-indented file of the same size against the plain one: tabs cost nothing
+            // at load (they stay one byte).
+            std::string tabbed = source_file(kFileBytes, "\n", "200MB_LF_tabs", true);
+            RunResult t = run_best({exe, "--load", tabbed}, 3);
+            if (t.ok)
+                line("load-200MB-tabbed-vs-LF", t.seconds, ours.seconds, t.peak_mb);
+            else
+                status = 1;
+        }
+        if (std::strcmp(variant, "LF") == 0) {
             // Saving the loaded document against cp of the same file.
             auto doc = load_document(path);
             std::string out = bench_dir() + "/save_out.c", cp_out = bench_dir() + "/cp_out.c";

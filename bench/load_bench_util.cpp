@@ -37,7 +37,7 @@ bool file_size_is(const std::string& path, std::size_t at_least) {
 }
 } // namespace
 
-std::string source_file(std::size_t bytes, const char* eol, const std::string& tag) {
+std::string source_file(std::size_t bytes, const char* eol, const std::string& tag, bool tabs) {
     std::string path = bench_dir() + "/load_" + tag + ".c";
     if (file_size_is(path, bytes)) return path;
     std::string tmp = path + ".part";
@@ -63,7 +63,10 @@ std::string source_file(std::size_t bytes, const char* eol, const std::string& t
         } else if (kind == 2) {
             line.clear();
         } else {
-            line.assign(4 * (1 + rnd() % 3), ' ');
+            if (tabs)
+                line.assign(1 + rnd() % 3, '\t');
+            else
+                line.assign(4 * (1 + rnd() % 3), ' ');
             unsigned n = 2 + rnd() % 8;
             for (unsigned i = 0; i < n; ++i) {
                 line += words[rnd() % (sizeof words / sizeof *words)];

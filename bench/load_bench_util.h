@@ -19,8 +19,9 @@ struct RunResult {
 std::string bench_dir();
 
 // A generated C-like source file of about `bytes` bytes with the given line end, made once
-// and kept in the scratch directory.
-std::string source_file(std::size_t bytes, const char* eol, const std::string& tag);
+// and kept in the scratch directory; with `tabs` its lines are indented with tabs.
+std::string source_file(std::size_t bytes, const char* eol, const std::string& tag,
+                        bool tabs = false);
 
 // A file of exactly `lines` short lines.
 std::string lines_file(std::size_t lines, const std::string& tag);

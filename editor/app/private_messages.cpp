@@ -80,7 +80,8 @@ bus::Reply query(FrameServices& s, std::uint32_t number, const bus::Message& m) 
         if (!doc) return buffer_reply(0, std::string(), m.out_size);
         return buffer_reply(1, doc->title, m.out_size);
     case msg::GetChar:
-        return word(doc ? doc->char_at_caret : 0);
+        // The whole character: a code point above U+FFFF needs the 32 bits, as a line does.
+        return bus::Reply{doc ? doc->char_at_caret : 0, {}};
     default:
         return word(0);
     }

@@ -133,7 +133,7 @@ bool search_and_select(SearchWindow& win, SearchState& state, int caption) {
         f = find_text(doc, state.find, state.regular, {state.match_case, state.backwards}, *caret,
                       nullptr, !stepped);
     } else {
-        FindText check(state.find, state.regular, state.match_case);
+        FindText check(state.find, state.regular, state.match_case, doc.utf8());
         if (!check.ok() && check.regular())
             host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);
     }
@@ -262,7 +262,7 @@ void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confi
     if (state.change_all) state.backwards = false;
     state.last_empty_match.reset();
 
-    FindText finder(state.find, state.regular, state.match_case);
+    FindText finder(state.find, state.regular, state.match_case, win->document().utf8());
     if (!finder.ok()) {
         if (finder.regular())
             host().message_box(search_text(txt::CannotCompile), "", box::IconInformation);

@@ -16,7 +16,8 @@ constexpr std::size_t kScratchStart = 20001;
 constexpr std::size_t kScratchSlack = 256;
 } // namespace
 
-FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
+FindText::FindText(std::string_view pattern, bool regular_on, bool match_case, bool utf8)
+    : utf8_(utf8) {
     fold_ = !match_case;
     regular_ = regular_on && is_regular_pattern(pattern);
     try {
@@ -28,17 +29,22 @@ FindText::FindText(std::string_view pattern, bool regular_on, bool match_case) {
 
 bool FindText::prepare(std::string_view pattern) {
     if (regular_) {
-        compiled_ = compile(pattern, fold_);
+        compiled_ = compile(pattern, fold_, utf8_);
         if (!compiled_) return false;
-        matcher_ = std::make_unique<Matcher>(*compiled_);
+        matcher_ = std::make_unique<Matcher>(*compiled_, utf8_);
         return true;
     }
     if (pattern.empty()) return false;
     needle_.assign(pattern);
     if (fold_) {
-        for (char& c : needle_)
-            c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
-        direct_blind_ = true;
+        unsigned char prev = 0;
+        for (char& c : needle_) {
+            const auto b = static_cast<unsigned char>(c);
+            c = static_cast<char>(fold_byte_after(prev, b, utf8_));
+            prev = b;
+        }
+        // The direct comparison folds byte by byte; the Latin-1 fold needs the folded copy.
+        direct_blind_ = !utf8_;
     }
     return true;
 }
@@ -51,8 +57,11 @@ const unsigned char* FindText::text_of(core::TextBlock* b, std::uint32_t from) {
         scratch_.resize(
             std::max(scratch_.empty() ? kScratchStart : std::size_t{0}, n + kScratchSlack));
     unsigned char* out = scratch_.data();
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = fold_byte(text[from + i]);
+    unsigned char prev = from > 0 ? text[from - 1] : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = fold_byte_after(prev, text[from + i], utf8_);
+        prev = text[from + i];
+    }
     out[n] = 0;
     return out;
 }
@@ -148,8 +157,7 @@ std::optional<Found> FindText::walk(core::TextPos caret, bool backward, const co
 std::optional<Found> find_text(const core::Document& doc, std::string_view pattern, bool regular_on,
                                SearchOptions options, core::TextPos caret, bool* was_regular,
                                bool caret_starts_line) {
-    (void)doc;
-    FindText finder(pattern, regular_on, options.match_case);
+    FindText finder(pattern, regular_on, options.match_case, doc.utf8());
     if (was_regular) *was_regular = finder.regular();
     if (!finder.ok()) {
         if (finder.regular())

@@ -41,7 +41,9 @@ struct Found {
 // bytes after the stretch, but a match counts only when it ends within the stretch.
 class FindText {
   public:
-    FindText(std::string_view pattern, bool regular_on, bool match_case);
+    // With utf8 (a UTF-8 document), "." and negated classes take whole characters, no match
+    // begins inside a character, and a case-blind search folds the Latin-1 letters too.
+    FindText(std::string_view pattern, bool regular_on, bool match_case, bool utf8 = false);
     FindText(const FindText&) = delete;
     FindText& operator=(const FindText&) = delete;
 
@@ -67,6 +69,7 @@ class FindText {
     // The text to examine in b from `from` on: the block itself, or its folded copy.
     const unsigned char* text_of(core::TextBlock* b, std::uint32_t from);
 
+    bool utf8_ = false;
     bool ok_ = false;
     bool regular_ = false;
     bool fold_ = false;

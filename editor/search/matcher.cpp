@@ -26,7 +26,27 @@ void Matcher::Row::reset(std::size_t length) {
     run_to = 0;
 }
 
-Matcher::Matcher(const CompiledPattern& pattern) : pattern_(pattern) {
+std::size_t Matcher::char_length(std::size_t p) const {
+    const unsigned char b = text_[p];
+    std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+    if (n == 1 || b > 0xF4 || p + n > length_) return 1;
+    const unsigned char b1 = text_[p + 1];
+    const unsigned char lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    if (b1 < lo || b1 > hi) return 1;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((text_[p + k] & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+bool Matcher::inside_char(std::size_t p) const {
+    if (!utf8_ || p >= length_ || (text_[p] & 0xC0) != 0x80) return false;
+    for (std::size_t k = 1; k <= 3 && k <= p; ++k)
+        if ((text_[p - k] & 0xC0) != 0x80) return char_length(p - k) > k;
+    return false;
+}
+
+Matcher::Matcher(const CompiledPattern& pattern, bool utf8) : pattern_(pattern), utf8_(utf8) {
     row_of_.assign(pattern.tokens.size(), -1);
     for (std::size_t i = 0; i < pattern.tokens.size(); ++i) {
         Repeat r = pattern.tokens[i].repeat;
@@ -64,13 +84,13 @@ std::size_t Matcher::match_from(std::size_t i, std::size_t p) {
         }
         switch (t.repeat) {
         case Repeat::Once:
-            if (p < length_ && accepts(t, text_[p])) {
-                ++p;
+            if (std::size_t n = step(t, p)) {
+                p += n;
                 continue;
             }
             return kNone;
         case Repeat::ZeroOrOne:
-            if (p < length_ && accepts(t, text_[p])) ++p;
+            p += step(t, p);
             continue;
         default:
             return match_repeat(i, p);
@@ -91,8 +111,9 @@ std::size_t Matcher::match_repeat(std::size_t i, std::size_t p) {
         // Scanning down into the run known from a later start joins it (repetitions are
         // tried from long to short, so starts often move backward one at a time).
         far = p;
-        while (far < length_ && accepts(t, text_[far])) {
-            if (++far == row.run_from) {
+        while (std::size_t n = step(t, far)) {
+            far += n;
+            if (far == row.run_from) {
                 far = row.run_to;
                 break;
             }
@@ -101,6 +122,7 @@ std::size_t Matcher::match_repeat(std::size_t i, std::size_t p) {
         row.run_to = far;
     }
     if (far - p < least) return kNone;
+    if (least && utf8_) least = step(t, p); // the first character, whole
     if (i + 1 == pattern_.tokens.size()) return far;
     if (row.has_failed(p)) return kNone;
 
@@ -111,10 +133,13 @@ std::size_t Matcher::match_repeat(std::size_t i, std::size_t p) {
     }
     std::size_t lo = p + least, hi = far;
     // From p + 1 every end but the shortest one from p was tried already.
-    if (p < far && row.has_failed(p + 1)) hi = lo;
+    if (p < far && row.has_failed(p + step(t, p))) hi = lo;
     for (std::size_t q = hi;; --q) {
-        std::size_t e = match_from(i + 1, q);
-        if (e != kNone) return e;
+        // An end inside a character is none: the token takes characters whole.
+        if (q == lo || !inside_char(q)) {
+            std::size_t e = match_from(i + 1, q);
+            if (e != kNone) return e;
+        }
         if (q == lo) break;
     }
     row.set_failed(p);
@@ -169,6 +194,7 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
         first.repeat == Repeat::ZeroOrMore || first.repeat == Repeat::OneOrMore;
     for (std::size_t p = from; p < length_; ++p) {
         if (must_take_first && !accepts(first, text_[p])) continue;
+        if (inside_char(p)) continue; // no match begins inside a character
         std::size_t e = match_from(0, p);
         if (e != kNone) return Match{p, e - p};
         if (repeated_first) {

@@ -35,7 +35,9 @@ struct Match {
 // long run of "a").
 class Matcher {
   public:
-    explicit Matcher(const CompiledPattern& pattern);
+    // With utf8, "." and a class take a whole well-formed UTF-8 character when they take its
+    // first byte, and no match starts inside one.
+    explicit Matcher(const CompiledPattern& pattern, bool utf8 = false);
 
     // Takes the text to search; position 0 is the start of the stretch, where "^" holds
     // unless start_is_line_start is false (then only after a line end). The text must stay
@@ -74,11 +76,22 @@ class Matcher {
             return false;
         }
     }
+    // Bytes token t takes at p: 0 when it does not match there.
+    std::size_t step(const Token& t, std::size_t p) const {
+        if (p >= length_ || !accepts(t, text_[p])) return 0;
+        if (!utf8_ || text_[p] < 0xC2 || t.kind == TokenKind::Literal) return 1;
+        return char_length(p);
+    }
+    // The length of the well-formed character at p (1 for a byte of none).
+    std::size_t char_length(std::size_t p) const;
+    // p lies inside a well-formed character that begins before it.
+    bool inside_char(std::size_t p) const;
     std::size_t match_from(std::size_t i, std::size_t p);
     std::size_t match_repeat(std::size_t i, std::size_t p);
     std::size_t line_start_at_or_after(std::size_t from);
 
     const CompiledPattern& pattern_;
+    bool utf8_ = false;
     int required_ = -1;            // a byte every match holds (a literal taken at least once)
     bool required_absent_ = false; // ... and the text does not hold it
     std::vector<int> row_of_;      // token index -> row, or -1 for tokens taken at most once

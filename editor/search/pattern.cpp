@@ -53,7 +53,7 @@ unsigned char read_member(std::string_view p, std::size_t& i) {
 
 } // namespace
 
-std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case) {
+std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case, bool utf8) {
     std::string_view p = pattern.substr(0, pattern.find('\n'));
     if (p.empty() || p[0] == '*' || p[0] == '+' || p[0] == '?') return std::nullopt;
 
@@ -129,6 +129,9 @@ std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case)
             t.byte = fold(read_escape(p, i));
         } else {
             t.byte = fold(static_cast<unsigned char>(c));
+            // The second byte of a Latin-1 capital folds after its first, as the text does.
+            if (fold_case && !out.tokens.empty() && out.tokens.back().kind == TokenKind::Literal)
+                t.byte = fold_byte_after(out.tokens.back().byte, t.byte, utf8);
             ++i;
         }
         if (!append(t, 1)) return std::nullopt;

@@ -62,11 +62,22 @@ struct CompiledPattern {
 // misplaced repetition, too long). A line feed ends the pattern. With fold_case, every
 // literal and class member "A"-"Z" is taken as its lower-case letter (the searched text is
 // folded the same way), before a class is negated.
-std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case = false);
+// Under UTF-8 (utf8) the Latin-1 capitals fold too (see fold_byte_after).
+std::optional<CompiledPattern> compile(std::string_view pattern, bool fold_case = false,
+                                       bool utf8 = false);
 
 // Folds "A"-"Z" to lower case; nothing else changes.
 inline unsigned char fold_byte(unsigned char c) {
     return static_cast<unsigned char>(static_cast<unsigned>(c - 'A') < 26u ? c + 32 : c);
+}
+
+// fold_byte, and under UTF-8 also the Latin-1 capitals U+00C0-U+00DE (but U+00D7): their
+// second byte (0x80-0x9E after 0xC3) becomes the small letter's (0xA0-0xBE). `prev` is the
+// byte before c in the text (0 at its start).
+inline unsigned char fold_byte_after(unsigned char prev, unsigned char c, bool utf8) {
+    if (utf8 && prev == 0xC3 && c >= 0x80 && c <= 0x9E && c != 0x97)
+        return static_cast<unsigned char>(c + 0x20);
+    return fold_byte(c);
 }
 
 } // namespace vx::search

@@ -7,6 +7,18 @@ vx_test(e2e_macro
     DEPS vx_paths vx_profile)
 add_dependencies(e2e_macro vorelix vormacro_cli)
 
+# Characters and cells on the real editor: UTF-8 text, tabs, a Makefile, a Windows-1252 file.
+vx_test(e2e_cells
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/cells_test.cpp
+    DEPS vx_paths vx_profile)
+foreach(program vorelix vormacro_cli)
+    if(TARGET ${program} AND TARGET e2e_cells)
+        add_dependencies(e2e_cells ${program})
+    endif()
+endforeach()
+
 # Autosave and recovery on the real editor (the recovery box is answered under Xvfb).
 vx_test(e2e_autosave
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp

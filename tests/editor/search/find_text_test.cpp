@@ -219,4 +219,42 @@ TEST(FindText, AgreesWithAStraightforwardSearch) {
         }
 }
 
+TEST(FindText, Utf8DocumentsMatchWholeCharacters) {
+    vx::FakeHost host;
+    // "zé日é\n": z 0, é 1-2, 日 3-5, é 6-7.
+    const std::string text = "z\xC3\xA9\xE6\x97\xA5\xC3\xA9\n";
+    struct U {
+        const char* pattern;
+        bool regular, match_case;
+        std::uint32_t from;
+        const char* want; // offset+length, or none
+    } cases[] = {
+        {"\xE6\x97\xA5", false, true, 0, "3+3"}, // a literal non-ASCII string
+        {"z.", true, true, 0, "0+3"},            // "." takes the whole é
+        {"z..", true, true, 0, "0+6"},           // and the whole 日
+        {"[^z]", true, true, 0, "1+2"},          // a negated class likewise
+        {"[^z]*\xC3\xA9", true, true, 1, "1+7"}, // backed off by whole characters
+        {".\xC3\xA9", true, true, 2, "3+5"},     // never starting inside é
+        {"Z\xC3\x89", true, false, 0, "0+3"},    // case-blind: É folds to é
+        {"Z\xC3\x89", false, false, 0, "0+3"},   // in a plain search too
+        {"\xC3\x89", false, true, 0, "none"},    // but not with case
+    };
+    for (const U& c : cases) {
+        auto doc = make_doc({text}, LineEndKind::Lf);
+        doc->set_utf8(true);
+        FindText f(c.pattern, c.regular, c.match_case, true);
+        ASSERT_TRUE(f.ok()) << c.pattern;
+        auto got = f.search({doc->first_block(), c.from}, false, doc->line_end());
+        std::string shown =
+            got ? std::to_string(got->pos.offset) + "+" + std::to_string(got->length) : "none";
+        EXPECT_EQ(shown, c.want) << c.pattern;
+    }
+    // In an 8-bit document the same bytes are single characters.
+    auto doc = make_doc({text}, LineEndKind::Lf);
+    FindText bytes("z.", true, true, false);
+    auto got = bytes.search({doc->first_block(), 0}, false, doc->line_end());
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->length, 2u);
+}
+
 } // namespace

@@ -1,0 +1,97 @@
+// bench_cells: the byte-to-cell map on a long line costs no more per key as the line grows,
+// and a line of tabs and UTF-8 characters costs about what the same bytes of ASCII cost.
+//   type-60KB-tab-utf8-line-vs-ascii    typing 2000 characters at the end of the line
+//   type-60KB-tab-utf8-line-last-vs-first   the last 500 of those keys against the first 500
+//   right-60KB-tab-utf8-line-vs-ascii   the caret moved 2000 units right from the line's start
+// A line is at most a block (64 KB): the longest line is what these run on.
+#include "editor/core/block_builder.h"
+#include "editor/core/editing.h"
+#include "editor/view/view_model.h"
+#include "editor/view/view_surface.h"
+#include "platform/host/fake_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+using namespace vx::core;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+void line(const char* name, double ours, double peer) {
+    std::printf("BENCH %s ours=%.6f peer=%.6f ratio=%.3f\n", name, ours, peer,
+                peer > 0 ? ours / peer : 0.0);
+    std::fflush(stdout);
+}
+
+struct Run {
+    double typing = 0, first = 0, last = 0, right = 0;
+};
+
+// One line of about `bytes` bytes made of `piece`, typed at and walked along.
+Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
+    auto doc = Document::create(LineEndKind::Lf);
+    std::string text;
+    while (text.size() + piece.size() < bytes)
+        text += piece;
+    text += '\n';
+    BlockBuilder b(doc->line_end(), 65000);
+    b.append(text);
+    b.finish();
+    doc->replace_chain(b.release());
+    doc->count_lines();
+    doc->set_utf8(utf8);
+    auto view = EditView::create(doc, true);
+    EditOptions options;
+    Editor ed(*view, options);
+    Run r;
+    // Typing at the end of the line.
+    ed.go_to(1, kMaxColumn);
+    vx::view::NullSurface surface;
+    vx::view::ViewModel model(*view, options, surface);
+    model.end();
+    constexpr int kKeys = 2000, kEdge = 500;
+    auto t0 = Clock::now();
+    Clock::time_point mark = t0;
+    for (int k = 0; k < kKeys; ++k) {
+        if (k == kEdge) r.first = seconds_since(mark);
+        if (k == kKeys - kEdge) mark = Clock::now();
+        ed.insert_char(utf8 && k % 3 == 0 ? std::string_view("\xC3\xA4") : std::string_view("x"),
+                       false);
+    }
+    r.last = seconds_since(mark);
+    r.typing = seconds_since(t0);
+    // The caret walked right from the start of the line.
+    model.home();
+    t0 = Clock::now();
+    for (int k = 0; k < kKeys; ++k)
+        model.right();
+    r.right = seconds_since(t0);
+    return r;
+}
+
+} // namespace
+
+int main() {
+    vx::FakeHost host;
+    constexpr std::size_t kLine = 60000;
+    Run best_cells{1e9, 1e9, 1e9, 1e9}, best_ascii{1e9, 1e9, 1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        Run c = measure("\tab\xC3\xA9\xE6\x97\xA5 \xF0\x9F\x99\x82", kLine, true);
+        Run a = measure("abcdefghijklmno", kLine, false);
+        best_cells = {std::min(best_cells.typing, c.typing), std::min(best_cells.first, c.first),
+                      std::min(best_cells.last, c.last), std::min(best_cells.right, c.right)};
+        best_ascii = {std::min(best_ascii.typing, a.typing), std::min(best_ascii.first, a.first),
+                      std::min(best_ascii.last, a.last), std::min(best_ascii.right, a.right)};
+    }
+    line("type-60KB-tab-utf8-line-vs-ascii", best_cells.typing, best_ascii.typing);
+    line("type-60KB-tab-utf8-line-last-vs-first", best_cells.last, best_cells.first);
+    line("right-60KB-tab-utf8-line-vs-ascii", best_cells.right, best_ascii.right);
+    return 0;
+}
