@@ -174,8 +174,8 @@ bool Editor::column_paste(std::string_view block) {
         }
         // The row goes in at the block's column in cells (padded when the line is short).
         if (ok && !row.empty())
-            ok = view_.insert_text(view_.current_line(),
-                                   byte_of_column(view_.current_line(), col0), row);
+            ok = view_.insert_text(view_.current_line(), byte_of_column(view_.current_line(), col0),
+                                   row);
     }
     record(std::move(rec));
     go_to(line0, col0);
@@ -193,8 +193,7 @@ bool Editor::paste() {
     if (!start_edit()) return false;
     // The clipboard is looked at before the selection goes.
     std::optional<std::string> clip = host().clipboard_text();
-    std::string text =
-        clip ? paste_form(*clip, view_.line_end().view()) : std::string();
+    std::string text = clip ? paste_form(*clip, view_.line_end().view()) : std::string();
     if (text.empty()) {
         info_box(edit_text::NothingToPaste, edit_text::EditPasteCaption);
         return false;

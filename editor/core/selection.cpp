@@ -177,8 +177,7 @@ std::string Editor::current_word() {
     };
     std::uint32_t at = cursor_byte();
     if (at >= text.size() || !is_word(at)) {
-        if (at == 0 || at > text.size() || !is_word(prev_edge(text, at, cr)))
-            return std::string();
+        if (at == 0 || at > text.size() || !is_word(prev_edge(text, at, cr))) return std::string();
         at = prev_edge(text, at, cr); // just after a word: that word
     }
     std::uint32_t start = at, end = at;

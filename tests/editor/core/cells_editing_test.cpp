@@ -11,8 +11,8 @@ namespace {
 using namespace vx::core;
 using vx::core::testing::EditWindow;
 
-// "héllo wörld 日本 🙂": é and ö two bytes, 日 and 本 three bytes and two cells, 🙂 four
-// bytes and two cells.
+// "héllo wörld 日本 🙂": é and ö two bytes, 日 and 本 three bytes and two cells, 🙂
+// four bytes and two cells.
 const std::string kHello = "h\xC3\xA9llo w\xC3\xB6rld \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x99\x82";
 
 struct Utf8Window : EditWindow {
