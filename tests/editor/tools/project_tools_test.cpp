@@ -163,6 +163,9 @@ TEST_F(Tools, RequestsThatCannotRun) {
     test::write_bytes(dir_ + "/a.c", "x\n");
     ASSERT_TRUE(tools_->run_command("echo a.c:1:1: error: x", true, true, kCommandVerbText, true));
     EXPECT_FALSE(tools_->running());
+    // A window on the output follows it while it grows.
+    ASSERT_FALSE(ws_.followed.empty());
+    EXPECT_EQ(ws_.followed.back(), dir_ + "/EDOUT");
     tools_->next_error();
     ASSERT_EQ(ws_.shown.size(), 1u);
     EXPECT_EQ(ws_.shown.back(), Place(dir_ + "/a.c", 1));
