@@ -11,6 +11,11 @@
 namespace vx {
 namespace {
 
+// parse_int saturates at the int range; values at its ends were not what the file said.
+constexpr long long kNumberLimit = 2147483646;
+// A window's place and size on any screen there is.
+constexpr long long kMaxCoordinate = 100000;
+
 inline constexpr int kProgramNameText = 218;
 
 // The settings file read once into memory; every lookup follows the profile reader's rules
@@ -31,9 +36,15 @@ class Reader {
         if (v.size() > size - 1) v.resize(size - 1);
         return v;
     }
-    int integer(std::string_view key, int def) const {
+    // A number outside [lo, hi], or too large for an int, takes the default instead of a
+    // wrapped or saturated value that would then be written back.
+    int integer(std::string_view key, int def, long long lo = -kNumberLimit,
+                long long hi = kNumberLimit) const {
         std::string v;
-        return text_.find(section_, key, v) ? profile::parse_int(v) : def;
+        if (!text_.find(section_, key, v)) return def;
+        const int n = profile::parse_int(v);
+        if (n <= -kNumberLimit - 1 || n >= kNumberLimit + 1 || n < lo || n > hi) return def;
+        return n;
     }
     bool flag(std::string_view key, bool def) const { return integer(key, def ? 1 : 0) != 0; }
 
@@ -75,10 +86,10 @@ Settings read_settings(const std::string& ini_path, const std::string& data_dir)
     namespace sz = setting_size;
     const Reader r(ini_path);
     Settings s;
-    s.x = r.integer("X", s.x);
-    s.y = r.integer("Y", s.y);
-    s.width = r.integer("WIDTH", s.width);
-    s.height = r.integer("HEIGHT", s.height);
+    s.x = r.integer("X", s.x, -kMaxCoordinate, kMaxCoordinate);
+    s.y = r.integer("Y", s.y, -kMaxCoordinate, kMaxCoordinate);
+    s.width = r.integer("WIDTH", s.width, 0, kMaxCoordinate);
+    s.height = r.integer("HEIGHT", s.height, 0, kMaxCoordinate);
     s.max = r.integer("MAX", s.max);
     s.zoom = r.flag("ZOOM", s.zoom);
     s.control_bar = r.flag("CONTROLBAR", s.control_bar);

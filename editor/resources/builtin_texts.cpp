@@ -332,6 +332,7 @@ constexpr NumberedText kTexts[] = {
     {2705, "%s is a new file."},
     {2706, "%s was changed on disk; your changes are kept."},
     {2707, "%s was changed on disk; it was not saved."},
+    {2708, "Cannot start %s"},
 
     // Characters and cells.
     {2750, "This character cannot be stored in the document's character set."},

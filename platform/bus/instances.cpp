@@ -121,6 +121,23 @@ std::string bus_dir_problem() {
     return "bus directory: " + why + "; using " + fallback;
 }
 
+int lock_start(std::string_view class_name, std::chrono::milliseconds limit) {
+    std::string dir = bus_dir();
+    if (dir.empty() || !valid_class_name(class_name)) return -1;
+    std::string path = paths::join(dir, std::string(class_name) + ".start");
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+            ::close(fd);
+            return -1;
+        }
+        ::usleep(20000);
+    }
+    return fd;
+}
+
 bool valid_class_name(std::string_view class_name) {
     if (class_name.empty() || class_name.size() > kMaxClassName) return false;
     return std::all_of(class_name.begin(), class_name.end(), [](char c) {

@@ -1,6 +1,7 @@
 // Where bus servers listen, and finding the running instances of a window class.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ std::string bus_dir_problem();
 
 // True when `dir` is a directory (not a link to one) owned by this process's user.
 bool usable_dir(const std::string& dir);
+
+// Serialises the starts of one class's programs: taken before looking for a running
+// instance and given up (close the descriptor) once this one listens, so of two programs
+// started together exactly one becomes the server and the other finds it. Waits at most
+// `limit`; -1 when the lock could not be had (the caller goes on without it).
+int lock_start(std::string_view class_name, std::chrono::milliseconds limit);
 
 // Window class names are 1 to 64 letters, digits, '_' or '-' (they become file names).
 bool valid_class_name(std::string_view class_name);

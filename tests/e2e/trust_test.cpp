@@ -151,6 +151,31 @@ TEST_F(Trust, AMissingFileOnTheCommandLineOpensEmptyAndTheFirstSaveMakesIt) {
     EXPECT_EQ(vormacro(home_, {"EDGETWINDOWNAME", "512"}).line(1), home_.work + "/other.c");
 }
 
+TEST_F(Trust, OfTwoCopiesStartedAtOnceExactlyOneServes) {
+    std::string a = file("one.c", "1\n"), b = file("two.c", "2\n");
+    EditorProcess first(home_, {a}), second(home_, {b});
+    auto sockets = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(home_.bus_dir(), ec))
+            n += e.path().filename().string().rfind("lexframe.", 0) == 0 &&
+                 e.path().extension() != ".start";
+        return n;
+    };
+    // One of them hands its file to the other and ends.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (first.running() && second.running() && std::chrono::steady_clock::now() < deadline)
+        ::usleep(20000);
+    EditorProcess& stays = first.running() ? first : second;
+    EditorProcess& went = first.running() ? second : first;
+    EXPECT_EQ(went.wait_exit(), 0) << went.output();
+    ASSERT_TRUE(stays.wait_ready());
+    EXPECT_EQ(sockets(), 1);
+    std::string other = &stays == &first ? b : a;
+    EXPECT_EQ(vormacro(home_, {"EDGETWINDOWNAME", "512"}).line(1), other);
+    stays.signal(SIGKILL);
+}
+
 int raw_connect(const std::string& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};

@@ -51,7 +51,9 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace vx::app {
 namespace {
@@ -69,13 +71,28 @@ constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
 constexpr int kInsertText = 2012;        // "INS"
 constexpr int kOvertypeText = 2013;      // "OVR"
 
+// The start lock (bus::lock_start) of this copy while it starts; -1 when none is held.
+int start_lock = -1;
+
+void release_start_lock() {
+    if (start_lock >= 0) ::close(start_lock);
+    start_lock = -1;
+}
+
 // Places the frame from the settings: the saved rectangle, or the top of the screen at its
 // full width when none was saved.
 void place_frame(FrameWindow& frame, const Settings& s) {
-    if (s.width != 0) {
-        frame.resize(s.width, s.height);
-        frame.move(s.x, s.y);
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (s.width > 0 && s.height > 0 && screen) {
+        // Kept on the screens there are: a stored size beyond them makes a window that may
+        // not paint (and is written back); a place off them, one nobody can reach.
+        const QRect all = screen->virtualGeometry();
+        const int w = std::clamp(s.width, 100, std::max(100, all.width()));
+        const int h = std::clamp(s.height, 100, std::max(100, all.height()));
+        frame.resize(w, h);
+        frame.move(std::clamp(s.x, all.left(), std::max(all.left(), all.right() + 1 - w)),
+                   std::clamp(s.y, all.top(), std::max(all.top(), all.bottom() + 1 - h)));
+    } else if (screen) {
         const QRect area = screen->availableGeometry();
         frame.resize(area.width(), std::min(area.height(), kDefaultFrameHeight));
         frame.move(area.topLeft());
@@ -233,6 +250,7 @@ class Editor {
         if (!port.listen())
             std::fprintf(stderr, "vorelix: no bus socket: other programs cannot reach this "
                                  "editor, and a second start will not find it\n");
+        release_start_lock();
 
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &frame_,
                          [this](QSessionManager& manager) { end_session(manager); });
@@ -502,6 +520,8 @@ int run_editor(int argc, char** argv) {
     const std::string ini = paths::settings_file();
 
     if (!read_multiple_inst(ini)) {
+        // Held until this copy listens (or hands over): of two started at once, one serves.
+        start_lock = bus::lock_start(wndclass::Frame, std::chrono::seconds(20));
         switch (hand_off(args, paths::current_dir())) {
         case HandOffResult::Done:
             return 0;

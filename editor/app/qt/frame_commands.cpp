@@ -8,11 +8,14 @@
 #include "platform/bus/instances.h"
 #include "platform/help/qt/help_window.h"
 #include "platform/host/codepage.h"
+#include "platform/host/host.h"
 #include "platform/paths/paths.h"
 #include "platform/process/process.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <unistd.h>
 
@@ -20,6 +23,7 @@ namespace vx::app {
 namespace {
 
 constexpr int kAppNameText = 218;
+constexpr int kCannotStartText = 2708;        // "Cannot start %s"
 constexpr int kAboutItemText = 3089;          // "&About Vorelix..."
 constexpr std::uint32_t kActivateMessage = 6; // the old platform's activate message, wParam 1
 
@@ -75,7 +79,7 @@ std::string find_compare_program(const std::string& program_dir) {
 void install_file_diff(FrameWindow& frame, const std::string& program_dir) {
     frame.router().set_handler(
         cmd::FileDiff,
-        [program_dir](std::intptr_t) {
+        [program_dir, &frame](std::intptr_t) {
             const std::string program = find_compare_program(program_dir);
             if (program.empty()) return;
             if (std::optional<bus::Client> running = bus::Client::connect_oldest(
@@ -88,7 +92,19 @@ void install_file_diff(FrameWindow& frame, const std::string& program_dir) {
             }
             process::StartOptions options;
             options.null_input = true;
-            process::start({program}, options);
+            const process::Started started = process::start({program}, options);
+            if (!started.ok()) {
+                host().status_text(
+                    format_text(kCannotStartText, program + ": " + std::strerror(started.error)));
+                return;
+            }
+            // Reaped as soon as it ends, not at the next start: a look a second while it
+            // runs costs nothing when idle.
+            auto* watch = new QTimer(&frame);
+            QObject::connect(watch, &QTimer::timeout, watch, [watch, pid = started.pid] {
+                if (!process::is_running(pid)) watch->deleteLater();
+            });
+            watch->start(1000);
         },
         [program_dir] { return !find_compare_program(program_dir).empty(); });
 }

@@ -82,6 +82,21 @@ TEST_F(SettingsFile, EveryKeyChangedReadsBack) {
     EXPECT_EQ(vx::read_language(ini), "Deutsch");
 }
 
+TEST_F(SettingsFile, NumbersOutOfRangeTakeTheirDefaults) {
+    put("[Vorelix]\nX=99999999999\nY=-99999999999\nWIDTH=-5\nHEIGHT=2147483647\n"
+        "AUTOTIME=99999999999\n");
+    Settings got = vx::read_settings(ini, data), want = defaults();
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.autotime, want.autotime);
+    put("[Vorelix]\nX=-20\nWIDTH=30000\n"); // in range here; the frame keeps it on screen
+    got = vx::read_settings(ini, data);
+    EXPECT_EQ(got.x, -20);
+    EXPECT_EQ(got.width, 30000);
+}
+
 TEST_F(SettingsFile, ValuesLongerThanTheirBufferAreCut) {
     std::string longer(400, 'q');
     put("[Vorelix]\nFIND=" + longer + "\nSEARCH2=" + longer + "\nBKDRIVE=C:/x\nLASTFILE=" + longer +
