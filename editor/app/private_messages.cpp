@@ -172,8 +172,9 @@ bus::Reply request(FrameServices& s, const Subsystems& subsystems, const bus::Me
     }
 }
 
-// What may run while a dialog is open: nothing that changes a document or a window.
-bool served_with_dialog_open(std::uint32_t n) {
+} // namespace
+
+bool only_looks(std::uint32_t n) {
     switch (n) {
     case kActivateForHandOff:
     case kWaitForFiles: // changes no document or window
@@ -195,12 +196,10 @@ bool served_with_dialog_open(std::uint32_t n) {
     }
 }
 
-} // namespace
-
 bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsystems,
                                 const bus::Message& message) {
     const std::uint32_t n = message.number;
-    if (!served_with_dialog_open(n) && services.dialog_open()) {
+    if (!only_looks(n) && services.dialog_open()) {
         // Not run: the sender hears at once that a dialog waits for the user.
         bus::Reply busy = word(0);
         busy.status = bus::Reply::Status::Busy;

@@ -100,4 +100,8 @@ bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsy
 
 inline constexpr std::uint32_t kNoDocument = 65535;
 
+// The requests that change nothing (the queries, the status text, the hand-off's
+// activation): the only ones served while a dialog is open; they do not stop a script.
+bool only_looks(std::uint32_t number);
+
 } // namespace vx::app

@@ -16,7 +16,8 @@
 namespace vx::core {
 
 std::string DocumentWindow::name() const {
-    return path_.empty() ? texts::get(texts::Untitled) : path_;
+    if (!path_.empty()) return path_;
+    return shown_name_.empty() ? texts::get(texts::Untitled) : shown_name_;
 }
 
 std::string DocumentWindow::title() const {
@@ -100,7 +101,7 @@ DocumentWindow* WindowList::open(std::string_view name) {
     return w;
 }
 
-DocumentWindow* WindowList::open_recovered(const std::string& file, const std::string& original) {
+DocumentWindow* WindowList::open_untitled_copy(const std::string& file) {
     DocumentWindow* w = make_window(Document::create(options_.new_line_end), {});
     if (!w) {
         vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
@@ -111,6 +112,12 @@ DocumentWindow* WindowList::open_recovered(const std::string& file, const std::s
         return nullptr;
     }
     w->document().release_lock();
+    return w;
+}
+
+DocumentWindow* WindowList::open_recovered(const std::string& file, const std::string& original) {
+    DocumentWindow* w = open_untitled_copy(file);
+    if (!w) return nullptr;
     w->document().set_modified(true);
     w->save_as_hint_ = original;
     return w;
@@ -122,6 +129,14 @@ DocumentWindow* WindowList::open_missing(std::string_view name) {
     DocumentWindow* w = make_window(Document::create(options_.new_line_end), full);
     if (!w)
         vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
+    return w;
+}
+
+DocumentWindow* WindowList::open_text_view(const std::string& file, const std::string& name) {
+    DocumentWindow* w = open_untitled_copy(file);
+    if (!w) return nullptr;
+    w->document().set_read_only(true);
+    w->shown_name_ = name;
     return w;
 }
 

@@ -34,6 +34,7 @@ class DocumentWindow {
     friend class WindowList;
     std::string path_;
     std::string save_as_hint_;
+    std::string shown_name_; // a text view's name in place of "UNTITLED"
     std::unique_ptr<EditView> view_;
 };
 
@@ -68,6 +69,9 @@ class WindowList {
     // A window on a new, empty document named `name` (made absolute), for a file that does not
     // exist yet: the first Save creates it. None when memory runs out (text 211).
     DocumentWindow* open_missing(std::string_view name);
+    // A read-only, untitled window on the text of a file (keyword help's output), named
+    // `name` in its title. None when it cannot be read.
+    DocumentWindow* open_text_view(const std::string& file, const std::string& name);
     // A further window on the same document (Window New).
     DocumentWindow* add_view(DocumentWindow& w);
 
@@ -122,6 +126,8 @@ class WindowList {
 
   private:
     DocumentWindow* make_window(std::shared_ptr<Document> doc, std::string path);
+    // An untitled window holding a copy of a file's text (the file is not its file).
+    DocumentWindow* open_untitled_copy(const std::string& file);
     bool write(DocumentWindow& w);
     std::vector<std::pair<std::string, std::string>> filters_for(int title_text) const;
 

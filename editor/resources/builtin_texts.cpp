@@ -32,6 +32,10 @@ constexpr NumberedText kTexts[] = {
     {66, "REDO"},
     {67, "FILEICON"},
 
+    // The program's title and version, as the script interpreter and `version` see them.
+    {110, "Vorelix"},
+    {111, "Vorelix 0.1"},
+
     // Messages.
     {201, "Can't open the file '%s'"},
     {202, "Can't read the file '%s'"},
@@ -322,6 +326,8 @@ constexpr NumberedText kTexts[] = {
     {2621, "minutes"},
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
+    {2820, "Script stopped."},
+    {2821, "No help for %s"},
 
     // Files on disk.
     {2700, "The backup of %s could not be made; the file was saved without one."},

@@ -164,6 +164,9 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     connect(widget, &view::EditWidget::editStateChanged, this, [this] { refresh_titles(); });
     connect(widget, &view::EditWidget::commandRequested, this, &DocumentHost::commandRequested);
     connect(widget, &view::EditWidget::helpRequested, this, &DocumentHost::helpRequested);
+    // Shift + right click: keyword help at the point clicked.
+    connect(widget, &view::EditWidget::keywordHelpRequested, this,
+            [this] { emit commandRequested(cmd::HelpKeywords); });
     connect(widget, &view::EditWidget::settingChanged, this, &DocumentHost::settingChanged);
     frame_.client()->addSubWindow(sub);
     frame_.attach_full_menu();
@@ -245,6 +248,30 @@ bool DocumentHost::open_new() {
     core::DocumentWindow* w = list_.open_new();
     if (!w) return false;
     show_window(w);
+    return true;
+}
+
+bool DocumentHost::open_text_view(const std::string& file, const std::string& name) {
+    core::DocumentWindow* w = list_.open_text_view(file, name);
+    if (!w) return false;
+    show_window(w);
+    refresh_titles();
+    return true;
+}
+
+bool DocumentHost::column_block_on() {
+    core::Editor* e = active_editor();
+    if (!e) return false;
+    e->selection().column = true;
+    return true;
+}
+
+bool DocumentHost::new_line() {
+    view::EditWidget* w = active_widget();
+    if (!w) return false;
+    w->input().character('\r');
+    refresh_titles();
+    emit activeChanged();
     return true;
 }
 

@@ -68,6 +68,12 @@ class DocumentHost : public QObject, public CommandLineTarget {
     // A window on a recovered autosave file (core::WindowList::open_recovered); its window,
     // or none when the file cannot be read.
     core::DocumentWindow* open_recovered(const std::string& file, const std::string& original);
+    // A read-only window on a file's text, titled `name` (keyword help); false when none.
+    bool open_text_view(const std::string& file, const std::string& name);
+    // Column-block selection on in the active window, a present selection kept.
+    bool column_block_on();
+    // A line end at the caret as the Enter key makes it; false without a window.
+    bool new_line();
     // The save question before a window closes; true when it may close.
     bool query_close(QMdiSubWindow* window);
     // The active document window of the core's list, its editor and its widget, or none.

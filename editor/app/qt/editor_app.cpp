@@ -33,6 +33,7 @@
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
+#include "editor/script/qt/script_subsystem.h"
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/key_translator.h"
 #include "editor/view/qt/screen_font.h"
@@ -118,7 +119,7 @@ class Editor {
     Editor(const std::string& ini, QtHost& host)
         : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
-          services_(frame_, documents_),
+          services_(frame_, documents_), scripts_(frame_, documents_, services_, subsystems_, ini),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
                 text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))),
           tools_(ini, frame_, documents_, settings_), colours_(colour_hooks()) {}
@@ -225,7 +226,12 @@ class Editor {
     // After start-up: the bus address, timer 1, session management, and the loop.
     int run() {
         BusPort port(bus::local_bus(), std::string(wndclass::Frame), [this](const bus::Message& m) {
-            return handle_frame_message(services_, subsystems_, m);
+            // A request stops a running script before it runs (queries only look).
+            scripts_.bus_request(m.number);
+            const bool was = scripts_.set_handling_request(true);
+            const bus::Reply reply = handle_frame_message(services_, subsystems_, m);
+            scripts_.set_handling_request(was);
+            return reply;
         });
         QObject::connect(&frame_, &FrameWindow::closing, &port, [this, &port] {
             port.close();
@@ -279,6 +285,8 @@ class Editor {
         subsystems_.register_colours(colours_);
         subsystems_.register_projects(tools_.projects());
         subsystems_.register_printer(printing_);
+        subsystems_.register_scripts(scripts_);
+        scripts_.install_commands();
     }
 
     // What printing asks of the windows and the frame.
@@ -424,6 +432,7 @@ class Editor {
     AutosaveService autosave_{settings_, documents_};
     SearchCommands search_;
     EditorServices services_;
+    script::ScriptSubsystem scripts_;
     help::HelpService help_;
     ToolsPart tools_; // projects, tool runs, error navigation, previous files
     print::qt::PrintCommands printing_{&frame_, settings_, ini_, print_hooks()};
