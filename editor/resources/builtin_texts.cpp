@@ -326,8 +326,6 @@ constexpr NumberedText kTexts[] = {
     {2621, "minutes"},
     {2622, "&Autosave every"},
     {2623, "&Backup specification"},
-    {2820, "Script stopped."},
-    {2821, "No help for %s"},
 
     // Files on disk.
     {2700, "The backup of %s could not be made; the file was saved without one."},
@@ -356,6 +354,10 @@ constexpr NumberedText kTexts[] = {
     {2779, "Error &format:"},
     {2780, "Field &order (file,line,message):"},
     {2781, "&Keywords:"},
+
+    // Scripts.
+    {2820, "Script stopped."},
+    {2821, "No help for %s"},
 
     // Autosave and recovery.
     {2900, "It is the copy of %s, written %s."},
