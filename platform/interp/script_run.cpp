@@ -16,7 +16,7 @@ namespace vx::interp {
 namespace {
 
 constexpr int kHookEvery = 1000; // instructions between looks at the clock
-constexpr auto kPollEvery = std::chrono::milliseconds(25);
+constexpr auto kPollEvery = std::chrono::milliseconds(100);
 constexpr const char* kStoppedText = "script stopped";
 constexpr const char* kFunctionCache = "vorscript.functions";
 constexpr std::string_view kExtension = "dareruv.dll";

@@ -13,7 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStyle>
+#include <algorithm>
 #include <unistd.h>
 
 namespace vx::app {
@@ -61,7 +63,7 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsyst
         for (auto& [s, child] : windows_)
             child.widget->set_active(s == sub);
         if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
-        emit activeChanged();
+        active_changed();
         check_disk();
     });
     // Files changed by other programs are noticed when the user comes back: a stat per
@@ -159,7 +161,7 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     connect(sub, &QWidget::windowTitleChanged, &frame_, &FrameWindow::update_caption);
     connect(widget, &view::EditWidget::positionChanged, this, [this] {
         refresh_titles();
-        emit activeChanged();
+        active_changed();
     });
     connect(widget, &view::EditWidget::editStateChanged, this, [this] { refresh_titles(); });
     connect(widget, &view::EditWidget::commandRequested, this, &DocumentHost::commandRequested);
@@ -200,7 +202,7 @@ void DocumentHost::window_closed(QMdiSubWindow* sub) {
     // The frame hears of it as the old document window's last message: command 10000.
     QMetaObject::invokeMethod(
         &frame_, [this] { frame_.perform(cmd::ChildDestroyed); }, Qt::QueuedConnection);
-    emit activeChanged();
+    active_changed();
     emit windowClosed();
 }
 
@@ -271,7 +273,7 @@ bool DocumentHost::new_line() {
     if (!w) return false;
     w->input().character('\r');
     refresh_titles();
-    emit activeChanged();
+    active_changed();
     return true;
 }
 
@@ -280,7 +282,7 @@ void DocumentHost::go_to_line(long line) {
     if (!widget || line <= 0) return;
     widget->input().leave_highlighted_selection();
     widget->model().go_to_line(static_cast<std::uint32_t>(std::min<long>(line, UINT32_MAX)), true);
-    emit activeChanged();
+    active_changed();
 }
 
 bool DocumentHost::insert_text(std::string_view text) {
@@ -289,9 +291,9 @@ bool DocumentHost::insert_text(std::string_view text) {
     if (!e || !w) return false;
     const bool ok = e->insert_string(text);
     w->model().after_edit();
-    w->refresh();
+    refresh_widget(w);
     refresh_titles();
-    emit activeChanged();
+    active_changed();
     return ok;
 }
 
@@ -299,7 +301,7 @@ bool DocumentHost::go_to_column(std::uint32_t column) {
     view::EditWidget* w = active_widget();
     if (!w) return false;
     w->model().set_column(static_cast<int>(std::min<std::uint32_t>(column, 0x7FFFFFFF)));
-    emit activeChanged();
+    active_changed();
     return true;
 }
 
@@ -308,7 +310,7 @@ bool DocumentHost::clear_selection() {
     view::EditWidget* w = active_widget();
     if (!e || !w) return false;
     e->clear_selection();
-    w->refresh();
+    refresh_widget(w);
     return true;
 }
 
@@ -410,10 +412,47 @@ void DocumentHost::maximize_active() {
 
 void DocumentHost::repaint(const void* view) {
     for (auto& [sub, child] : windows_)
-        if (!view || view == &child.window->view()) child.widget->refresh();
+        if (!view || view == &child.window->view()) refresh_widget(child.widget);
+}
+
+void DocumentHost::refresh_widget(view::EditWidget* widget) {
+    if (held_) {
+        if (std::find(held_widgets_.begin(), held_widgets_.end(), widget) == held_widgets_.end())
+            held_widgets_.emplace_back(widget);
+        return;
+    }
+    widget->refresh();
+}
+
+void DocumentHost::active_changed() {
+    if (held_)
+        held_active_ = true;
+    else
+        emit activeChanged();
+}
+
+void DocumentHost::hold_updates(bool on) {
+    if (!on) flush_updates();
+    held_ = on;
+}
+
+void DocumentHost::flush_updates() {
+    if (!held_) return;
+    held_ = false;
+    for (const QPointer<view::EditWidget>& w : held_widgets_)
+        if (w) w->refresh();
+    held_widgets_.clear();
+    if (held_titles_) refresh_titles();
+    if (held_active_) emit activeChanged();
+    held_titles_ = held_active_ = false;
+    held_ = true;
 }
 
 void DocumentHost::refresh_titles() {
+    if (held_) {
+        held_titles_ = true;
+        return;
+    }
     for (auto& [sub, child] : windows_) {
         const QString title = title_of(*child.window);
         if (sub->windowTitle() != title) sub->setWindowTitle(title);
@@ -427,7 +466,7 @@ std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
     if (!file) return 0;
     const bool ok = list_.merge(*w, paths::qualify(*file)) == core::LoadStatus::Ok;
     refresh_titles();
-    if (view::EditWidget* widget = active_widget()) widget->refresh();
+    if (view::EditWidget* widget = active_widget()) refresh_widget(widget);
     return ok ? 1 : 0;
 }
 

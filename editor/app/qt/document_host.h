@@ -11,9 +11,11 @@
 #include "editor/core/editing_options.h"
 
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QMdiSubWindow;
 class QWidget;
@@ -98,6 +100,10 @@ class DocumentHost : public QObject, public CommandLineTarget {
     // Goes to the line in the active window and selects it whole, the caret at column 1 and
     // the window scrolled back to the first column (an error found in the output).
     void select_line(std::int64_t line);
+    // While held (a script runs), window refreshes, titles and activeChanged wait; each
+    // runs once at flush_updates() (the script's polls) and when the hold ends.
+    void hold_updates(bool on);
+    void flush_updates();
 
     // Merges a file at the active window's cursor (the dialog when none); saves the active
     // window under a name (the dialog when none). 1 done, 0 not.
@@ -116,6 +122,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void settingChanged(const QString& key, bool on);
 
   private:
+    void refresh_widget(view::EditWidget* widget);
+    void active_changed();
     QMdiSubWindow* show_window(core::DocumentWindow* w);
     QMdiSubWindow* sub_window_of(const core::DocumentWindow* w) const;
     core::DocumentWindow* window_of(const QMdiSubWindow* sub) const;
@@ -139,6 +147,10 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::EditOptions options_;
     core::WindowList list_;
     std::map<QMdiSubWindow*, Child> windows_; // every MDI child of ours
+    bool held_ = false;
+    std::vector<QPointer<view::EditWidget>> held_widgets_;
+    bool held_titles_ = false;
+    bool held_active_ = false;
 };
 
 } // namespace vx::app

@@ -27,6 +27,7 @@ constexpr int kNoHelpText = 2821;   // "No help for %s"
 constexpr int kFirstToolbarMacro = 5207;
 constexpr int kLastToolbarMacro = 5227;
 constexpr int kPollMs = 5;
+constexpr int kRetryMs = 100;
 
 ScriptResult number_result(std::int32_t n) {
     ScriptResult r;
@@ -59,10 +60,22 @@ bool ScriptSubsystem::load_interpreter() {
 }
 
 bool ScriptSubsystem::run_macro_file(const std::string& file) {
-    const bool quiet = from_bus_;
-    QTimer::singleShot(0, this,
-                       [this, file, quiet] { run_line(macro_file_line(file), false, quiet); });
+    run_when_idle(macro_file_line(file), from_bus_);
     return true;
+}
+
+void ScriptSubsystem::run_when_idle(std::string line, bool quiet) {
+    QTimer::singleShot(0, this, [this, line = std::move(line), quiet]() mutable {
+        // Not under a box or dialog that waits for the user (the recovery question at
+        // start-up), nor under another script: then a little later.
+        if (QApplication::activeModalWidget() || depth_ > 0) {
+            QTimer::singleShot(kRetryMs, this, [this, line = std::move(line), quiet]() mutable {
+                run_when_idle(std::move(line), quiet);
+            });
+            return;
+        }
+        run_line(line, false, quiet);
+    });
 }
 
 void ScriptSubsystem::install_commands() {
@@ -89,6 +102,7 @@ bool ScriptSubsystem::run_line(std::string_view line, bool keep_dir, bool quiet)
     if (outermost) {
         stop_ = false;
         frame_.set_script_running(true);
+        documents_.hold_updates(true); // the windows catch up at each poll
     }
     ++depth_;
     const std::string dir = keep_dir ? paths::current_dir() : std::string();
@@ -99,6 +113,7 @@ bool ScriptSubsystem::run_line(std::string_view line, bool keep_dir, bool quiet)
     }
     --depth_;
     if (outermost) {
+        documents_.hold_updates(false);
         frame_.set_script_running(false);
         stop_ = false;
     }
@@ -137,6 +152,7 @@ ScriptResult ScriptSubsystem::dispatch(int function, const std::string* args, in
 ScriptResult ScriptSubsystem::poll() {
     if (!stop_) {
         ++polling_;
+        documents_.flush_updates();
         qApp->installEventFilter(this);
         QCoreApplication::processEvents(QEventLoop::AllEvents, kPollMs);
         qApp->removeEventFilter(this);

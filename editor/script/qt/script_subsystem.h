@@ -68,6 +68,8 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Runs a script line from the event loop once nothing waits for the user.
+    void run_when_idle(std::string line, bool quiet);
     ScriptResult dispatch(int function, const std::string* args, int count);
     ScriptResult poll();
     ScriptResult keyword_help();
