@@ -12,6 +12,8 @@ set_target_properties(vormacro PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION $
 install(TARGETS vormacro_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vormacro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Unspecified)
 install(FILES ${PROJECT_SOURCE_DIR}/macrolib/vormacro.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The script interpreter is the editor's own: lib/vorelix, where vorelix looks from bin/.
+install(TARGETS vorscript LIBRARY DESTINATION lib/vorelix)
 configure_file(${PROJECT_SOURCE_DIR}/macrolib/vormacro.pc.in ${CMAKE_BINARY_DIR}/vormacro.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/vormacro.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -101,7 +101,7 @@ TEST_F(RunningEditor, KeywordHelpOpensTheManualText) {
     EXPECT_EQ(ask(home_, {"EDSEARCHFIND", "8", "#include <stdio.h>"}), 1);
     ask(home_, {"EDEDITBEGINNINGOFFILE"});
     EXPECT_EQ(ask(home_, {"EDSEARCHFIND", "8", "\b"}), 0);
-    ask(home_, {"EDEDITINSERTSTRING", "x"});
+    vormacro(home_, {"EDEDITINSERTSTRING", "x"}); // refused: the window is read-only
     EXPECT_EQ(ask(home_, {"EDGETMODIFIEDSTATUS"}), 0);
 }
 
