@@ -18,21 +18,27 @@ int commonness(unsigned char c) {
 
 } // namespace
 
-MarkerFinder::MarkerFinder(const ColourScheme& s) : s_(s) {
+MarkerFinder::MarkerFinder(const ColourScheme& s, std::string_view sample) : s_(s) {
+    std::array<std::size_t, 256> seen{};
+    for (unsigned char c : sample)
+        ++seen[fold(c, s.case_exact())];
     for (int kind = 1; kind <= 2; ++kind) {
         if (s.start(kind).empty() || s.end(kind).empty()) continue;
         reachable_ |= 1u << kind;
         for (const Marker* m : {&s.start(kind), &s.end(kind)}) {
-            // Prefer a byte another marker is found by already, then the rarest.
+            // The byte seen least in the sample; between equals, a byte another marker is
+            // found by already, then the rarest in program text.
             std::size_t best = 0;
             for (std::size_t i = 0; i < m->size(); ++i) {
                 const auto c = static_cast<unsigned char>(m->text[i]);
                 const auto b = static_cast<unsigned char>(m->text[best]);
                 const bool shared = std::find(bytes_.begin(), bytes_.end(), c) != bytes_.end();
                 const bool best_shared = std::find(bytes_.begin(), bytes_.end(), b) != bytes_.end();
-                if ((shared && !best_shared) ||
-                    (shared == best_shared && commonness(c) < commonness(b)))
-                    best = i;
+                const bool better = seen[c] != seen[b] ? seen[c] < seen[b]
+                                                       : (shared && !best_shared) ||
+                                                             (shared == best_shared &&
+                                                              commonness(c) < commonness(b));
+                if (better) best = i;
             }
             pivots_.push_back({m, best});
             const auto c = static_cast<unsigned char>(m->text[best]);

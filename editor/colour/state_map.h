@@ -31,7 +31,10 @@ struct StateMap {
 // The markers of one scheme that can carry a comment over a line end, and how to find them.
 class MarkerFinder {
   public:
-    explicit MarkerFinder(const ColourScheme& s);
+    // `sample`: some of the text to be searched (a document's first block): each marker is
+    // found by the byte of it that is rarest there. Which byte is searched for changes only
+    // the speed, never the result.
+    explicit MarkerFinder(const ColourScheme& s, std::string_view sample = {});
     // The states a line can begin in under this scheme (bit i: state index i).
     unsigned reachable() const { return reachable_; }
     // Whether the map gives one state whatever reachable state the text begins in.

@@ -152,20 +152,23 @@ TEST(StateMap, SearchAgreesWithReadingEveryLine) {
                             "\r",  "a",   " ",   "*",    "/",   "-"};
     std::mt19937 rng(2024);
     for (const ColourScheme& s : schemes) {
-        const MarkerFinder finder(s);
-        for (int round = 0; round < 400; ++round) {
-            std::string text;
-            const int n = static_cast<int>(rng() % 60);
-            for (int i = 0; i < n; ++i)
-                text += pieces[rng() % std::size(pieces)];
-            for (core::LineEndKind kind : {core::LineEndKind::Lf, core::LineEndKind::CrLf}) {
-                const core::LineEnd le = core::line_end_of(kind);
-                const StateMap m = finder.map_of(text, le);
-                for (int i = 0; i < 3; ++i) {
-                    if (!(finder.reachable() & (1u << i))) continue;
-                    const CommentState in = CommentState::from_index(i);
-                    ASSERT_EQ(m.apply(in).index(), text_state(s, text, le, in).index())
-                        << "from state " << i << " in: " << ::testing::PrintToString(text);
+        // Found by the default bytes, and by others a sample makes rarer.
+        for (const char* sample : {"", "//////\"\"\"\"<<<!!!rrrREM"}) {
+            const MarkerFinder finder(s, sample);
+            for (int round = 0; round < 400; ++round) {
+                std::string text;
+                const int n = static_cast<int>(rng() % 60);
+                for (int i = 0; i < n; ++i)
+                    text += pieces[rng() % std::size(pieces)];
+                for (core::LineEndKind kind : {core::LineEndKind::Lf, core::LineEndKind::CrLf}) {
+                    const core::LineEnd le = core::line_end_of(kind);
+                    const StateMap m = finder.map_of(text, le);
+                    for (int i = 0; i < 3; ++i) {
+                        if (!(finder.reachable() & (1u << i))) continue;
+                        const CommentState in = CommentState::from_index(i);
+                        ASSERT_EQ(m.apply(in).index(), text_state(s, text, le, in).index())
+                            << "from state " << i << " in: " << ::testing::PrintToString(text);
+                    }
                 }
             }
         }
