@@ -4,7 +4,6 @@
 //   type-60KB-tab-utf8-line-last-vs-first   the last 500 of those keys against the first 500
 //   right-60KB-tab-utf8-line-vs-ascii   the caret moved 2000 units right from the line's start
 // A line is at most a block (64 KB): the longest line is what these run on.
-#include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
 #include "editor/view/view_model.h"
 #include "editor/view/view_surface.h"
@@ -12,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace vx::core;
@@ -40,19 +40,16 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
     std::string text;
     while (text.size() + piece.size() < bytes)
         text += piece;
-    text += '\n';
-    BlockBuilder b(doc->line_end(), 65000);
-    b.append(text);
-    b.finish();
-    doc->replace_chain(b.release());
-    doc->count_lines();
     doc->set_utf8(utf8);
     auto view = EditView::create(doc, true);
+    // Longer than a file's line may be: made by an edit, as typing would make it.
+    if (!view->insert_text(view->current_line(), 0, text)) std::abort();
+    doc->count_lines();
     EditOptions options;
     Editor ed(*view, options);
     Run r;
+    if (view->current_line()->length < bytes - piece.size()) std::abort(); // the line is there
     // Typing at the end of the line.
-    ed.go_to(1, kMaxColumn);
     vx::view::NullSurface surface;
     vx::view::ViewModel model(*view, options, surface);
     model.end();

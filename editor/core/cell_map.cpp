@@ -48,9 +48,26 @@ const char* unicode_version() {
     return VX_UNICODE_VERSION;
 }
 
-std::uint32_t code_cells(char32_t c) {
+namespace {
+
+std::uint32_t table_cells(char32_t c) {
     if (in_table(kZeroWidth, c)) return 0;
     return in_table(kWide, c) ? 2 : 1;
+}
+
+} // namespace
+
+std::uint32_t code_cells(char32_t c) {
+    if (c < 0x300) return 1; // nothing below the combining marks joins or is wide
+    if (c >= 0x10000) return table_cells(c);
+    // The Basic Multilingual Plane looked up directly: every line walk asks for each character.
+    static const std::vector<std::uint8_t> bmp = [] {
+        std::vector<std::uint8_t> t(0x10000);
+        for (char32_t k = 0; k < 0x10000; ++k)
+            t[k] = static_cast<std::uint8_t>(table_cells(k));
+        return t;
+    }();
+    return bmp[c];
 }
 
 bool is_letter_or_digit(char32_t c) {
@@ -145,8 +162,9 @@ CellUnit unit_at(std::string_view line, std::uint32_t at, std::uint64_t cell, co
         u.width = std::max<std::uint32_t>(code_cells(d.code), 1); // a lone mark shows alone
     }
     // The marks that follow join the character.
+    // (A lead byte below 0xCC starts a character below U+0300: never a mark.)
     while (u.byte + u.length < line.size() &&
-           static_cast<unsigned char>(line[u.byte + u.length]) >= 0x80) {
+           static_cast<unsigned char>(line[u.byte + u.length]) >= 0xCC) {
         Decoded m = decode_utf8(line, u.byte + u.length);
         if (!m.length || code_cells(m.code) != 0) break;
         u.length += m.length;
@@ -194,45 +212,83 @@ CellPos CellIndex::at_or_before_cell(std::uint64_t cell) const {
     return it == marks_.begin() ? CellPos{} : *std::prev(it);
 }
 
+namespace {
+
+// A printable ASCII byte that is a whole unit of one cell (no mark follows it): the common case
+// the walks below step over without decoding.
+bool plain_at(std::string_view line, std::size_t at, const CellRules& r) {
+    auto c = static_cast<unsigned char>(line[at]);
+    if (c < 0x20 || c >= 0x7F) return false;
+    return !r.utf8 || at + 1 >= line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80;
+}
+
+std::uint32_t tab_cells(std::uint64_t cell, const CellRules& r) {
+    std::uint32_t t = std::max<std::uint32_t>(r.tab_size, 1);
+    return t - static_cast<std::uint32_t>(cell % t);
+}
+
+} // namespace
+
 std::uint64_t cell_of_byte(std::string_view line, std::uint32_t byte, const CellRules& r,
                            const CellIndex* index) {
     CellPos from =
         index ? index->at_or_before_byte(std::min<std::size_t>(byte, line.size())) : CellPos{};
-    std::uint64_t result = 0;
-    bool found = false;
-    std::uint64_t end_cell = from.cell;
-    for_each_unit(line, from, r, [&](const CellUnit& u) {
-        if (byte < u.byte + u.length) {
-            result = u.cell;
-            found = true;
-            return false;
+    std::size_t at = from.byte;
+    std::uint64_t cell = from.cell;
+    while (at < line.size()) {
+        if (plain_at(line, at, r)) {
+            if (byte == at) return cell;
+            ++at;
+            ++cell;
+            continue;
         }
-        end_cell = u.cell + u.width;
-        return true;
-    });
-    if (found) return result;
-    return end_cell + (byte - std::min<std::size_t>(byte, line.size()));
+        if (line[at] == '\t') { // a tab is always a unit of its own
+            if (byte == at) return cell;
+            cell += tab_cells(cell, r);
+            ++at;
+            continue;
+        }
+        CellUnit u = unit_at(line, static_cast<std::uint32_t>(at), cell, r);
+        if (byte < u.byte + u.length) return u.cell;
+        at += u.length;
+        cell += u.width;
+    }
+    return cell + (byte - std::min<std::size_t>(byte, line.size()));
 }
 
 CellPos byte_of_cell(std::string_view line, std::uint64_t cell, const CellRules& r, Snap snap,
                      const CellIndex* index) {
     CellPos from = index ? index->at_or_before_cell(cell) : CellPos{};
-    CellPos result = from;
-    bool found = false;
-    for_each_unit(line, from, r, [&](const CellUnit& u) {
+    std::size_t at = from.byte;
+    std::uint64_t c = from.cell;
+    while (at < line.size()) {
+        if (plain_at(line, at, r)) {
+            if (cell == c) return {static_cast<std::uint32_t>(at), c};
+            ++at;
+            ++c;
+            continue;
+        }
+        if (line[at] == '\t') { // a tab is always a unit of its own
+            const std::uint32_t w = tab_cells(c, r);
+            if (cell < c + w) {
+                bool to_end = snap == Snap::Nearer && cell > c && (cell - c) * 2 > w;
+                return to_end ? CellPos{static_cast<std::uint32_t>(at + 1), c + w}
+                              : CellPos{static_cast<std::uint32_t>(at), c};
+            }
+            c += w;
+            ++at;
+            continue;
+        }
+        CellUnit u = unit_at(line, static_cast<std::uint32_t>(at), c, r);
         if (cell < u.cell + u.width) {
             bool to_end = snap == Snap::Nearer && cell > u.cell && (cell - u.cell) * 2 > u.width;
-            result =
-                to_end ? CellPos{u.byte + u.length, u.cell + u.width} : CellPos{u.byte, u.cell};
-            found = true;
-            return false;
+            return to_end ? CellPos{u.byte + u.length, u.cell + u.width} : CellPos{u.byte, u.cell};
         }
-        result = {u.byte + u.length, u.cell + u.width};
-        return true;
-    });
-    if (found) return result;
+        at += u.length;
+        c += u.width;
+    }
     // Past the text: one byte per cell.
-    return {static_cast<std::uint32_t>(result.byte + (cell - result.cell)), cell};
+    return {static_cast<std::uint32_t>(at + (cell - c)), cell};
 }
 
 std::uint32_t next_edge(std::string_view line, std::uint32_t at, const CellRules& r) {

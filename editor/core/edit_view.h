@@ -16,7 +16,9 @@ struct UndoHeap; // the first window's undo history, defined with the undo code
 
 inline constexpr std::uint32_t kCacheTrimLines =
     2000; // a view trims its cache from this many records
-inline constexpr std::uint16_t kMaxColumn = 8192;
+// The last column (cells from 1): beyond the cells of any line but one of more than 43,690
+// tabs at TABSIZE 12 (a line holds at most a block's 65,533 bytes).
+inline constexpr int kMaxColumn = 1 << 19;
 inline constexpr std::uint16_t kDefaultWrapColumn = 65; // while no character width is known
 inline constexpr std::uint16_t kModeInsert = 1;         // mode bit 0
 inline constexpr std::uint16_t kWrapShift = 1;          // mode bits 1 to 10: the wrap column

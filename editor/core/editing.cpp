@@ -451,7 +451,7 @@ void Editor::go_to(std::uint32_t line, std::uint32_t column) {
         LinePos p = locate(line, 1);
         place_after_rebuild(p.block, p.block_first, p.line, 1, row);
     }
-    view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn)));
+    view_.set_column(column); // clamped to 1 … kMaxColumn
 }
 
 } // namespace vx::core

@@ -110,7 +110,7 @@ void Editor::place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint3
         b_first = 1;
     }
     if (line > b_first) view_.move_current(static_cast<std::int64_t>(line - b_first));
-    view_.set_column(static_cast<std::uint16_t>(std::clamp<std::uint32_t>(column, 1, kMaxColumn)));
+    view_.set_column(column); // clamped to 1 … kMaxColumn
     view_.set_top(line > row ? line - row : 1);
 }
 

@@ -1,6 +1,8 @@
 // The character-cell grid of a document window: cell size, margin, visible rows and columns.
 #pragma once
 
+#include "editor/core/edit_view.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,7 +10,7 @@ namespace vx::view {
 
 inline constexpr int kMargin = 6;     // pixels left of column 1
 inline constexpr int kCaretWidth = 3; // pixels
-inline constexpr int kMaxColumn = 8192;
+inline constexpr int kMaxColumn = core::kMaxColumn;
 inline constexpr int kHeldArrowSteps = 3;   // lines a held Up or Down moves at the window's edge
 inline constexpr int kPageColumns = 10;     // horizontal page left and right
 inline constexpr int kWrapReserve = 2;      // the wrap column stays this far inside the window

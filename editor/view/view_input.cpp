@@ -74,7 +74,7 @@ template <class F> bool ViewInput::edit(F&& op) {
     auto& v = model_.edit_view();
     if (model_.needs_keep_visible()) model_.keep_cursor_visible();
     const std::uint32_t top = v.top_line_number(), cur = v.current_line_number();
-    const std::uint16_t first = v.first_column();
+    const int first = v.first_column();
     const std::uint32_t cached = v.cached_lines();
     const std::uint64_t structure = model_.document().structure_revision();
     const bool had_selection = editor_.selection().exists;

@@ -60,7 +60,7 @@ bool ViewModel::top_down_one() {
 void ViewModel::set_first_column(int first, bool repaint) {
     first = std::clamp(first, 0, kMaxColumn);
     if (first == view_.first_column()) return;
-    view_.set_first_column(static_cast<std::uint16_t>(first));
+    view_.set_first_column(first);
     if (repaint) surface_->invalidate_all();
     surface_->scroll_bars_changed();
 }
@@ -69,7 +69,7 @@ void ViewModel::scroll_right_by(int columns) {
     const int before = view_.first_column();
     const int after = std::min(before + columns, kMaxColumn);
     if (after == before) return;
-    view_.set_first_column(static_cast<std::uint16_t>(after));
+    view_.set_first_column(after);
     surface_->scroll_columns(before - after);
     surface_->scroll_bars_changed();
 }
@@ -78,7 +78,7 @@ void ViewModel::scroll_left_by(int columns) {
     const int before = view_.first_column();
     const int after = std::max(before - columns, 0);
     if (after == before) return;
-    view_.set_first_column(static_cast<std::uint16_t>(after));
+    view_.set_first_column(after);
     surface_->scroll_columns(before - after);
     surface_->scroll_bars_changed();
 }
@@ -267,7 +267,7 @@ void ViewModel::end() {
     view_.ensure_fresh();
     const int column = static_cast<int>(
         std::min<std::uint64_t>(core::line_cells(cursor_text(), rules()) + 1, kMaxColumn));
-    view_.set_column(static_cast<std::uint16_t>(column));
+    view_.set_column(column);
     if (column <= view_.first_column())
         set_first_column(0, true);
     else if (column - view_.first_column() > visible_columns())
@@ -380,7 +380,7 @@ void ViewModel::cursor_to_point(int x, int y) {
     int row = std::max(y, 0) / geo_.cell.h();
     if (row > 0 && (row + 1) * geo_.cell.h() > geo_.client_height) --row;
     row = std::min(row, visible_rows() - 1); // a point below the window means its last row
-    view_.set_column(static_cast<std::uint16_t>(column));
+    view_.set_column(column);
     while (view_.column() - view_.first_column() > visible_columns() &&
            view_.first_column() < kMaxColumn)
         scroll_right_by(1);
@@ -470,12 +470,11 @@ void ViewModel::horizontal_scroll(ScrollAction action, int position) {
     }
     if (first == view_.first_column()) return;
     const int before = view_.first_column();
-    view_.set_first_column(static_cast<std::uint16_t>(first));
+    view_.set_first_column(first);
     surface_->scroll_columns(before - first);
     surface_->scroll_bars_changed();
     if (view_.column() <= view_.first_column())
-        view_.set_column(
-            static_cast<std::uint16_t>(std::min(view_.first_column() + 1, kMaxColumn)));
+        view_.set_column(std::min(view_.first_column() + 1, kMaxColumn));
     while (view_.column() - view_.first_column() > visible_columns() && view_.column() > 1)
         view_.set_column(view_.column() - 1);
     moved();

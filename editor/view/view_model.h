@@ -72,7 +72,7 @@ class ViewModel {
     // To line n (1 … line count; past the end: the last line). With `update`, the line count
     // is raised when n exceeds it and the vertical scroll bar is set.
     void go_to_line(std::uint32_t n, bool update);
-    // Column n clamped to 1 … 8192; the cursor is kept visible.
+    // Column n clamped to 1 … kMaxColumn; the cursor is kept visible.
     void set_column(int n);
     // The cursor to the cell nearest pixel (x, y) of the client area.
     void cursor_to_point(int x, int y);

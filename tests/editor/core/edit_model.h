@@ -13,7 +13,7 @@
 namespace vx::core::testing {
 
 struct EditModel {
-    static constexpr std::uint32_t kMaxColumn = 8192;
+    static constexpr std::uint32_t kMaxColumn = vx::core::kMaxColumn;
 
     std::string le = "\r\n";
     std::vector<std::string> lines{""}; // without line ends

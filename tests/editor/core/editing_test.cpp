@@ -273,23 +273,27 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
 }
 
 // The caret cannot pass the last column: one character may be typed there, a second would
-// go in front of it (the text would come out backwards), so it only beeps.
+// go in front of it (the text would come out backwards), so it only beeps. A line of tabs at
+// TABSIZE 12 reaches it.
 TEST(Editing, TypingAtTheLastColumnNeverReversesTheText) {
     EditWindow w("\n");
+    w.options.tab_size = 12;
+    const std::size_t tabs = (kMaxColumn - 8) / 12; // 12 cells each, short of the last column
+    ASSERT_TRUE(w.view->insert_text(w.view->current_line(), 0, std::string(tabs, '\t')));
     w.at(1, kMaxColumn - 1);
     ASSERT_TRUE(w.ed->insert_char('a'));
     ASSERT_TRUE(w.ed->insert_char('b'));
     std::size_t records = w.ed->history().count();
     EXPECT_FALSE(w.ed->insert_char('c'));
     EXPECT_FALSE(w.ed->insert_char('d'));
-    const std::string pad(kMaxColumn - 2, ' ');
-    EXPECT_EQ(w.text().substr(pad.size()), "ab\n");
+    const std::string pad(kMaxColumn - 2 - tabs * 12, ' ');
+    EXPECT_EQ(w.text().substr(tabs), pad + "ab\n");
     EXPECT_EQ(w.view->column(), kMaxColumn);
     EXPECT_EQ(w.host.beeps, 2);
     EXPECT_EQ(w.ed->history().count(), records);
     w.view->set_insert_mode(false); // overtype replaces the last character in place
     ASSERT_TRUE(w.ed->insert_char('z'));
-    EXPECT_EQ(w.text().substr(pad.size()), "az\n");
+    EXPECT_EQ(w.text().substr(tabs), pad + "az\n");
     EXPECT_TRUE(w.consistent());
 }
 

@@ -117,9 +117,9 @@ TEST(ViewInput, GoToLineAndColumnCommands) {
     t.input->perform(cmd::EditGoToColumn);
     EXPECT_EQ(t.f.v().column(), 1);
     EXPECT_EQ(t.rec.lines.back(), "vOrGoToCol 1");
-    t.input->set_column_command(99999);
-    EXPECT_EQ(t.f.v().column(), 8192);
-    EXPECT_EQ(t.rec.lines.back(), "vOrGoToCol 8192");
+    t.input->set_column_command(kMaxColumn + 1);
+    EXPECT_EQ(t.f.v().column(), kMaxColumn);
+    EXPECT_EQ(t.rec.lines.back(), "vOrGoToCol " + std::to_string(kMaxColumn));
 }
 
 TEST(ViewInput, MovementClearsAHighlightedSelectionAndSelectingMovementsExtendIt) {

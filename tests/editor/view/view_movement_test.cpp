@@ -28,7 +28,7 @@ void expect_at(ViewFixture& f, At want, const char* what = "") {
     }
 }
 
-TEST(ViewMove, RightStopsAt8192AndScrollsByTabSizeAtTheEdge) {
+TEST(ViewMove, RightStopsAtTheLastColumnAndScrollsByTabSizeAtTheEdge) {
     ViewFixture f("abc\n", 10, 20);
     for (int i = 0; i < 19; ++i)
         f.model->right();
@@ -38,10 +38,10 @@ TEST(ViewMove, RightStopsAt8192AndScrollsByTabSizeAtTheEdge) {
     expect_at(f, {1, 21, 1, 8});
     EXPECT_EQ(f.surface.column_scrolls, std::vector<int>{-8});
 
-    f.model->set_column(8192);
+    f.model->set_column(kMaxColumn);
     const int first = f.v().first_column();
     f.model->right();
-    EXPECT_EQ(f.v().column(), 8192);
+    EXPECT_EQ(f.v().column(), kMaxColumn);
     EXPECT_EQ(f.v().first_column(), first);
 }
 
@@ -286,9 +286,9 @@ TEST(ViewMove, ScrollBarsMoveTheWindowAndCarryTheCursor) {
     f.model->horizontal_scroll(ScrollAction::LineBack);
     EXPECT_EQ(f.v().first_column(), 0);
     EXPECT_EQ(f.v().column(), 19);
-    f.model->horizontal_scroll(ScrollAction::ThumbPosition, 8190);
-    f.model->horizontal_scroll(ScrollAction::LineForward); // not past 8192 − TABSIZE
-    EXPECT_EQ(f.v().first_column(), 8190);
+    f.model->horizontal_scroll(ScrollAction::ThumbPosition, kMaxColumn - 2);
+    f.model->horizontal_scroll(ScrollAction::LineForward); // not past the last − TABSIZE
+    EXPECT_EQ(f.v().first_column(), kMaxColumn - 2);
 }
 
 TEST(ViewMove, VerticalScaleForLargeDocuments) {
