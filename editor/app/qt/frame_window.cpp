@@ -169,9 +169,10 @@ void FrameWindow::update_menu_states() {
 
 bool FrameWindow::menu_item_greyed(int id) const {
     const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
+    // Computed now, not read from the action: a key may come before its menu ever opened.
     for (QMenu* m : menus)
         for (QAction* a : m->actions())
-            if (action_id(a) == id) return !a->isEnabled();
+            if (action_id(a) == id) return !router_.enabled(id);
     return false;
 }
 
@@ -249,6 +250,12 @@ void FrameWindow::set_previous_files(const QStringList& texts) {
             file->insertAction(separator, a);
         }
     }
+}
+
+std::uint32_t FrameWindow::perform(int id, std::intptr_t lparam) {
+    if (!status_kept_ && id != cmd::SearchNextErr && id != cmd::SearchPrevErr)
+        set_status_text(QString());
+    return router_.perform(id, lparam);
 }
 
 void FrameWindow::set_status_text(const QString& text) {

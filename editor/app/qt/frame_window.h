@@ -31,8 +31,9 @@ class FrameWindow : public QMainWindow {
     CommandRouter& router() { return router_; }
     QMdiArea* client() const { return client_; }
 
-    // Routes one command (AppMessage 3024) and returns the frame's reply.
-    std::uint32_t perform(int id, std::intptr_t lparam = 0) { return router_.perform(id, lparam); }
+    // Routes one command (AppMessage 3024) and returns the frame's reply. A status text left
+    // by the previous command goes first (error navigation keeps its own).
+    std::uint32_t perform(int id, std::intptr_t lparam = 0);
 
     // The menu bar in use: the full one while a document window exists, else the short one.
     bool full_menu_attached() const { return full_attached_; }

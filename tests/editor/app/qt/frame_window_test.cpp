@@ -93,8 +93,14 @@ TEST_F(Frame, CommandsWithoutHandlerAreGreyUntilTheirOwnerInstallsThem) {
     EXPECT_FALSE(item(frame, cmd::FileNew)->isEnabled());
     EXPECT_TRUE(item(frame, cmd::FileExit)->isEnabled()); // the frame's own
     router.set_handler(cmd::FileNew, [](std::intptr_t) {});
+    // A key asks before the menu was ever opened again: the state is computed then.
+    EXPECT_FALSE(frame.menu_item_greyed(cmd::FileNew));
     frame.update_menu_states();
     EXPECT_TRUE(item(frame, cmd::FileNew)->isEnabled());
+    // A status text left by one command goes with the next.
+    frame.set_status_text("saved");
+    frame.perform(cmd::FileNew);
+    EXPECT_EQ(frame.status_text(), "");
 }
 
 TEST_F(Frame, TheFullMenuListsDocumentWindowsAfterTheWindowItems) {
