@@ -1,5 +1,7 @@
 #include "editor/colour/line_colours.h"
 
+#include "editor/core/cell_map.h"
+
 #include <cstring>
 
 namespace vx::colour {
@@ -27,6 +29,14 @@ std::size_t closing_quote(const ColourScheme& s, std::string_view line, std::siz
             return j;
     }
     return npos;
+}
+
+// The bytes of the character at `at` when it is part of a word, else 0.
+std::size_t word_char(const WordBytes& w, std::string_view line, std::size_t at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    if (c < 0x80 || !w.utf8) return w.is[c] ? 1 : 0;
+    const core::Decoded d = core::decode_utf8(line, at);
+    return d.length && core::is_letter_or_digit(d.code) ? d.length : 0;
 }
 
 // Whether a word byte at `at` is where a quote or a comment begins instead (INWORD may hold a
@@ -112,16 +122,19 @@ CommentState scan(const ColourScheme& s, std::string_view line, CommentState st,
             continue;
         }
         if constexpr (Sink::words) {
-            if (words->is[c]) {
-                std::size_t j = i + 1;
-                while (j < n && words->is[t[j]] && !(quotes_and_comments && stops_word(s, line, j)))
-                    ++j;
+            if (const std::size_t w = word_char(*words, line, i)) {
+                std::size_t j = i + w;
+                while (j < n && !(quotes_and_comments && stops_word(s, line, j)))
+                    if (const std::size_t k = word_char(*words, line, j))
+                        j += k;
+                    else
+                        break;
                 if (const KeywordTable::Entry* e = s.keywords().find(line.substr(i, j - i)))
                     sink.add(i, j, s.colour_of(*e));
                 i = j;
                 continue;
             }
-            ++i;
+            ++i; // a byte of a character that is no word character: each is passed alone
         } else {
             // Nothing but quotes and start markers matters here: skip to the next of them.
             ++i;

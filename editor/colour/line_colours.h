@@ -38,6 +38,9 @@ struct Span {
 // caller adds the character set's letters and the INWORD characters.
 struct WordBytes {
     std::array<bool, 256> is{};
+    // The text is UTF-8: a character from U+0080 is part of a word when it is a letter or a
+    // digit of any script (the bytes of `is` from 0x80 then do not count).
+    bool utf8 = false;
     // ASCII letters, digits and "_", and every byte from 0x80 (so that under UTF-8 a word
     // never ends inside a character).
     static WordBytes standard();

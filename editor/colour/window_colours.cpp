@@ -36,6 +36,7 @@ WindowColours::~WindowColours() {
 bool WindowColours::begin_paint(std::string_view title, const core::Document& doc) {
     doc_ = &doc;
     last_number_ = 0;
+    words_.utf8 = doc.utf8();
     scheme_ = cache_.scheme_for(title, first_line_of(doc));
     return scheme_ != nullptr;
 }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)map.syntax_for("/a/b.c", text.substr(0, text.find('\n')));
 
     const vx::core::LineEnd le = vx::core::line_end_of(vx::core::LineEndKind::Lf);
-    const WordBytes words = WordBytes::standard();
+    WordBytes words = WordBytes::standard();
+    words.utf8 = size % 2 == 1; // words of UTF-8 letters, or of bytes
     CommentState st;
     std::vector<Span> spans;
     std::size_t at = 0;

@@ -114,6 +114,19 @@ TEST(LineColours, WordsUnderUtf8AreWholeCharacters) {
     EXPECT_EQ(spans[0].end, 12u);
 }
 
+TEST(LineColours, Utf8WordsAreLettersAndDigitsOfAnyScript) {
+    const ColourScheme& s = scheme("c");
+    WordBytes words = WordBytes::standard();
+    words.utf8 = true;
+    std::vector<Span> spans;
+    // An arrow is no letter: "if" after it is a word of its own; "é" and "ж" are letters.
+    line_spans(s, "x\xE2\x86\x92if \xC3\xA9if if\xD0\xB6 int", {}, words, spans);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].begin, 4u);
+    EXPECT_EQ(spans[0].end, 6u);
+    EXPECT_EQ(spans[1].begin, 17u);
+}
+
 TEST(LineColours, TextStateFollowsLineEnds) {
     const ColourScheme& s = scheme("c");
     const core::LineEnd crlf = core::line_end_of(core::LineEndKind::CrLf);
