@@ -52,8 +52,11 @@ function(vx_test name)
     target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         VX_BIN_DIR="${CMAKE_BINARY_DIR}/bin" VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # A scratch home in the build tree: whatever a test forgets to point elsewhere never
+    # lands in the real home of whoever runs the suite.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${CMAKE_BINARY_DIR}/test-home")
 endfunction()
 
 # vx_fuzz(NAME SOURCE [DEPS lib...] [SECONDS n])  a libFuzzer target, run briefly as a test
