@@ -29,8 +29,10 @@ constexpr std::uint64_t kMoreId = 1;
 constexpr std::uint64_t kTimerId = 2;
 // What one connection may hold unread: a whole frame of the largest size and one read.
 constexpr std::size_t kMaxBuffered = wire::kHeaderSize + wire::kMaxBody + kReadChunk;
-// Posted messages waiting in the bus for the class; more are refused (not queued).
+// Posted messages waiting in the bus for the class, and of those the ones one connection
+// may have put there; more are refused (not queued).
 constexpr std::size_t kMaxQueuedPosts = 1024;
+constexpr std::size_t kMaxPostsPerConnection = 256;
 
 // Nanoseconds since the epoch, strictly increasing within this process, so two servers of
 // one process still sort in the order they were opened.
@@ -59,6 +61,7 @@ struct Server::Impl {
         std::string out;          // reply bytes the socket has not taken yet
         bool running = false;     // its request's handler runs (and may pump)
         bool eof = false;         // the peer closed its side
+        std::size_t posts = 0;    // its posts that may still wait in the bus
         std::uint32_t events = 0; // what epoll watches for it now
         io::Clock::time_point last_activity;
     };
@@ -207,8 +210,14 @@ struct Server::Impl {
         if (!m) return false;
         ++handled;
         if (frame.kind == wire::Kind::Post) {
+            // The bus does not say whose posts it has run; once none waits, none is anyone's.
+            if (bus->pending(self.class_name) == 0)
+                for (auto& [other_id, other] : connections)
+                    other->posts = 0;
             bool queued = bus->pending(self.class_name) < kMaxQueuedPosts &&
+                          c->posts < kMaxPostsPerConnection &&
                           bus->post(self.class_name, std::move(*m));
+            if (queued) ++c->posts;
             c->out = wire::encode_queued(frame.sequence, queued);
         } else {
             // Out of the epoll set while the handler runs: a handler that pumps must not read

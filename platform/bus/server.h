@@ -32,8 +32,8 @@ namespace vx::bus {
 // connection (watch_fd() stays readable while requests are left), replies are written
 // without blocking (a connection's next request waits until its reply is taken), each
 // connection holds at most one frame of the largest size unread, posted messages waiting in
-// the bus are bounded, idle connections are closed, and a new connection beyond the limit
-// closes the one idle longest instead of being refused.
+// the bus are bounded (in all, and per connection), idle connections are closed, and a new
+// connection beyond the limit closes the one idle longest instead of being refused.
 class Server {
   public:
     // Listens for `class_name` of `bus` in `dir` (bus_dir() when empty). The directory must

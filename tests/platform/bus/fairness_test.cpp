@@ -121,6 +121,27 @@ TEST(BusFairness, IdleConnectionsNeitherLockOthersOutNorStayForever) {
         ::close(fd);
 }
 
+TEST(BusFairness, PostsWaitingFromOneConnectionAreBounded) {
+    TempDir dir;
+    Echo echo;
+    std::unique_ptr<Server> server = Server::open(echo.bus, "lexframe", dir.path);
+    ASSERT_TRUE(server);
+    std::atomic<int> queued{0};
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        if (std::optional<Client> c = Client::connect(server->instance()))
+            for (int i = 0; i < 300; ++i)
+                queued += c->post(msg(9)) ? 1 : 0;
+        done = true;
+    });
+    // The owner does not dispatch meanwhile (a dialog waits, say).
+    while (!done)
+        server->handle_ready();
+    t.join();
+    EXPECT_EQ(queued.load(), 256);
+    EXPECT_EQ(echo.bus.dispatch_pending(), 256u);
+}
+
 TEST(BusFairness, TheOwnerMayAnswerARequestItselfAsBusy) {
     TempDir dir;
     Echo echo;
