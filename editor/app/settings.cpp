@@ -235,6 +235,12 @@ bool write_preferences(const std::string& ini_path, const Settings& s, const Pre
     return w.ok();
 }
 
+bool write_screen_size(const std::string& ini_path, const Settings& s) {
+    Writer w(ini_path);
+    w.integer("SCREENSIZE", s.screen_size);
+    return w.ok();
+}
+
 bool write_page_setup(const std::string& ini_path, const Settings& s) {
     Writer w(ini_path);
     w.text("HEADER", s.header);

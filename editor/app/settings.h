@@ -157,6 +157,9 @@ struct PreferencesWrite {
 // CHARSET, WEIGHT, ITALICS, TABSIZE, ZOOM, REOPEN, BKDRIVE, BKDIR, BKEXT, LINEEND.
 bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& w);
 
+// SCREENSIZE alone: the screen font's size changed from a key or the mouse wheel.
+bool write_screen_size(const std::string& ini_path, const Settings& s);
+
 // HEADER, FOOTER, PRINTFONT, SIZE, TOP, BOTTOM, LEFT, RIGHT, TWOUP, BOLD, ITALIC, UNDERLINE.
 bool write_page_setup(const std::string& ini_path, const Settings& s);
 

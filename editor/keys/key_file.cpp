@@ -2,6 +2,7 @@
 #include "editor/keys/key_file.h"
 
 #include "editor/keys/key_names.h"
+#include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "platform/files/fd_io.h"
 #include "platform/files/replace_file.h"
@@ -53,11 +54,70 @@ constexpr DefaultRow kDefaults[] = {
 };
 static_assert(std::size(kDefaults) == 65);
 
+// The keys a desktop user's hands expect, in the order they are offered. The built-in table
+// takes each one its own rows leave free; the desktop key file takes them all, ahead of the
+// rows above.
+constexpr DefaultRow kDesktop[] = {
+    {C, 'N', cmd::FileNew},
+    {C, 'O', cmd::FileOpen},
+    {C, 'S', cmd::FileSave},
+    {S | C, 'S', cmd::FileSaveAs},
+    {C, 'W', cmd::WindowClose},
+    {C, 'Q', cmd::FileExit},
+    {C, 'F', cmd::SearchFind},
+    {C, 'H', cmd::SearchChange},
+    {C, 'G', cmd::EditGoToLine},
+    {0, vk::F1 + 2, cmd::SearchNext},
+    {C, 'Z', cmd::EditUndo},
+    {C, 'Y', cmd::EditRedo},
+    {S | C, 'Z', cmd::EditRedo},
+    {C, 'A', cmd::EditSelectAll},
+    {C, 'X', cmd::EditCut},
+    {C, 'C', cmd::EditCopy},
+    {C, 'V', cmd::EditPaste},
+    {C, vk::Tab, cmd::WindowNext},
+    {S | C, vk::Tab, cmd::WindowPrevious},
+    {C, vk::PageDown, cmd::WindowNext},
+    {C, vk::PageUp, cmd::WindowPrevious},
+    {C, vk::Add, cmd::ViewFontLarger},
+    {C, vk::Equals, cmd::ViewFontLarger},
+    {S | C, vk::Equals, cmd::ViewFontLarger},
+    {C, vk::Subtract, cmd::ViewFontSmaller},
+    {C, vk::Minus, cmd::ViewFontSmaller},
+    {C, '0', cmd::ViewFontReset},
+};
+
+// Stores the row in the first free record unless a record already holds its key.
+void add_if_free(KeyTable& t, const DefaultRow& row) {
+    if (t.find_key(row.key, row.modifiers) != KeyTable::kNone) return;
+    for (std::size_t i = 0; i < KeyTable::kRecords; ++i)
+        if (t[i].free()) {
+            t[i] = {row.modifiers, row.key, row.command};
+            return;
+        }
+}
+
 KeyTable make_defaults() {
     KeyTable t;
     std::size_t i = 0;
     for (const DefaultRow& row : kDefaults)
         t[i++] = {row.modifiers, row.key, row.command};
+    return t;
+}
+
+KeyTable make_starting() {
+    KeyTable t = make_defaults();
+    for (const DefaultRow& row : kDesktop)
+        add_if_free(t, row);
+    return t;
+}
+
+KeyTable make_desktop() {
+    KeyTable t;
+    for (const DefaultRow& row : kDesktop)
+        add_if_free(t, row);
+    for (const DefaultRow& row : kDefaults)
+        add_if_free(t, row);
     return t;
 }
 
@@ -69,6 +129,16 @@ void set_error(std::string* error, const std::string& what) {
 
 const KeyTable& default_key_table() {
     static const KeyTable table = make_defaults();
+    return table;
+}
+
+const KeyTable& starting_key_table() {
+    static const KeyTable table = make_starting();
+    return table;
+}
+
+const KeyTable& desktop_key_table() {
+    static const KeyTable table = make_desktop();
     return table;
 }
 
@@ -122,14 +192,27 @@ std::string default_key_file() {
     return paths::join(paths::data_dir(), kKeyFileName);
 }
 
+namespace {
+bool plain_name(std::string_view name) {
+    return name.find('/') == std::string_view::npos;
+}
+} // namespace
+
 std::string key_file_path(std::string_view accelerators) {
     if (accelerators.empty()) return default_key_file();
+    if (plain_name(accelerators)) return paths::join(paths::data_dir(), accelerators);
     return std::string(accelerators);
 }
 
 KeyTable load_key_assignments(std::string_view accelerators) {
-    if (auto t = read_key_file(key_file_path(accelerators))) return *t;
-    return default_key_table();
+    std::string path = key_file_path(accelerators);
+    // A plain name (desktop.key) is the user's own copy when there is one, else the shipped one.
+    if (plain_name(accelerators) && !accelerators.empty()) {
+        const std::string found = paths::find_data_file(accelerators);
+        if (!found.empty()) path = found;
+    }
+    if (auto t = read_key_file(path)) return *t;
+    return starting_key_table();
 }
 
 bool save_key_assignments(const KeyTable& table, std::string_view accelerators) {

@@ -14,9 +14,16 @@ inline constexpr std::uint16_t kKeyFileHeader = 12313; // 0x3019, little-endian
 inline constexpr std::uint16_t kDefaultsWord = 12312;  // the built-in table's word; no file has it
 inline constexpr std::size_t kKeyFileBytes = 2 + KeyTable::kBytes;
 inline constexpr std::string_view kKeyFileName = "VORELIX.KEY";
+inline constexpr std::string_view kDesktopKeyFileName = "desktop.key";
 
 // The 65 built-in assignments followed by 191 free records.
 const KeyTable& default_key_table();
+// What a configuration without a key file starts with, and what Reset goes back to: the
+// built-in assignments, then the desktop keys those leave free (Ctrl+S, Ctrl+F, Ctrl+Tab ...).
+const KeyTable& starting_key_table();
+// The table of the desktop key file: every desktop key first (F3 finds the next match, Ctrl+W
+// closes the window ...), then the built-in assignments whose keys are still free.
+const KeyTable& desktop_key_table();
 
 // The key file's image: the header and the table's bytes.
 std::string key_file_image(const KeyTable& table);
@@ -32,11 +39,13 @@ bool write_key_file(const std::string& path, const KeyTable& table, std::string*
 
 // The default key file: VORELIX.KEY in the data directory.
 std::string default_key_file();
-// The file the key assignments are read from and saved to: the ACCELERATORS value when it is
-// not empty, else the default key file. Saving writes the same file the next start reads.
+// The file the key assignments are saved to: the ACCELERATORS value when it is a path, the
+// name in the data directory when it is a plain name (desktop.key), else the default key file.
+// Saving writes the file the next start reads first.
 std::string key_file_path(std::string_view accelerators);
 
-// Loading at start-up: the key file's table, else the built-in defaults.
+// Loading at start-up: the key file's table, else the starting table. A plain name is
+// looked up among the data files (the user's own copy first, then the shipped one).
 KeyTable load_key_assignments(std::string_view accelerators);
 
 // Saving from the dialog: writes the table to key_file_path(accelerators); on failure tells

@@ -110,6 +110,13 @@ inline constexpr CommandId RunStop = 5190;
 inline constexpr int kRunStopMenuText = 2775;
 inline constexpr int kRunStopHelpText = 2776;
 
+// Desktop commands beside the menus: the previous document window, and the screen font one
+// point larger, one point smaller, or back to its size at start-up.
+inline constexpr CommandId WindowPrevious = 5191;
+inline constexpr CommandId ViewFontLarger = 5192;
+inline constexpr CommandId ViewFontSmaller = 5193;
+inline constexpr CommandId ViewFontReset = 5194;
+
 // 5204 and 5205 are reserved and do nothing.
 inline constexpr CommandId ToggleToolbar = 5206;
 

@@ -448,6 +448,11 @@ void DocumentHost::flush_updates() {
     held_ = true;
 }
 
+void DocumentHost::font_changed() {
+    for (auto& [sub, child] : windows_)
+        child.widget->font_changed();
+}
+
 void DocumentHost::refresh_titles() {
     if (held_) {
         held_titles_ = true;

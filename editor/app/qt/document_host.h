@@ -92,6 +92,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
     void maximize_active();
     // Repaints the window of that view (an EditView), or every window for none.
     void repaint(const void* view);
+    // The screen font changed: every window measures its cell again and repaints.
+    void font_changed();
     // Shows every window's title again (after a save or a change of the modified flag).
     void refresh_titles();
     // Destroys every window on the file at once, without the question about saving (the

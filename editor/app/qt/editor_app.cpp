@@ -10,6 +10,7 @@
 #include "editor/app/program_options.h"
 #include "editor/app/qt/autosave_service.h"
 #include "editor/app/qt/bus_port.h"
+#include "editor/app/qt/desktop_commands.h"
 #include "editor/app/qt/document_commands.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
@@ -154,6 +155,8 @@ class Editor {
             help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
         });
         configure_screen_font();
+        install_font_size_commands(router_, settings_, ini_, documents_,
+                                   [this] { configure_screen_font(); });
         tools_.install(
             router_,
             [this](std::string_view keyword) {

@@ -395,6 +395,14 @@ void FrameWindow::install_window_commands() {
         },
         has_active);
     router_.set_handler(
+        cmd::WindowPrevious,
+        [this](std::intptr_t) {
+            if (!client_->currentSubWindow()) return;
+            client_->activatePreviousSubWindow();
+            set_status_text(QString());
+        },
+        has_active);
+    router_.set_handler(
         cmd::WindowMinimize,
         [active](std::intptr_t) {
             if (QMdiSubWindow* w = active()) w->showMinimized();

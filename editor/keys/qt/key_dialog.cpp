@@ -241,7 +241,7 @@ void KeyDialog::reset() {
                          : host().message_box(kResetQuestion, kResetCaption,
                                               box::YesNo | box::IconQuestion) == BoxResult::Yes;
     if (!yes) return;
-    table_ = keys::default_key_table();
+    table_ = keys::starting_key_table();
     stored_ = true;
     if (hooks_.save) hooks_.save(table_);
     accept();

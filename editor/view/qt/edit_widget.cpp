@@ -317,6 +317,13 @@ bool EditWidget::viewportEvent(QEvent* e) {
 
 void EditWidget::wheelEvent(QWheelEvent* e) {
     const int steps = e->angleDelta().y() / 120;
+    if (e->modifiers() & Qt::ControlModifier) {
+        // Control and the wheel make the screen font larger (away) or smaller (towards).
+        for (int i = 0; i < std::abs(steps); ++i)
+            emit commandRequested(steps > 0 ? cmd::ViewFontLarger : cmd::ViewFontSmaller);
+        e->accept();
+        return;
+    }
     const ScrollAction a = steps > 0 ? ScrollAction::LineBack : ScrollAction::LineForward;
     for (int i = 0; i < std::abs(steps) * kWheelLines; ++i)
         model_->vertical_scroll(a);

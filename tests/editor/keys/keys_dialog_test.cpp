@@ -140,7 +140,7 @@ TEST(KeyDialog, CancelDropsChangesAndResetAsksFirst) {
         EXPECT_EQ(f.table, KeyTable{});
         f.answer = true;
         reset_dialog.findChild<QPushButton*>("id111")->click();
-        EXPECT_EQ(f.table, default_key_table());
+        EXPECT_EQ(f.table, starting_key_table());
         ASSERT_EQ(f.saved.size(), 1u);
     }
 }

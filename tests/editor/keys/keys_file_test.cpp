@@ -84,10 +84,10 @@ TEST(KeyFile, LoadUsesAcceleratorsElseDefaultsAndSavesWhereItReads) {
     const std::string dir = temp_dir();
     const std::string named = dir + "/MINE.KEY";
     EXPECT_EQ(key_file_path(named), named);
-    EXPECT_EQ(load_key_assignments(named), default_key_table()); // missing file
+    EXPECT_EQ(load_key_assignments(named), starting_key_table()); // missing file
 
     put(named, std::string("\x18\x30", 2) + std::string(1024, '\0'));
-    EXPECT_EQ(load_key_assignments(named), default_key_table()); // header 12312
+    EXPECT_EQ(load_key_assignments(named), starting_key_table()); // header 12312
 
     KeyTable mine;
     mine[0] = {kAlt, 'Q', 5014};
@@ -131,6 +131,26 @@ TEST(KeyFile, SaveKeepsTheModeOfTheFileItReplaces) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+} // namespace
+
+namespace {
+
+// A plain ACCELERATORS name (the desktop key file) is read from the user's copy in the
+// configuration directory when there is one, and saved there, never beside the working
+// directory.
+TEST(KeyFile, PlainNameIsTheUsersCopyInTheConfigurationDirectory) {
+    const std::string home = temp_dir();
+    ::setenv("VORELIX_HOME", home.c_str(), 1);
+    const std::string name(kDesktopKeyFileName);
+    EXPECT_EQ(key_file_path(name), home + "/" + name);
+    KeyTable mine;
+    mine[0] = {kControl, 'S', 5006};
+    ASSERT_TRUE(save_key_assignments(mine, name));
+    EXPECT_EQ(load_key_assignments(name), mine);
+    EXPECT_TRUE(std::filesystem::exists(home + "/" + name));
+    ::unsetenv("VORELIX_HOME");
 }
 
 } // namespace

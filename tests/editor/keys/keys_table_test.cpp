@@ -52,6 +52,51 @@ TEST(KeyTable, DefaultsFirstMatchAndMenuTexts) {
     EXPECT_EQ(menu_key_text({kAlt | kShift | kControl, vk::F1, 1}), "Alt+Shift+Ctrl+F1");
 }
 
+// A fresh configuration starts with the built-in 65 and then the desktop keys they leave free;
+// the desktop key file puts the desktop keys first, so there F3 finds and Ctrl+W closes.
+TEST(KeyTable, DesktopKeysTakeOnlyFreeKeysAtStartAndAllInTheDesktopFile) {
+    const KeyTable& def = starting_key_table();
+    const KeyTable& desk = desktop_key_table();
+    struct Case {
+        std::uint8_t mods, key;
+        std::uint16_t in_defaults, in_desktop;
+    } cases[] = {
+        {kControl, 'S', 5006, 5006},          // save
+        {kShift | kControl, 'S', 5007, 5007}, // save as
+        {kControl, 'N', 5001, 5001},
+        {kControl, 'O', 5002, 5002},
+        {kControl, 'W', 5078, 5078},
+        {kControl, 'Q', 5014, 5014},
+        {kControl, 'F', 5059, 5059},
+        {kControl, 'H', 5061, 5061},
+        {kControl, 'G', 5056, 5056},
+        {kControl, 'Y', kRedo, kRedo},
+        {kControl, 'A', 5035, 5035},
+        {kControl, vk::Tab, 5074, 5074},
+        {kControl, vk::PageUp, 5191, 5191},
+        {kControl, vk::Equals, 5192, 5192},
+        {kControl, vk::Minus, 5193, 5193},
+        {kControl, '0', 5194, 5194},
+        {0, vk::F1 + 2, 5002, 5060}, // F3: open here, find next on the desktop
+        {kControl, 'B', 5062, 5062}, // the built-in rows stay in the desktop file
+        {kAlt, 'X', 5014, 5014},
+    };
+    for (const auto& c : cases) {
+        const int d = def.find_press(c.key, c.mods), k = desk.find_press(c.key, c.mods);
+        ASSERT_NE(d, KeyTable::kNone) << int(c.key);
+        ASSERT_NE(k, KeyTable::kNone) << int(c.key);
+        EXPECT_EQ(def[d].command, c.in_defaults) << int(c.key);
+        EXPECT_EQ(desk[k].command, c.in_desktop) << int(c.key);
+    }
+    for (int i = 0; i < 65; ++i) { // the built-in rows keep their places; no key twice
+        EXPECT_EQ(def[i], default_key_table()[i]) << i;
+        EXPECT_EQ(def.find_key(def[i].key, def[i].modifiers), i) << i;
+    }
+    // The menus keep showing the built-in key: Save is F2, New gains Ctrl+N.
+    EXPECT_EQ(menu_item_text("&Save", &def, 5006), "&Save\tF2");
+    EXPECT_EQ(menu_item_text("&New", &def, 5001), "&New\tCtrl+N");
+}
+
 TEST(KeyTable, AssigningATakenKeyRepointsItAndClearsDuplicates) {
     KeyTable t = default_key_table();
     const int undo_z = t.find_press('Z', kControl);
