@@ -3,6 +3,7 @@
 
 #include "editor/core/cell_map.h"
 #include "editor/core/core_texts.h"
+#include "editor/core/undo_heap.h"
 #include "platform/host/host.h"
 
 #include <cerrno>
@@ -150,6 +151,7 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
         ::close(fd);
     doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
+    mark_saved(doc);
     doc.set_utf8(options.utf8);
     doc.set_tab_key_inserts_tab(is_makefile_name(path) || indents_with_tabs(doc));
     if (!view.reset_to_start()) {
@@ -194,6 +196,7 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
         ok &= doc.views()[i]->rebuild_at(places[i].first, places[i].second);
     doc.note_change(&view); // the text changed under every view
     doc.set_modified(false);
+    mark_saved(doc);
     if (!ok) {
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;

@@ -3,6 +3,7 @@
 
 #include "editor/core/core_texts.h"
 #include "editor/core/document_save.h"
+#include "editor/core/undo_heap.h"
 #include "platform/files/replace_file.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -153,7 +154,10 @@ DocumentWindow* WindowList::add_view(DocumentWindow& w) {
 LoadStatus WindowList::merge(DocumentWindow& w, std::string_view name) {
     std::string full = paths::qualify(name);
     LoadStatus s = merge_file(w.view(), full, options_);
-    if (s == LoadStatus::Ok) vx::host().repaint(&w.view());
+    if (s == LoadStatus::Ok) {
+        forget_saved(w.document()); // no record carries the merged text
+        vx::host().repaint(&w.view());
+    }
     return s;
 }
 
@@ -204,6 +208,7 @@ bool WindowList::write(DocumentWindow& w) {
         return false;
     }
     doc.set_modified(false);
+    mark_saved(doc);
     doc.disk().loaded = doc.disk().seen = files::identify(path);
     if (options_.lock_files) doc.set_lock_fd(open_for_reading(path, true));
     return true;

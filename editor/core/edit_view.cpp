@@ -2,6 +2,7 @@
 #include "editor/core/edit_view.h"
 
 #include "editor/core/colour_request.h"
+#include "editor/core/undo_heap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -798,6 +799,21 @@ std::string EditView::debug_dump() const {
         out += "\n";
     }
     return out;
+}
+
+// The saved point of a document's shared undo history (the first view that has one).
+static UndoHistory* history_of(Document& doc) {
+    for (EditView* v : doc.views())
+        if (v->undo_heap) return &v->undo_heap->history;
+    return nullptr;
+}
+
+void mark_saved(Document& doc) {
+    if (UndoHistory* h = history_of(doc)) h->mark_saved();
+}
+
+void forget_saved(Document& doc) {
+    if (UndoHistory* h = history_of(doc)) h->forget_saved();
 }
 
 } // namespace vx::core

@@ -156,6 +156,7 @@ bool Editor::undo() {
     replaying_ = false;
     // A record that no longer fits the text would put every later one out of step.
     if (!ok) h.clear();
+    view_.document().set_modified(!h.at_saved());
     host().repaint(&view_);
     return ok;
 }
@@ -176,6 +177,7 @@ bool Editor::redo() {
     } while (h.can_redo() && h.next_redo()->joined);
     replaying_ = false;
     if (!ok) h.clear();
+    view_.document().set_modified(!h.at_saved());
     host().repaint(&view_);
     return ok;
 }

@@ -7,6 +7,7 @@
 
 namespace vx::core {
 
+class Document;
 class EditView;
 
 struct UndoHeap {
@@ -16,5 +17,10 @@ struct UndoHeap {
 // The history of the view's document: every view of one document shares one, made with
 // the first view that asks.
 UndoHeap& shared_undo_heap(EditView& view);
+
+// The document's file now holds its text (loaded or saved): undoing or redoing back to this
+// point clears the modified mark again. forget_saved: a change no record carries (a merge).
+void mark_saved(Document& doc);
+void forget_saved(Document& doc);
 
 } // namespace vx::core

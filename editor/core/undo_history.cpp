@@ -13,6 +13,7 @@ bool UndoHistory::append(UndoRecord r) {
         records_.resize(position_);
         if (records_.size() >= kCapacity) shed();
         if (records_.empty()) r.joined = false;
+        r.serial = ++serials_;
         records_.push_back(std::move(r));
         position_ = records_.size();
         return true;
@@ -27,6 +28,7 @@ void UndoHistory::shed() {
     // A step is never cut in two: its joined records go with its head.
     while (n < records_.size() && records_[n].joined)
         ++n;
+    base_ = records_[n - 1].serial;
     records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(n));
     position_ = position_ > n ? position_ - n : 0;
 }
@@ -35,6 +37,7 @@ void UndoHistory::clear() {
     records_.clear();
     records_.shrink_to_fit();
     position_ = 0;
+    base_ = ++serials_; // a new start that no saved text is known to match
 }
 
 bool UndoHistory::check() const {

@@ -36,7 +36,8 @@ struct UndoRecord {
     bool joined = false;
     // The operation gave an empty document its first text: undoing it empties it again.
     bool from_empty = false;
-    std::string text; // DeleteStream, PasteStream, DeleteColumn, PasteColumn
+    std::string text;         // DeleteStream, PasteStream, DeleteColumn, PasteColumn
+    std::uint64_t serial = 0; // given by the history: names the state right after the record
     // DeleteColumn, PasteColumn: the text of the lines the block touched as they were
     // (first line to its last, without the last line end), so that undo restores them
     // exactly, padding and lines made at the end included.
@@ -70,6 +71,15 @@ class UndoHistory {
     }
     void clear();
 
+    // The text as it stands at this point of the history, as a number: equal numbers are the
+    // same text (as far as the records go), whatever was undone and redone in between.
+    std::uint64_t state() const { return position_ ? records_[position_ - 1].serial : base_; }
+    // The file on disk holds the text of the present state (after a load or a save); a
+    // change the records do not carry (a merge) leaves no state equal to the file's.
+    void mark_saved() { saved_ = state(); }
+    void forget_saved() { saved_ = kNoState; }
+    bool at_saved() const { return state() == saved_; }
+
     // The invariants: position <= count <= capacity; the first record starts a step.
     bool check() const;
 
@@ -78,6 +88,10 @@ class UndoHistory {
 
     std::vector<UndoRecord> records_; // size() is the count; invariant: <= kCapacity
     std::size_t position_ = 0;        // invariant: <= records_.size()
+    static constexpr std::uint64_t kNoState = ~std::uint64_t{0};
+    std::uint64_t serials_ = 0; // the last serial given
+    std::uint64_t base_ = 0;    // the state with nothing left to undo
+    std::uint64_t saved_ = 0;   // the state the file on disk holds
 };
 
 } // namespace vx::core

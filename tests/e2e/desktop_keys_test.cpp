@@ -1,6 +1,6 @@
 // The desktop keys in a fresh configuration, pressed in a real window: Ctrl+S saves, the
 // built-in F2 still saves, Ctrl+N / Ctrl+Tab / Ctrl+W work the windows, Ctrl+plus keeps a
-// larger font in SCREENSIZE, Ctrl+Q exits.
+// larger font in SCREENSIZE, Ctrl+Q exits; undo back to the saved text clears the "*".
 #include "tests/e2e/frame_editor_process.h"
 #include "tests/e2e/xvfb_display.h"
 
@@ -53,6 +53,16 @@ TEST(DesktopKeys, EachDesktopKeyRunsItsCommandAndTheBuiltInKeysStillDoTheirs) {
     ASSERT_TRUE(d.press("y"));
     ASSERT_TRUE(d.press("F2"));
     EXPECT_TRUE(eventually([&] { return read_file(file) == "helloxy\n"; })) << read_file(file);
+
+    // Undo back to the saved text takes the "*" off the title; redo puts it back.
+    ASSERT_TRUE(d.press("z"));
+    EXPECT_TRUE(d.title_has("a.txt*]")) << d.title();
+    ASSERT_TRUE(d.press("ctrl+z"));
+    EXPECT_TRUE(d.title_has("a.txt]")) << d.title();
+    ASSERT_TRUE(d.press("ctrl+y"));
+    EXPECT_TRUE(d.title_has("a.txt*]")) << d.title();
+    ASSERT_TRUE(d.press("ctrl+z"));
+    EXPECT_TRUE(d.title_has("a.txt]")) << d.title();
 
     ASSERT_TRUE(d.press("ctrl+equal"));
     EXPECT_TRUE(eventually([&] {

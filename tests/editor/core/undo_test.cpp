@@ -187,3 +187,46 @@ TEST(Undo, ARecordThatNoLongerFitsClearsTheHistory) {
 }
 
 } // namespace
+
+namespace {
+
+// Undoing back to the text the file holds clears the modified mark, redoing away sets it;
+// a history that moved past the saved point (a new edit after undo, shedding, a merge) never
+// claims the file's text again.
+TEST(Undo, TheModifiedMarkFollowsTheSavedPointOfTheHistory) {
+    EditWindow w("abc\n");
+    auto modified_after = [&](bool (Editor::*step)()) {
+        EXPECT_TRUE(((*w.ed).*step)());
+        return w.doc->modified();
+    };
+    ASSERT_TRUE(w.ed->insert_char('x'));
+    EXPECT_TRUE(w.doc->modified());
+    EXPECT_FALSE(modified_after(&Editor::undo));
+    EXPECT_TRUE(modified_after(&Editor::redo));
+
+    mark_saved(*w.doc); // saved with the x
+    w.doc->set_modified(false);
+    EXPECT_TRUE(modified_after(&Editor::undo));
+    EXPECT_FALSE(modified_after(&Editor::redo));
+
+    EXPECT_TRUE(modified_after(&Editor::undo));
+    ASSERT_TRUE(w.ed->insert_char('y')); // the saved state is gone with the redo
+    EXPECT_TRUE(modified_after(&Editor::undo));
+    EXPECT_TRUE(modified_after(&Editor::redo));
+
+    mark_saved(*w.doc);
+    forget_saved(*w.doc); // a merge: no record carries its text
+    ASSERT_TRUE(w.ed->insert_char('z'));
+    EXPECT_TRUE(modified_after(&Editor::undo));
+}
+
+TEST(Undo, UndoingPastShedRecordsLeavesTheDocumentModified) {
+    EditWindow w("\n");
+    for (int i = 0; i < 2100; ++i)
+        ASSERT_TRUE(w.ed->insert_char('a'));
+    while (w.ed->undo()) {
+    }
+    EXPECT_TRUE(w.doc->modified()) << "the first 512 keystrokes are still in the text";
+}
+
+} // namespace
