@@ -101,6 +101,7 @@ class CellIndex {
     CellPos at_or_before_byte(std::uint32_t byte) const;
     CellPos at_or_before_cell(std::uint64_t cell) const;
     std::uint64_t cells() const { return cells_; } // of the whole text
+    friend bool operator==(const CellIndex&, const CellIndex&) = default;
 
   private:
     std::vector<CellPos> marks_; // marks_[0] is {0, 0}

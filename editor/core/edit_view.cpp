@@ -54,6 +54,7 @@ EditView::~EditView() {
 // ---------------------------------------------------------------- records
 
 void EditView::free_record(LineRecord* r) {
+    if (r == cells_.line) forget_cells();
     std::free(r->text);
     delete r;
 }
@@ -220,7 +221,26 @@ LineRecord* EditView::prev_line(LineRecord* r) {
     return c.last;
 }
 
+const CellIndex& EditView::cell_index(const LineRecord* r, const CellRules& rules) {
+    std::string_view text = r && r->text ? r->visible(line_end()) : std::string_view();
+    CellCache& c = cells_;
+    const bool same_rules = c.rules.tab_size == rules.tab_size && c.rules.utf8 == rules.utf8;
+    if (c.line == r && same_rules && c.dirty_from == UINT32_MAX && c.text == text.data() &&
+        c.length == text.size())
+        return c.index;
+    // The same line changed by the primitives: rebuilt from the first changed byte; else whole.
+    const std::uint32_t from = c.line == r && same_rules ? c.dirty_from : 0;
+    c.index.build(text, rules, from == UINT32_MAX ? 0 : from);
+    c.line = r;
+    c.text = text.data();
+    c.length = static_cast<std::uint32_t>(text.size());
+    c.rules = rules;
+    c.dirty_from = UINT32_MAX;
+    return c.index;
+}
+
 void EditView::discard_cache() {
+    forget_cells();
     free_chain(head_);
     head_ = tail_ = nullptr;
     top_ = current_ = nullptr;
@@ -248,6 +268,7 @@ bool EditView::reset_to_start() {
 }
 
 bool EditView::refresh_line(LineRecord* r) {
+    cells_changed(r, 0);
     if (r->block->used == 0) {
         std::free(r->text);
         r->text = nullptr;
@@ -483,6 +504,7 @@ bool EditView::rebuild_group(LineRecord* first, LineRecord* last) {
 
 bool EditView::refresh() {
     stale_ = false;
+    forget_cells();
     if (!head_ || doc_->structure_revision() != seen_revision_) return full_rebuild();
     bool changed = false;
     LineRecord* r = head_;
@@ -553,6 +575,7 @@ bool EditView::make_room(LineRecord* r, std::uint32_t extra) {
 
 bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes) {
     if (stale_ || !r || has_forbidden_byte(bytes, line_end().first())) return false;
+    if (r) cells_changed(r, std::min(at, r->text ? r->visible_length(line_end()) : 0u));
     const LineEnd& le = line_end();
     if (at >= kMaxBlockText || bytes.size() >= kMaxBlockText) return false;
     if (at == 0 && bytes.empty()) return true;
@@ -612,6 +635,7 @@ bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count
         std::memcpy(r->block->memory + r->offset + at, bytes.data(), count);
         touch_block(*r->block);
         std::memcpy(r->text + at, bytes.data(), count);
+        cells_changed(r, at);
         doc_->note_change(this);
         return true;
     }
@@ -625,6 +649,7 @@ bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count
 
 bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count) {
     if (stale_ || !r) return false;
+    cells_changed(r, at);
     if (count == 0) return true;
     std::uint32_t vis = r->visible_length(line_end());
     if (at >= vis) return false;
@@ -641,6 +666,7 @@ bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count)
 
 LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
     if (stale_ || !r) return nullptr;
+    cells_changed(r, at);
     const LineEnd& le = line_end();
     if (!r->text) {
         char* buf = alloc_copy(le.length);
@@ -680,6 +706,7 @@ LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
 
 bool EditView::join_lines(LineRecord* r) {
     if (stale_ || !r || !r->text) return false;
+    cells_changed(r, r->visible_length(line_end()));
     LineRecord* l = next_line(r);
     if (!l) return false;
     const LineEnd& le = line_end();
@@ -779,6 +806,12 @@ bool EditView::check(std::string* why) const {
         return fail(i, "cached lines " + std::to_string(cached_lines_) + " but " +
                            std::to_string(i) + " records");
     if (!saw_top || !saw_current) return fail(i, "top or current line is not in the cache");
+    if (const LineRecord* c = cells_.line; c && cells_.dirty_from == UINT32_MAX) {
+        std::string_view text = c->text ? c->visible(le) : std::string_view();
+        if (text.data() == cells_.text && text.size() == cells_.length &&
+            !(cells_.index == CellIndex(text, cells_.rules)))
+            return fail(0, "the kept cell checkpoints differ from the line's");
+    }
     if (current_index - top_index !=
         static_cast<std::int64_t>(current_number_) - static_cast<std::int64_t>(top_number_))
         return fail(static_cast<std::size_t>(current_index),

@@ -1,6 +1,7 @@
 // EditView: one document window's view of a Document: cursor, top line and its line cache.
 #pragma once
 
+#include "editor/core/cell_map.h"
 #include "editor/core/document.h"
 #include "editor/core/line_record.h"
 #include "editor/core/text_pos.h"
@@ -158,6 +159,11 @@ class EditView {
     // memory runs out.
     bool split_block_after(LineRecord* r);
 
+    // The byte-to-cell checkpoints of a cached line's text (without its line end) under
+    // `rules`, kept for one line at a time (the caret's, as the editor asks): the primitive
+    // edits tell it where the text changed, so an edit costs a rebuild from that byte only.
+    const CellIndex& cell_index(const LineRecord* r, const CellRules& rules);
+
     // Verifies the cache against the blocks: order, offsets, copies, counts, top and current.
     bool check(std::string* why = nullptr) const;
     // Document::debug_dump plus the cached records.
@@ -183,7 +189,22 @@ class EditView {
     bool rebuild_group(LineRecord* first, LineRecord* last);
     bool full_rebuild();
 
+    // The line whose text changed from byte `at` on (an edit by a primitive).
+    void cells_changed(const LineRecord* r, std::uint32_t at) {
+        if (r == cells_.line && at < cells_.dirty_from) cells_.dirty_from = at;
+    }
+    void forget_cells() { cells_.line = nullptr; }
+    struct CellCache {
+        const LineRecord* line = nullptr; // none: nothing kept
+        const char* text = nullptr;       // the copy it was built on
+        std::uint32_t length = 0;
+        CellRules rules;
+        std::uint32_t dirty_from = UINT32_MAX; // the first byte changed since, if any
+        CellIndex index;
+    };
+
     std::shared_ptr<Document> doc_;
+    CellCache cells_;
     LineRecord* top_ = nullptr;
     LineRecord* current_ = nullptr;
     std::uint32_t top_number_ = 1;

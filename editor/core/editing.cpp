@@ -43,12 +43,15 @@ CellRules Editor::rules() const {
 
 std::uint32_t Editor::byte_of_column(const LineRecord* r, std::uint32_t column) const {
     std::string_view t = r && r->text ? r->visible(view_.line_end()) : std::string_view();
-    return byte_of_cell(t, column < 1 ? 0 : column - 1u, rules(), Snap::Before).byte;
+    const CellRules cr = rules();
+    return byte_of_cell(t, column < 1 ? 0 : column - 1u, cr, Snap::Before, &view_.cell_index(r, cr))
+        .byte;
 }
 
 std::uint32_t Editor::column_of_byte(const LineRecord* r, std::uint32_t at) const {
     std::string_view t = r && r->text ? r->visible(view_.line_end()) : std::string_view();
-    return static_cast<std::uint32_t>(cell_of_byte(t, at, rules()) + 1);
+    const CellRules cr = rules();
+    return static_cast<std::uint32_t>(cell_of_byte(t, at, cr, &view_.cell_index(r, cr)) + 1);
 }
 
 std::uint32_t Editor::cursor_byte() const {

@@ -92,19 +92,26 @@ std::string_view ViewModel::cursor_text() const {
     return r && r->text ? r->visible(view_.line_end()) : std::string_view();
 }
 
+const core::CellIndex* ViewModel::cursor_index() const {
+    return &view_.cell_index(view_.current_line(), rules());
+}
+
 std::uint32_t ViewModel::cursor_byte() const {
     return core::byte_of_cell(cursor_text(), static_cast<std::uint64_t>(view_.column() - 1),
-                              rules(), core::Snap::Before)
+                              rules(), core::Snap::Before, cursor_index())
         .byte;
 }
 
 void ViewModel::set_column_at_byte(std::uint32_t at) {
-    view_.set_column(static_cast<std::int64_t>(core::cell_of_byte(cursor_text(), at, rules())) + 1);
+    view_.set_column(
+        static_cast<std::int64_t>(core::cell_of_byte(cursor_text(), at, rules(), cursor_index())) +
+        1);
 }
 
 void ViewModel::snap_column(core::Snap snap) {
-    const core::CellPos p = core::byte_of_cell(
-        cursor_text(), static_cast<std::uint64_t>(view_.column() - 1), rules(), snap);
+    const core::CellPos p =
+        core::byte_of_cell(cursor_text(), static_cast<std::uint64_t>(view_.column() - 1), rules(),
+                           snap, cursor_index());
     view_.set_column(static_cast<std::int64_t>(p.cell) + 1);
 }
 

@@ -112,8 +112,9 @@ class ViewModel {
                static_cast<int>(view_.top_line_number());
     }
     core::CellRules rules() const;
-    std::string_view cursor_text() const; // the cursor line's text without its line end
-    std::uint32_t cursor_byte() const;    // the cursor's byte in it (the unit's start)
+    std::string_view cursor_text() const;        // the cursor line's text without its line end
+    std::uint32_t cursor_byte() const;           // the cursor's byte in it (the unit's start)
+    const core::CellIndex* cursor_index() const; // its checkpoints, kept by the view
     void set_column_at_byte(std::uint32_t at);
     void snap_column(core::Snap snap); // the column to an edge of the unit under it
     bool word_stop(std::string_view text, std::uint32_t at) const;
