@@ -181,37 +181,6 @@ std::uint64_t line_cells(std::string_view line, const CellRules& r) {
     return cells;
 }
 
-void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t from) {
-    // Keep the checkpoints strictly before the first changed byte: a change at a checkpoint
-    // may join the bytes there to the unit before it.
-    while (!marks_.empty() && marks_.back().byte >= from && marks_.size() > 1)
-        marks_.pop_back();
-    if (marks_.empty()) marks_.push_back({0, 0});
-    CellPos start = marks_.back();
-    std::uint32_t next = start.byte + kStride;
-    cells_ = start.cell;
-    for_each_unit(line, start, r, [&](const CellUnit& u) {
-        if (u.byte >= next) {
-            marks_.push_back({u.byte, u.cell});
-            next = u.byte + kStride;
-        }
-        cells_ = u.cell + u.width;
-        return true;
-    });
-}
-
-CellPos CellIndex::at_or_before_byte(std::uint32_t byte) const {
-    auto it = std::upper_bound(marks_.begin(), marks_.end(), byte,
-                               [](std::uint32_t b, const CellPos& p) { return b < p.byte; });
-    return it == marks_.begin() ? CellPos{} : *std::prev(it);
-}
-
-CellPos CellIndex::at_or_before_cell(std::uint64_t cell) const {
-    auto it = std::upper_bound(marks_.begin(), marks_.end(), cell,
-                               [](std::uint64_t c, const CellPos& p) { return c < p.cell; });
-    return it == marks_.begin() ? CellPos{} : *std::prev(it);
-}
-
 namespace {
 
 // A printable ASCII byte that is a whole unit of one cell (no mark follows it): the common case
@@ -228,6 +197,47 @@ std::uint32_t tab_cells(std::uint64_t cell, const CellRules& r) {
 }
 
 } // namespace
+
+void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t from) {
+    // Keep the checkpoints strictly before the first changed byte: a change at a checkpoint
+    // may join the bytes there to the unit before it.
+    while (!marks_.empty() && marks_.back().byte >= from && marks_.size() > 1)
+        marks_.pop_back();
+    if (marks_.empty()) marks_.push_back({0, 0});
+    const CellPos start = marks_.back();
+    std::size_t at = start.byte, next = start.byte + kStride;
+    std::uint64_t cell = start.cell;
+    while (at < line.size()) {
+        if (at >= next) {
+            marks_.push_back({static_cast<std::uint32_t>(at), cell});
+            next = at + kStride;
+        }
+        if (plain_at(line, at, r)) {
+            ++at;
+            ++cell;
+        } else if (line[at] == '\t') {
+            cell += tab_cells(cell, r);
+            ++at;
+        } else {
+            CellUnit u = unit_at(line, static_cast<std::uint32_t>(at), cell, r);
+            at += u.length;
+            cell += u.width;
+        }
+    }
+    cells_ = cell;
+}
+
+CellPos CellIndex::at_or_before_byte(std::uint32_t byte) const {
+    auto it = std::upper_bound(marks_.begin(), marks_.end(), byte,
+                               [](std::uint32_t b, const CellPos& p) { return b < p.byte; });
+    return it == marks_.begin() ? CellPos{} : *std::prev(it);
+}
+
+CellPos CellIndex::at_or_before_cell(std::uint64_t cell) const {
+    auto it = std::upper_bound(marks_.begin(), marks_.end(), cell,
+                               [](std::uint64_t c, const CellPos& p) { return c < p.cell; });
+    return it == marks_.begin() ? CellPos{} : *std::prev(it);
+}
 
 std::uint64_t cell_of_byte(std::string_view line, std::uint32_t byte, const CellRules& r,
                            const CellIndex* index) {
