@@ -35,6 +35,10 @@ struct RouteHooks {
 class CommandRouter {
   public:
     void set_hooks(RouteHooks hooks) { hooks_ = std::move(hooks); }
+    // The hook after a table command ran (the macro recorder), kept apart from the frame's.
+    void set_performed(std::function<void(int id)> performed) {
+        hooks_.performed = std::move(performed);
+    }
 
     // Installs (or replaces) the handler of one id. `enabled` and `checked` answer the menu
     // item's state; an empty `enabled` means always enabled while the handler exists.

@@ -153,6 +153,7 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     auto* widget = new view::EditWidget(w->view(), *child.editor, options_, settings_.hscroll);
     child.widget = widget;
     widget->set_colour_source(subsystems_.colours());
+    if (recorder_) widget->set_recorder(*recorder_);
     sub->setWidget(widget);
     sub->setWindowTitle(title_of(*w));
     windows_[sub] = std::move(child);
@@ -434,6 +435,13 @@ void DocumentHost::active_changed() {
 void DocumentHost::hold_updates(bool on) {
     if (!on) flush_updates();
     held_ = on;
+}
+
+void DocumentHost::set_recorder(core::RecorderSink* recorder) {
+    recorder_ = recorder;
+    if (recorder_)
+        for (auto& [sub, child] : windows_)
+            child.widget->set_recorder(*recorder_);
 }
 
 void DocumentHost::flush_updates() {

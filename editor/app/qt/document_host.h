@@ -106,6 +106,8 @@ class DocumentHost : public QObject, public CommandLineTarget {
     // runs once at flush_updates() (the script's polls) and when the hold ends.
     void hold_updates(bool on);
     void flush_updates();
+    // Where the document windows report their editing while a macro is recorded.
+    void set_recorder(core::RecorderSink* recorder);
 
     // Merges a file at the active window's cursor (the dialog when none); saves the active
     // window under a name (the dialog when none). 1 done, 0 not.
@@ -149,6 +151,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::EditOptions options_;
     core::WindowList list_;
     std::map<QMdiSubWindow*, Child> windows_; // every MDI child of ours
+    core::RecorderSink* recorder_ = nullptr;
     bool held_ = false;
     std::vector<QPointer<view::EditWidget>> held_widgets_;
     bool held_titles_ = false;

@@ -35,13 +35,23 @@ ScriptResult number_result(std::int32_t n) {
     return r;
 }
 
+Recorder::Hooks recorder_hooks(app::DocumentHost& documents) {
+    Recorder::Hooks h;
+    h.data_dir = paths::config_dir();
+    h.is_open = [&documents](const std::string& path) { return documents.is_open(path); };
+    h.bring_to_top = [&documents](const std::string& path) { documents.bring_to_top(path); };
+    h.open = [&documents](const std::string& path) { documents.open(path); };
+    h.status = [](std::string_view text) { vx::host().status_text(text); };
+    return h;
+}
+
 } // namespace
 
 ScriptSubsystem::ScriptSubsystem(app::FrameWindow& frame, app::DocumentHost& documents,
                                  app::FrameServices& services, const app::Subsystems& parts,
                                  std::string settings_file)
     : frame_(frame), documents_(documents), services_(services), parts_(parts),
-      settings_file_(std::move(settings_file)) {
+      settings_file_(std::move(settings_file)), recorder_(recorder_hooks(documents)) {
     dispatch_ = [this](int fn, const std::string* args, int count) {
         return dispatch(fn, args, count);
     };
@@ -80,6 +90,8 @@ void ScriptSubsystem::run_when_idle(std::string line, bool quiet) {
 
 void ScriptSubsystem::install_commands() {
     app::CommandRouter& r = frame_.router();
+    documents_.set_recorder(&recorder_);
+    r.set_performed([this](int id) { record_command(id); });
     r.set_handler(cmd::HelpKeywords, [this](std::intptr_t) {
         if (!documents_.active()) return; // nothing without a document window
         run_line(keyword_help_line(), true, from_bus_);
@@ -146,7 +158,73 @@ void ScriptSubsystem::bus_request(std::uint32_t number) {
 ScriptResult ScriptSubsystem::dispatch(int function, const std::string* args, int count) {
     if (function == VS_FN_POLL) return poll();
     if (function == VS_FN_KEYWORD_HELP) return keyword_help();
-    return call_script_function(services_, parts_, *this, function, args, count);
+    // Typing, moving and asking keep the windows' refreshes for the next poll; anything else
+    // may open a dialog or a box, and the windows behind it must be up to date.
+    const bool fast = function == 21 || (function >= 26 && function <= 41) ||
+                      (function >= 73 && function <= 82) || function == 45 || function == 212;
+    if (!fast) documents_.hold_updates(false);
+    ScriptResult r = call_script_function(services_, parts_, *this, function, args, count);
+    if (!fast && depth_ > 0) documents_.hold_updates(true);
+    if (recorder_.recording() && r.status == 0) record_function(function, args, count);
+    return r;
+}
+
+// The functions that do not pass through the command table record themselves here.
+void ScriptSubsystem::record_function(int function, const std::string* args, int count) {
+    auto arg = [&](int k) { return k < count ? args[k] : std::string(); };
+    switch (function) {
+    case 3:
+        if (!arg(0).empty()) recorder_.record("wFileOpen", {paths::qualify(arg(0))});
+        break;
+    case 4:
+        if (!arg(0).empty()) recorder_.record("wFileMerge", {arg(0)});
+        break;
+    case 6:
+        if (!arg(0).empty()) recorder_.record("wFileSaveAs", {paths::qualify(arg(0))});
+        break;
+    case 21:
+        recorder_.record("vOrInsString", {arg(0)});
+        break;
+    case 26:
+        recorder_.record("vOrGoToLine", {std::to_string(decimal_argument(arg(0)))});
+        break;
+    case 27:
+        recorder_.record("vOrGoToCol", {std::to_string(decimal_argument(arg(0)))});
+        break;
+    case 42:
+        recorder_.record("vOrClearSel", {});
+        break;
+    case 46:
+        if (!arg(0).empty()) recorder_.record("wFind", {arg(0), arg(1), arg(2)});
+        break;
+    case 48:
+        if (!arg(0).empty()) recorder_.record("wChange", {arg(0), arg(1), arg(2), arg(3), arg(4)});
+        break;
+    case 216:
+        recorder_.record("wSetProject", {arg(0)});
+        break;
+    default:
+        break;
+    }
+}
+
+// A command of the table has run: its line, the file commands with the file they ended on.
+void ScriptSubsystem::record_command(int id) {
+    if (!recorder_.recording()) return;
+    const std::string_view name = recorded_command_name(id);
+    if (!name.empty()) {
+        recorder_.record(name, {});
+        return;
+    }
+    if (id == cmd::FileOpen || id == cmd::FileSaveAs) {
+        const std::optional<app::DocumentSnapshot> doc = services_.active_document();
+        if (doc && doc->title.find('/') != std::string::npos)
+            recorder_.record(id == cmd::FileOpen ? "wFileOpen" : "wFileSaveAs", {doc->title});
+    }
+}
+
+std::uint32_t ScriptSubsystem::toggle_recording() {
+    return (recorder_.recording() ? recorder_.stop() : recorder_.start()) ? 1 : 0;
 }
 
 ScriptResult ScriptSubsystem::poll() {

@@ -7,6 +7,7 @@
 #include "editor/app/private_messages.h"
 #include "editor/app/script_host.h"
 #include "editor/script/interpreter.h"
+#include "editor/script/recorder.h"
 #include "editor/script/script_functions.h"
 
 #include <QObject>
@@ -63,6 +64,9 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     bool new_line() override;
     void call_macro(std::string_view name) override;
     void exit_after_script() override;
+    std::uint32_t toggle_recording() override;
+
+    Recorder& recorder() { return recorder_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +77,8 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     ScriptResult dispatch(int function, const std::string* args, int count);
     ScriptResult poll();
     ScriptResult keyword_help();
+    void record_function(int function, const std::string* args, int count);
+    void record_command(int id);
     void report(const Interpreter::Outcome& outcome, bool quiet);
 
     app::FrameWindow& frame_;
@@ -81,6 +87,7 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     const app::Subsystems& parts_;
     std::string settings_file_;
     Interpreter interpreter_;
+    Recorder recorder_;
     Interpreter::Dispatch dispatch_;
     int depth_ = 0;     // script lines running (a script may run another)
     int polling_ = 0;   // inside a poll: events are being handled under the script
