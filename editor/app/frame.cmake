@@ -36,7 +36,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/tools_part.cpp ${frame_qt}/tools_part.h
                 ${frame_qt}/desktop_commands.cpp ${frame_qt}/desktop_commands.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
-        DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_process vx_host_qt vx_help_qt
+        DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt
              vx_colour vx_print_qt vx_script_qt)
     target_compile_definitions(vx_frame_qt PRIVATE VX_VERSION="${PROJECT_VERSION}")
     vx_program(vorelix SOURCES ${frame_qt}/main.cpp DEPS vx_frame_qt)

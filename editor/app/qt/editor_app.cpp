@@ -32,6 +32,7 @@
 #include "editor/keys/qt/key_dialog.h"
 #include "editor/print/qt/print_commands.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
 #include "editor/script/qt/script_subsystem.h"
@@ -62,10 +63,6 @@ namespace {
 
 constexpr int kAppNameText = 218;
 
-// Numbered texts are Windows-1252 bytes.
-QString text_of(const std::string& bytes) {
-    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
-}
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 constexpr int kNoInterpreterText = 2000; // "Cannot load Tolvane DLL"
 constexpr int kNoHelpText = 209;         // "Can't load Windows Help application"
@@ -122,7 +119,7 @@ class Editor {
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_), scripts_(frame_, documents_, services_, subsystems_, ini),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
-                text_of(vx::text(kAppNameText)), text_of(vx::text(kNoHelpText))),
+                qtext::text(kAppNameText), qtext::text(kNoHelpText)),
           tools_(ini, frame_, documents_, settings_), colours_(colour_hooks()) {}
 
     // Start-up initialisation; false when the program is to end at once.
@@ -327,7 +324,7 @@ class Editor {
         keys_ = keys::load_key_assignments(settings_.accelerators);
         view::set_key_table_source([this] { return &keys_; });
         frame_.set_menu_text_source([this](int id) {
-            return text_of(
+            return qtext::to_qstring(
                 keys::menu_item_text(vx::text(id - 2000), &keys_, static_cast<std::uint16_t>(id)));
         });
         keys::TranslateHooks hooks;
@@ -383,9 +380,8 @@ class Editor {
             return;
         }
         frame_.set_position_text(
-            QString::fromStdString(vx::format_text(kLineColumnText, doc->line, doc->column)));
-        frame_.set_insert_text(
-            QString::fromStdString(vx::text(doc->insert_mode ? kInsertText : kOvertypeText)));
+            qtext::to_qstring(vx::format_text(kLineColumnText, doc->line, doc->column)));
+        frame_.set_insert_text(qtext::text(doc->insert_mode ? kInsertText : kOvertypeText));
     }
 
     void write_exit() {

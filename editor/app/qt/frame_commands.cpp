@@ -2,6 +2,7 @@
 
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
 #include "platform/bus/client.h"
@@ -27,10 +28,6 @@ constexpr int kCannotStartText = 2708;        // "Cannot start %s"
 constexpr int kAboutItemText = 3089;          // "&About Vorelix..."
 constexpr std::uint32_t kActivateMessage = 6; // the old platform's activate message, wParam 1
 
-QString text_of(int number) {
-    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, vx::text(number)));
-}
-
 bool executable(const std::string& path) {
     return ::access(path.c_str(), X_OK) == 0;
 }
@@ -49,15 +46,15 @@ void install_help_commands(FrameWindow& frame, help::HelpService& help) {
     r.set_handler(cmd::HelpOnHelp,
                   [&help](std::intptr_t) { help.show_keyword(QStringLiteral("using help")); });
     r.set_handler(cmd::HelpAbout, [&frame](std::intptr_t) {
-        QString title = text_of(kAboutItemText);
+        QString title = qtext::text(kAboutItemText);
         title.remove(QLatin1Char('&'));
         if (title.endsWith(QStringLiteral("..."))) title.chop(3);
         QMessageBox box(&frame);
         box.setObjectName(QStringLiteral("about"));
         box.setWindowTitle(title);
         box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
-        box.setText(
-            QStringLiteral("<b>%1</b> %2").arg(text_of(kAppNameText), QStringLiteral(VX_VERSION)));
+        box.setText(QStringLiteral("<b>%1</b> %2")
+                        .arg(qtext::text(kAppNameText), QStringLiteral(VX_VERSION)));
         box.exec();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "editor/app/qt/window_layout.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 
@@ -23,11 +24,6 @@
 namespace vx::app {
 namespace {
 
-// Numbered texts are Windows-1252 bytes.
-QString text_of(int number) {
-    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, vx::text(number)));
-}
-
 constexpr int kAppNameText = 218;
 constexpr int kWidestPositionText = 2011; // "Line 999999 Col 99999"
 constexpr int kOvertypeText = 2013;       // "OVR"
@@ -41,7 +37,7 @@ int action_id(const QAction* a) {
 FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     : QMainWindow(parent), router_(router) {
     setObjectName(QStringLiteral("lexframe"));
-    setWindowTitle(text_of(kAppNameText));
+    setWindowTitle(qtext::text(kAppNameText));
 
     client_ = new QMdiArea(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -58,11 +54,11 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     position_pane_->setObjectName(QStringLiteral("position_pane"));
     // The panes are as wide as their longest texts: text 2011 and "OVR" (text 2013).
     position_pane_->setMinimumWidth(
-        position_pane_->fontMetrics().horizontalAdvance(text_of(kWidestPositionText)) + 6);
+        position_pane_->fontMetrics().horizontalAdvance(qtext::text(kWidestPositionText)) + 6);
     insert_pane_ = new QLabel(this);
     insert_pane_->setObjectName(QStringLiteral("insert_pane"));
     insert_pane_->setMinimumWidth(
-        insert_pane_->fontMetrics().horizontalAdvance(text_of(kOvertypeText)) + 8);
+        insert_pane_->fontMetrics().horizontalAdvance(qtext::text(kOvertypeText)) + 8);
     statusBar()->addWidget(message_pane_, 1);
     statusBar()->addPermanentWidget(position_pane_);
     statusBar()->addPermanentWidget(insert_pane_);
@@ -101,13 +97,13 @@ FrameWindow::~FrameWindow() {
 QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
     QList<QMenu*> menus;
     for (const MenuPopup& popup : popups) {
-        auto* menu = new QMenu(text_of(popup.title_text));
+        auto* menu = new QMenu(qtext::text(popup.title_text));
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* a = menu->addAction(text_of(item_text_number(item.id)));
+            QAction* a = menu->addAction(qtext::text(item_text_number(item.id)));
             a->setData(item.id);
             connect(a, &QAction::triggered, this, [this, id = item.id] { menu_command(id); });
         }
@@ -208,7 +204,7 @@ void FrameWindow::show_item_help(int id) {
     status_kept_ = false;
     set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100
                         ? QString()
-                        : text_of(item_help_number(id)));
+                        : qtext::text(item_help_number(id)));
 }
 
 void FrameWindow::set_previous_files(const QStringList& texts) {
@@ -272,7 +268,7 @@ void FrameWindow::set_insert_text(const QString& text) {
 }
 
 void FrameWindow::update_caption() {
-    QString caption = text_of(kAppNameText);
+    QString caption = qtext::text(kAppNameText);
     QMdiSubWindow* w = client_->currentSubWindow();
     if (w && w->isMaximized()) caption += QStringLiteral(" - [%1]").arg(w->windowTitle());
     if (windowTitle() != caption) setWindowTitle(caption);

@@ -1,6 +1,6 @@
 #include "editor/app/qt/previous_files_dialog.h"
 
-#include "editor/search/qt/dialog_texts.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -13,8 +13,8 @@ namespace vx::app {
 namespace {
 
 namespace pf = prevfile_control;
-using search::qt::control_name;
-using search::qt::label;
+using qtext::control_name;
+using qtext::label;
 
 constexpr int kTitleText = 2500, kFileLabel = 2501, kOkText = 2502, kCancelText = 2503,
               kOpenNewText = 2504, kRemoveText = 2600, kHelpText = 2619;

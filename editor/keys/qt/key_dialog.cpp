@@ -1,5 +1,6 @@
 // The Key Assignments dialog.
 #include "editor/keys/qt/key_dialog.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include "editor/keys/key_file.h"
 #include "editor/keys/key_names.h"
@@ -37,15 +38,8 @@ constexpr std::string_view kResetQuestion =
 constexpr std::string_view kResetCaption = "Reset Key Assignments";
 constexpr std::string_view kHelpKeyword = "key assignments";
 
-QString qt_text(std::string_view bytes) {
-    return QString::fromStdString(codepage::to_utf8(codepage::Page::Windows1252, bytes));
-}
-QString qt_text(int number) {
-    return qt_text(vx::text(number));
-}
-
 QString command_name(std::uint16_t command) {
-    return qt_text(vx::text(static_cast<int>(command) - kCommandNameBase));
+    return qtext::text(static_cast<int>(command) - kCommandNameBase);
 }
 
 template <class W> W* named(W* w, int id) {
@@ -57,10 +51,10 @@ template <class W> W* named(W* w, int id) {
 
 KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hooks)
     : QDialog(parent), table_(table), work_(table), hooks_(std::move(hooks)) {
-    setWindowTitle(qt_text(kTitle));
+    setWindowTitle(qtext::text(kTitle));
     setObjectName(QStringLiteral("KeyDialog"));
 
-    auto* group = new QGroupBox(qt_text(kShortcutGroup), this);
+    auto* group = new QGroupBox(qtext::text(kShortcutGroup), this);
     alt_ = named(new QCheckBox(QStringLiteral("A&lt"), group), kAltBox);
     shift_ = named(new QCheckBox(QStringLiteral("S&hift"), group), kShiftBox);
     control_ = named(new QCheckBox(QStringLiteral("Con&trol"), group), kControlBox);
@@ -68,12 +62,12 @@ KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hook
     keys_->setMaxVisibleItems(20);
     // The item shows the key's name; its code travels as the item's data.
     for (const keys::KeyName& row : keys::key_name_table())
-        keys_->addItem(qt_text(row.name), int(row.code));
+        keys_->addItem(qtext::to_qstring(row.name), int(row.code));
     keys_->setCurrentIndex(-1);
     keys_->setMinimumContentsLength(10);
     currently_ = named(new QLabel(group), kCurrently);
     currently_->setMinimumWidth(180);
-    auto* currently_label = new QLabel(qt_text(kCurrentlyLabel), group);
+    auto* currently_label = new QLabel(qtext::text(kCurrentlyLabel), group);
 
     auto* mods = new QHBoxLayout;
     mods->addWidget(alt_);
@@ -87,14 +81,14 @@ KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hook
     group_grid->addWidget(currently_, 2, 1);
     group_grid->setColumnStretch(1, 1);
 
-    auto* commands_label = new QLabel(qt_text(kCommandsLabel), this);
+    auto* commands_label = new QLabel(qtext::text(kCommandsLabel), this);
     commands_ = named(new QListWidget(this), kCommandList);
     commands_label->setBuddy(commands_);
     for (int id = kFirstCommand; id <= kLastCommand; ++id)
         commands_->addItem(command_name(static_cast<std::uint16_t>(id)));
     commands_->setMinimumWidth(200);
 
-    auto* for_label = new QLabel(qt_text(kCurrentKeysLabel), this);
+    auto* for_label = new QLabel(qtext::text(kCurrentKeysLabel), this);
     current_for_ = named(new QLabel(this), kCurrentFor);
     QFont bold = current_for_->font();
     bold.setBold(true);
@@ -102,11 +96,11 @@ KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hook
     current_keys_ = named(new QListWidget(this), kCurrentKeys);
     for_label->setBuddy(current_keys_);
 
-    add_ = named(new QPushButton(qt_text(kAddText), this), kAdd);
-    delete_ = named(new QPushButton(qt_text(kDeleteText), this), kDelete);
-    auto* close = named(new QPushButton(qt_text(kCloseText), this), 1);
-    auto* reset_button = named(new QPushButton(qt_text(kResetText), this), kReset);
-    auto* help = named(new QPushButton(qt_text(kHelpText), this), kHelp);
+    add_ = named(new QPushButton(qtext::text(kAddText), this), kAdd);
+    delete_ = named(new QPushButton(qtext::text(kDeleteText), this), kDelete);
+    auto* close = named(new QPushButton(qtext::text(kCloseText), this), 1);
+    auto* reset_button = named(new QPushButton(qtext::text(kResetText), this), kReset);
+    auto* help = named(new QPushButton(qtext::text(kHelpText), this), kHelp);
     close->setDefault(true);
     add_->setEnabled(false);
     delete_->setEnabled(false);
@@ -188,12 +182,12 @@ void KeyDialog::key_changed() {
     const std::uint8_t key = selected_key();
     add_->setEnabled(key != 0 && selected_command() != 0);
     if (key == 0) {
-        currently_->setText(qt_text(kUnassignedLabel));
+        currently_->setText(qtext::text(kUnassignedLabel));
         return;
     }
     const int at = work_.find_key(key, chosen_modifiers());
     if (at == keys::KeyTable::kNone || work_[static_cast<std::size_t>(at)].command == 0)
-        currently_->setText(qt_text(kUnassigned));
+        currently_->setText(qtext::text(kUnassigned));
     else
         currently_->setText(
             QStringLiteral("<%1>").arg(command_name(work_[static_cast<std::size_t>(at)].command)));
@@ -202,7 +196,8 @@ void KeyDialog::key_changed() {
 void KeyDialog::fill_current_keys() {
     current_keys_->clear();
     for (int i : work_.records_of(selected_command()))
-        current_keys_->addItem(qt_text(keys::dialog_key_text(work_[static_cast<std::size_t>(i)])));
+        current_keys_->addItem(
+            qtext::to_qstring(keys::dialog_key_text(work_[static_cast<std::size_t>(i)])));
     current_keys_->setCurrentRow(-1);
     delete_->setEnabled(false);
 }
@@ -217,7 +212,7 @@ void KeyDialog::add() {
     if (selected_key() == 0) {
         for (QCheckBox* box : {alt_, shift_, control_})
             box->setChecked(false);
-        currently_->setText(qt_text(kUnassignedLabel));
+        currently_->setText(qtext::text(kUnassignedLabel));
         return;
     }
     work_.assign(selected_key(), chosen_modifiers(), selected_command()); // full: nothing stored
@@ -228,8 +223,7 @@ void KeyDialog::add() {
 void KeyDialog::remove() {
     QListWidgetItem* line = current_keys_->currentItem();
     if (!line) return;
-    work_.remove(selected_command(),
-                 codepage::from_utf8(codepage::Page::Windows1252, line->text().toStdString()));
+    work_.remove(selected_command(), qtext::from_qstring(line->text()));
     fill_current_keys();
     key_changed();
     if (auto* close = findChild<QPushButton*>(QStringLiteral("id1"))) close->setFocus();

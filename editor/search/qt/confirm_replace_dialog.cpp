@@ -1,7 +1,7 @@
 // The Confirm Replace dialog.
 #include "editor/search/qt/confirm_replace_dialog.h"
 
-#include "editor/search/qt/dialog_texts.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,6 +13,8 @@
 #include <algorithm>
 
 namespace vx::search::qt {
+
+using namespace vx::qtext;
 namespace {
 
 // Texts of the dialog.

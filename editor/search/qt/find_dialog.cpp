@@ -1,8 +1,8 @@
 // The Find dialog.
 #include "editor/search/qt/find_dialog.h"
 
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/search/find_commands.h"
-#include "editor/search/qt/dialog_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace vx::search::qt {
+
+using namespace vx::qtext;
 namespace {
 
 // Texts of the dialog.

@@ -1,9 +1,9 @@
 // The Replace dialog.
 #include "editor/search/qt/replace_dialog.h"
 
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/search/find_commands.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
-#include "editor/search/qt/dialog_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace vx::search::qt {
+
+using namespace vx::qtext;
 namespace {
 
 // Texts of the dialog.

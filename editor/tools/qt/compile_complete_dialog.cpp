@@ -1,7 +1,7 @@
 #include "editor/tools/qt/compile_complete_dialog.h"
 
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
-#include "editor/search/qt/dialog_texts.h"
 #include "editor/tools/project_tools.h"
 
 #include <QApplication>
@@ -27,15 +27,14 @@ CompileCompleteDialog::CompileCompleteDialog(QWidget* parent, int exit_status, b
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     auto* status = new QLabel(
-        search::qt::to_qstring(format_text(tool_text::ExitStatus, std::to_string(exit_status))),
-        this);
+        qtext::to_qstring(format_text(tool_text::ExitStatus, std::to_string(exit_status))), this);
     status->setObjectName(QStringLiteral("exitStatus"));
-    auto* analyze = new QPushButton(search::qt::label(kAnalyzeText), this);
-    auto* load = new QPushButton(search::qt::label(kLoadText), this);
-    auto* cancel = new QPushButton(search::qt::label(kCancelText), this);
-    analyze->setObjectName(search::qt::control_name(kAnalyzeButton));
-    load->setObjectName(search::qt::control_name(kLoadOutputButton));
-    cancel->setObjectName(search::qt::control_name(kCancelButton));
+    auto* analyze = new QPushButton(qtext::label(kAnalyzeText), this);
+    auto* load = new QPushButton(qtext::label(kLoadText), this);
+    auto* cancel = new QPushButton(qtext::label(kCancelText), this);
+    analyze->setObjectName(qtext::control_name(kAnalyzeButton));
+    load->setObjectName(qtext::control_name(kLoadOutputButton));
+    cancel->setObjectName(qtext::control_name(kCancelButton));
     analyze->setDefault(true);
     connect(analyze, &QPushButton::clicked, this, [this] {
         choice_ = CompleteChoice::Analyze;

@@ -1,8 +1,8 @@
 // The Project Management dialog (800) and Configure Error Parsing (850).
 #include "editor/tools/qt/project_dialog.h"
 
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
-#include "editor/search/qt/dialog_texts.h"
 #include "editor/tools/compiler_presets.h"
 #include "editor/tools/project_tools.h"
 #include "platform/host/host.h"
@@ -25,8 +25,8 @@
 namespace vx::tools::qt {
 namespace {
 
-using search::qt::control_name;
-using search::qt::label;
+using qtext::control_name;
+using qtext::label;
 namespace pc = project_control;
 
 // Texts of the dialogs.
@@ -111,7 +111,7 @@ ProjectDialog::ProjectDialog(QWidget* parent, ProjectTools& tools, ProjectDialog
 
     compiler_ = named(new QComboBox(this), pc::Compiler);
     for (int index : preset_list_order())
-        compiler_->addItem(search::qt::to_qstring(preset(index).name));
+        compiler_->addItem(qtext::to_qstring(preset(index).name));
     auto* compiler_label = new QLabel(label(kCompilerLabel), this);
     compiler_label->setBuddy(compiler_);
     save_files_ = named(new QCheckBox(label(kSaveFilesText), this), pc::SaveFiles);

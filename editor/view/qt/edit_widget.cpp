@@ -1,5 +1,6 @@
 // The document window's widget.
 #include "editor/view/qt/edit_widget.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include "editor/keys/key_table.h"
 #include "editor/resources/commands.h"
@@ -449,9 +450,8 @@ void EditWidget::show_context_menu(int x, int y) {
         const int id = kMenuItems[i++][0];
         if (id == 0) continue;
         const std::string base = vx::text(kMenuItems[i - 1][1]);
-        a->setText(QString::fromStdString(
-            codepage::to_utf8(codepage::Page::Windows1252,
-                              keys::menu_item_text(base, table, static_cast<std::uint16_t>(id)))));
+        a->setText(
+            qtext::to_qstring(keys::menu_item_text(base, table, static_cast<std::uint16_t>(id))));
     }
     QAction* chosen = menu->exec(viewport()->mapToGlobal(QPoint(x, y)));
     if (!chosen) return;

@@ -1,5 +1,6 @@
 // The Go to line dialog.
 #include "editor/view/qt/goto_line_dialog.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include "editor/resources/texts.h"
 
@@ -15,9 +16,6 @@ namespace vx::view {
 namespace {
 constexpr const char* kCaption = "Go to line";
 constexpr const char* kHelpKeyword = "search menu";
-QString qt_text(int n) {
-    return QString::fromLatin1(vx::text(n));
-}
 } // namespace
 
 std::uint32_t GoToLineDialog::parse(const QString& text, std::uint32_t line_count) {
@@ -37,14 +35,14 @@ GoToLineDialog::GoToLineDialog(std::uint32_t line_count, QWidget* parent)
     : QDialog(parent), line_count_(line_count) {
     setObjectName(QStringLiteral("GOTOLINE"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    auto* label = new QLabel(qt_text(kLabelText), this);
+    auto* label = new QLabel(qtext::text(kLabelText), this);
     label->setObjectName(QStringLiteral("id100"));
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("id101"));
     edit_->setMaxLength(kMaxDigits);
     label->setBuddy(edit_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto* help = buttons->addButton(qt_text(kHelpText), QDialogButtonBox::HelpRole);
+    auto* help = buttons->addButton(qtext::text(kHelpText), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("id1017"));
     auto* row = new QHBoxLayout;
     row->addWidget(label);

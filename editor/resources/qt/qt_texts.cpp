@@ -1,23 +1,26 @@
-// Texts of the search dialogs.
-#include "editor/search/qt/dialog_texts.h"
+#include "editor/resources/qt/qt_texts.h"
 
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
 #include "platform/host/qt/qt_host.h"
 
-namespace vx::search::qt {
+namespace vx::qtext {
 
-codepage::Page dialog_page() {
+codepage::Page page() {
     if (const auto* q = dynamic_cast<const QtHost*>(&host())) return q->page();
     return codepage::Page::Windows1252;
 }
 
 QString to_qstring(std::string_view bytes) {
-    return QString::fromStdString(codepage::to_utf8(dialog_page(), bytes));
+    return QString::fromStdString(codepage::to_utf8(page(), bytes));
 }
 
 std::string from_qstring(const QString& text) {
-    return codepage::from_utf8(dialog_page(), text.toStdString());
+    return codepage::from_utf8(page(), text.toStdString());
+}
+
+QString text(int number) {
+    return to_qstring(vx::text(number));
 }
 
 QString label(int number, std::string_view own) {
@@ -30,4 +33,4 @@ QString control_name(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
-} // namespace vx::search::qt
+} // namespace vx::qtext
