@@ -1,6 +1,8 @@
 // The window's numbered texts (the comparison program's own table) and their formatting.
 #pragma once
 
+#include "compare/engine/compare_texts.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -62,7 +64,7 @@ inline constexpr int MenuFile = 4000;
 inline constexpr int MenuEdit = 4001;
 inline constexpr int MenuHelp = 4005;
 inline constexpr int Printing = 2514;
-inline constexpr int ErrorCaption = 9004; // the engine's "Error"
+using ::vx::compare::txt::ErrorCaption; // the engine's "Error"
 
 // A text of the comparison program's table (menu ids, 650 on), of the engine's table (9001
 // on), or of the editor's table.

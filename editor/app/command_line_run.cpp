@@ -1,5 +1,6 @@
 #include "editor/app/command_line_run.h"
 
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -11,8 +12,7 @@
 namespace vx::app {
 namespace {
 
-constexpr int kCannotOpenText = 201; // "Can't open the file '%s'"
-constexpr int kNewFileText = 2705;   // "%s is a new file."
+constexpr int kNewFileText = 2705; // "%s is a new file."
 
 // A named file that is not there yet, in a directory that is, opens as an empty document of
 // that name (its first Save creates it), as editors do. One that is there but cannot be read
@@ -33,11 +33,11 @@ void show(CommandLineTarget& target, const std::string& path, bool named) {
             host().status_text(format_text(kNewFileText, path));
             return;
         }
-        host().status_text(format_text(kCannotOpenText, path));
+        host().status_text(format_text(txt::CantOpen, path));
         return;
     }
     if (!S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0)
-        host().status_text(format_text(kCannotOpenText, path));
+        host().status_text(format_text(txt::CantOpen, path));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/app/dde.h"
+#include "editor/resources/text_numbers.h"
 #include "platform/text/ascii.h"
 
 #include "editor/app/private_messages.h"
@@ -10,8 +11,6 @@
 
 namespace vx::app::dde {
 namespace {
-
-constexpr int kAppNameText = 218;
 
 constexpr std::array<std::string_view, 5> kRequestNames{"ASKFILENAME", "ISCHANGED", "GETLINENO",
                                                         "GETCOLNO", "GETWINDOWNAME"};
@@ -211,7 +210,7 @@ std::optional<std::vector<Command>> parse_command_string(std::string_view text,
 }
 
 bus::Reply handle(FrameServices& services, const bus::Message& message) {
-    const std::string app = vx::text(kAppNameText);
+    const std::string app = vx::text(txt::AppName);
     switch (message.number) {
     case Initiate: {
         std::string_view service = message.texts.size() > 0 ? message.texts[0] : std::string_view();

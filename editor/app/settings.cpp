@@ -1,5 +1,6 @@
 #include "editor/app/settings.h"
 
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/paths/paths.h"
 #include "platform/profile/profile.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr long long kNumberLimit = 2147483646;
 // A window's place and size on any screen there is.
 constexpr long long kMaxCoordinate = 100000;
-
-inline constexpr int kProgramNameText = 218;
 
 // The settings file read once into memory; every lookup follows the profile reader's rules
 // (keys without regard to case, first match, blanks trimmed).
@@ -79,7 +78,7 @@ class Writer {
 } // namespace
 
 std::string settings_section() {
-    return std::string(builtin_text(kProgramNameText));
+    return std::string(builtin_text(txt::AppName));
 }
 
 Settings read_settings(const std::string& ini_path, const std::string& data_dir) {

@@ -1,6 +1,8 @@
 // The numbers of the texts the document files show, and the two texts without a number.
 #pragma once
 
+#include "editor/resources/text_numbers.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,18 +11,18 @@ namespace vx::core::texts {
 inline constexpr int CantCreate = 203;  // "Can't create the file '%s'"
 inline constexpr int CantWrite = 204;   // "Can't write the file '%s'"
 inline constexpr int ChangedSave = 207; // "%s has been changed.  Save file before closing?"
-inline constexpr int OutOfMemory = 211;
-inline constexpr int ReadOnlyEdit = 227; // "Cannot edit a readonly file"
+using ::vx::txt::OutOfMemory;
+using ::vx::txt::ReadOnly;
 inline constexpr int Untitled = 2025;
 inline constexpr int OpenProjectTitle = 2028;
-inline constexpr int MergeTitle = 2029;
+using ::vx::txt::MergeTitle;
 inline constexpr int ProjectFilters = 2050;
-inline constexpr int OpenTitle = 2056;
+using ::vx::txt::OpenTitle;
 inline constexpr int SaveAsTitle = 2057;
 inline constexpr int ReadOnlyFile =
     2058; // "%s is a READ ONLY file.  Please choose a different file name."
 inline constexpr int SaveFileCaption = 2059;
-inline constexpr int BackupFailed = 2060; // "Error writing file."
+using ::vx::txt::ErrorWritingFile;
 inline constexpr int RenameCaption = 2061;
 inline constexpr int NulQuestion = 2068;
 inline constexpr int LineTooLong = 2069;

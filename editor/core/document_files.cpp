@@ -207,7 +207,7 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
 LoadStatus merge_file(EditView& view, const std::string& path, const FileOptions& options) {
     Document& doc = view.document();
     if (doc.read_only()) {
-        vx::host().status_text(texts::get(texts::ReadOnlyEdit));
+        vx::host().status_text(texts::get(texts::ReadOnly));
         vx::host().beep();
         return LoadStatus::ReadOnly;
     }

@@ -1,10 +1,12 @@
 // The numbers of the texts the editing operations show (fetched with vx::text).
 #pragma once
 
+#include "editor/resources/text_numbers.h"
+
 namespace vx::core::edit_text {
 
-inline constexpr int OutOfMemory = 211;
-inline constexpr int ReadOnly = 227;
+using ::vx::txt::OutOfMemory;
+using ::vx::txt::ReadOnly;
 inline constexpr int NothingToPaste = 2001;
 inline constexpr int EditPasteCaption = 2002;
 inline constexpr int PastingColumnBlock = 2003;

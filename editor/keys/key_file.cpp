@@ -3,6 +3,7 @@
 
 #include "editor/keys/key_names.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/files/fd_io.h"
 #include "platform/files/replace_file.h"
@@ -219,7 +220,7 @@ bool save_key_assignments(const KeyTable& table, std::string_view accelerators) 
     const std::string path = key_file_path(accelerators);
     std::string why;
     if (write_key_file(path, table, &why)) return true;
-    host().message_box(vx::text(kErrorWritingFileText) + "\n\n" + path + ": " + why, {},
+    host().message_box(vx::text(txt::ErrorWritingFile) + "\n\n" + path + ": " + why, {},
                        box::Ok | box::IconError);
     return false;
 }

@@ -52,6 +52,5 @@ KeyTable load_key_assignments(std::string_view accelerators);
 // the user (text 2060, the file and the reason, error icon) and returns false. The table in
 // memory keeps the new assignments either way.
 bool save_key_assignments(const KeyTable& table, std::string_view accelerators);
-inline constexpr int kErrorWritingFileText = 2060;
 
 } // namespace vx::keys

@@ -1,6 +1,7 @@
 // Numbers of the texts the search commands show (the texts themselves are numbered resources).
 #pragma once
 
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 
 #include <string>
@@ -8,8 +9,8 @@
 namespace vx::search {
 
 namespace txt {
-inline constexpr int OutOfMemory = 211;           // "Out of memory.  Close a document and retry."
-inline constexpr int ReadOnly = 227;              // "Cannot edit a readonly file"
+using ::vx::txt::OutOfMemory;
+using ::vx::txt::ReadOnly;
 inline constexpr int NotFound = 2051;             // "'%s' not found."
 inline constexpr int FindCaption = 2052;          // "Find"
 inline constexpr int RepeatCaption = 2053;        // "Repeat Last Find"

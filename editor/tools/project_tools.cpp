@@ -1,5 +1,6 @@
 #include "editor/tools/project_tools.h"
 
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -12,9 +13,7 @@
 namespace vx::tools {
 namespace {
 
-constexpr int kCantOpenText = 201;    // "Can't open the file '%s'"
 constexpr int kInvalidNameText = 205; // "Invalid filename: '%s'"
-constexpr int kOutOfMemoryText = 211;
 constexpr int kNoCommandText = 212;   // "You must enter command information ..."
 constexpr int kSaveBeforeText = 2039; // "Save %s before %s?"
 constexpr std::string_view kEmptyCommand = "<empty string>";
@@ -144,7 +143,7 @@ bool ProjectTools::run_command(const std::string& command, bool capture, bool wa
     }
     if (!started.ok()) {
         if (started.error == ENOMEM)
-            host().message_box(text(kOutOfMemoryText), {}, box::Ok | box::IconInformation);
+            host().message_box(text(txt::OutOfMemory), {}, box::Ok | box::IconInformation);
         else
             host().message_box(
                 format_text(kInvalidNameText, expanded.empty() ? kEmptyCommand : expanded), {},
@@ -234,7 +233,7 @@ void ProjectTools::step(StepDirection d) {
 
 bool ProjectTools::view_output() {
     if (!is_file(paths_.output)) {
-        host().message_box(format_text(kCantOpenText, paths_.output), {},
+        host().message_box(format_text(txt::CantOpen, paths_.output), {},
                            box::Ok | box::IconInformation);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "editor/app/qt/frame_window.h"
 #include "editor/core/editing.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/view/qt/edit_widget.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -12,14 +13,12 @@
 namespace vx::app {
 namespace {
 
-constexpr int kOpenCaption = 2056; // "File Open"
-
 void install_file_commands(FrameWindow& frame, DocumentHost& d) {
     CommandRouter& r = frame.router();
     auto has_active = [&d] { return d.active() != nullptr; };
     r.set_handler(cmd::FileNew, [&d](std::intptr_t) { d.open_new(); });
     r.set_handler(cmd::FileOpen, [&d](std::intptr_t) {
-        if (std::optional<std::string> file = d.windows().ask_for_file(kOpenCaption)) {
+        if (std::optional<std::string> file = d.windows().ask_for_file(txt::OpenTitle)) {
             const std::string path = paths::qualify(*file);
             if (d.is_open(path))
                 d.bring_to_top(path);

@@ -4,6 +4,7 @@
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/view/qt/edit_widget.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -20,8 +21,6 @@
 
 namespace vx::app {
 namespace {
-
-constexpr int kMergeCaption = 2029; // "File Merge"
 
 // An MDI child that asks its document before it closes, unless the frame asked already.
 class DocumentSubWindow : public QMdiSubWindow {
@@ -475,7 +474,7 @@ void DocumentHost::refresh_titles() {
 std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
     core::DocumentWindow* w = active();
     if (!w) return 0;
-    std::optional<std::string> file = name ? name : list_.ask_for_file(kMergeCaption);
+    std::optional<std::string> file = name ? name : list_.ask_for_file(txt::MergeTitle);
     if (!file) return 0;
     const bool ok = list_.merge(*w, paths::qualify(*file)) == core::LoadStatus::Ok;
     refresh_titles();

@@ -33,6 +33,7 @@
 #include "editor/print/qt/print_commands.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
 #include "editor/script/qt/script_subsystem.h"
@@ -61,14 +62,10 @@
 namespace vx::app {
 namespace {
 
-constexpr int kAppNameText = 218;
-
 constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 constexpr int kNoInterpreterText = 2000; // "Cannot load Tolvane DLL"
 constexpr int kNoHelpText = 209;         // "Can't load Windows Help application"
 constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
-constexpr int kInsertText = 2012;        // "INS"
-constexpr int kOvertypeText = 2013;      // "OVR"
 
 // The start lock (bus::lock_start) of this copy while it starts; -1 when none is held.
 int start_lock = -1;
@@ -119,7 +116,7 @@ class Editor {
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_), scripts_(frame_, documents_, services_, subsystems_, ini),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
-                qtext::text(kAppNameText), qtext::text(kNoHelpText)),
+                qtext::text(txt::AppName), qtext::text(kNoHelpText)),
           tools_(ini, frame_, documents_, settings_), colours_(colour_hooks()) {}
 
     // Start-up initialisation; false when the program is to end at once.
@@ -381,7 +378,7 @@ class Editor {
         }
         frame_.set_position_text(
             qtext::to_qstring(vx::format_text(kLineColumnText, doc->line, doc->column)));
-        frame_.set_insert_text(qtext::text(doc->insert_mode ? kInsertText : kOvertypeText));
+        frame_.set_insert_text(qtext::text(doc->insert_mode ? txt::Insert : txt::Overtype));
     }
 
     void write_exit() {

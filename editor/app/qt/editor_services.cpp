@@ -4,6 +4,7 @@
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -12,9 +13,7 @@
 #include <QWidget>
 
 namespace vx::app {
-namespace {
-constexpr int kFileOpenCaption = 2056; // "File Open"
-} // namespace
+namespace {} // namespace
 
 void EditorServices::status_text(std::string_view text) {
     vx::host().status_text(text);
@@ -65,7 +64,7 @@ std::uint32_t EditorServices::save_as(const std::optional<std::string>& name) {
 
 std::optional<std::string> EditorServices::ask_file_name() {
     FileChoice choice;
-    choice.caption = vx::text(kFileOpenCaption);
+    choice.caption = vx::text(txt::OpenTitle);
     return vx::host().choose_open_file(choice);
 }
 

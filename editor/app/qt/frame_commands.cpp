@@ -3,6 +3,7 @@
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "editor/resources/window_classes.h"
 #include "platform/bus/client.h"
@@ -23,7 +24,6 @@
 namespace vx::app {
 namespace {
 
-constexpr int kAppNameText = 218;
 constexpr int kCannotStartText = 2708;        // "Cannot start %s"
 constexpr int kAboutItemText = 3089;          // "&About Vorelix..."
 constexpr std::uint32_t kActivateMessage = 6; // the old platform's activate message, wParam 1
@@ -54,7 +54,7 @@ void install_help_commands(FrameWindow& frame, help::HelpService& help) {
         box.setWindowTitle(title);
         box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
         box.setText(QStringLiteral("<b>%1</b> %2")
-                        .arg(qtext::text(kAppNameText), QStringLiteral(VX_VERSION)));
+                        .arg(qtext::text(txt::AppName), QStringLiteral(VX_VERSION)));
         box.exec();
     });
 }

@@ -3,6 +3,7 @@
 #include "editor/app/qt/window_layout.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
+#include "editor/resources/text_numbers.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 
@@ -24,9 +25,7 @@
 namespace vx::app {
 namespace {
 
-constexpr int kAppNameText = 218;
 constexpr int kWidestPositionText = 2011; // "Line 999999 Col 99999"
-constexpr int kOvertypeText = 2013;       // "OVR"
 
 int action_id(const QAction* a) {
     return a ? a->data().toInt() : 0;
@@ -37,7 +36,7 @@ int action_id(const QAction* a) {
 FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     : QMainWindow(parent), router_(router) {
     setObjectName(QStringLiteral("lexframe"));
-    setWindowTitle(qtext::text(kAppNameText));
+    setWindowTitle(qtext::text(txt::AppName));
 
     client_ = new QMdiArea(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -58,7 +57,7 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     insert_pane_ = new QLabel(this);
     insert_pane_->setObjectName(QStringLiteral("insert_pane"));
     insert_pane_->setMinimumWidth(
-        insert_pane_->fontMetrics().horizontalAdvance(qtext::text(kOvertypeText)) + 8);
+        insert_pane_->fontMetrics().horizontalAdvance(qtext::text(txt::Overtype)) + 8);
     statusBar()->addWidget(message_pane_, 1);
     statusBar()->addPermanentWidget(position_pane_);
     statusBar()->addPermanentWidget(insert_pane_);
@@ -268,7 +267,7 @@ void FrameWindow::set_insert_text(const QString& text) {
 }
 
 void FrameWindow::update_caption() {
-    QString caption = qtext::text(kAppNameText);
+    QString caption = qtext::text(txt::AppName);
     QMdiSubWindow* w = client_->currentSubWindow();
     if (w && w->isMaximized()) caption += QStringLiteral(" - [%1]").arg(w->windowTitle());
     if (windowTitle() != caption) setWindowTitle(caption);
