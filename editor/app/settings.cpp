@@ -118,7 +118,7 @@ Settings read_settings(const std::string& ini_path, const std::string& data_dir)
     s.project = r.text("PROJECT", s.project, sz::kPath);
     s.output = r.text("OUTPUT", paths::join(data_dir, "EDOUT"), sz::kPath);
     s.tab_size = r.integer("TABSIZE", s.tab_size);
-    if (s.tab_size < kMinTabSize || s.tab_size > kMaxTabSize) s.tab_size = kDefaultTabSize;
+    s.tab_size = core::sane_tab_size(s.tab_size);
     s.word_wrap = r.flag("WORDWRAP", s.word_wrap);
     s.auto_indent = r.flag("AUTOINDENT", s.auto_indent);
     s.insert = r.flag("INSERT", s.insert);

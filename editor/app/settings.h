@@ -3,6 +3,8 @@
 #pragma once
 
 #include "editor/app/file_filters.h"
+#include "editor/core/tab_expander.h"
+#include "editor/search/search_state.h"
 
 #include <array>
 #include <clocale>
@@ -31,10 +33,7 @@ inline constexpr std::size_t kPrinter = 159;     // PRINTER, DRIVER, PORT
 inline constexpr std::size_t kHeader = 128;      // HEADER, FOOTER
 } // namespace setting_size
 
-inline constexpr std::size_t kHistorySlots = 12; // slot 1 is the current text
-inline constexpr int kDefaultTabSize = 8;
-inline constexpr int kMinTabSize = 1;
-inline constexpr int kMaxTabSize = 12;
+using search::kHistorySlots; // slot 1 is the current text
 
 // Line ends of new documents (LINEEND): 0 CR LF, 1 LF CR, 2 LF, 3 CR.
 inline constexpr int kLineEndLf = 2;
@@ -76,8 +75,8 @@ struct Settings {
     std::string bk_drive, bk_dir, bk_ext = ".BAK";
     std::vector<FileFilter> filters; // PROFILTERS; never empty after read_settings
     std::string project = "DEFAULT.VPJ";
-    std::string output;             // captured tool output; default EDOUT in the data directory
-    int tab_size = kDefaultTabSize; // 1-12; other values read from the file become 8
+    std::string output; // captured tool output; default EDOUT in the data directory
+    int tab_size = core::kDefaultTabSize; // 1-12; other values read from the file become 8
     bool word_wrap = false;
     bool auto_indent = true;
     bool insert = true;

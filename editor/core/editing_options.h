@@ -3,16 +3,15 @@
 
 #include "editor/core/cell_map.h"
 
+#include "editor/core/tab_expander.h"
+
 #include <array>
 #include <string_view>
 
 namespace vx::core {
 
 struct EditOptions {
-    static constexpr int kDefaultTabSize = 8;
-    static constexpr int kDefaultWrapColumn = 65; // while no character width is known
-
-    int tab_size = kDefaultTabSize; // TABSIZE, 1..12 from Preferences; below 1 reads as 1
+    int tab_size = kDefaultTabSize; // TABSIZE, 1..12 from Preferences
     bool word_wrap = false;         // WORDWRAP
     bool auto_indent = true;        // AUTOINDENT
     bool insert = true;             // INSERT: the mode new views start in
@@ -25,7 +24,7 @@ struct EditOptions {
         for (unsigned char c : value)
             extra_word_chars[c] = true;
     }
-    int tab() const { return tab_size < 1 ? 1 : tab_size; }
+    int tab() const { return sane_tab_size(tab_size); } // outside 1-12: 8, as everywhere
 
     // A character of a word: under UTF-8 a letter or digit of any script (or an INWORD byte
     // below 128); in an 8-bit set the byte's rule below.

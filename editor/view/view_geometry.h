@@ -10,7 +10,7 @@ namespace vx::view {
 
 inline constexpr int kMargin = 6;     // pixels left of column 1
 inline constexpr int kCaretWidth = 3; // pixels
-inline constexpr int kMaxColumn = core::kMaxColumn;
+using core::kMaxColumn;
 inline constexpr int kHeldArrowSteps = 3;   // lines a held Up or Down moves at the window's edge
 inline constexpr int kPageColumns = 10;     // horizontal page left and right
 inline constexpr int kWrapReserve = 2;      // the wrap column stays this far inside the window
@@ -45,7 +45,7 @@ struct Geometry {
     // (client width − 6) / cell width − 2, within the wrap column's field; 65 while no cell
     // width is known.
     int wrap_column() const {
-        if (!cell.known()) return 65;
+        if (!cell.known()) return core::kDefaultWrapColumn;
         return std::clamp((client_width - kMargin) / cell.w() - kWrapReserve, 1, kMaxWrapColumn);
     }
 };
