@@ -28,7 +28,8 @@ bool wants_command_line(const std::vector<std::string>& args);
 // after the whole list) and names left out as neither file nor directory.
 int run_command_line(const std::vector<std::string>& args, const CommandIo& io);
 
-// The usage text.
+// The usage text (text 9010): every form of the command line, the window's included, and a
+// line end.
 std::string usage_text();
 
 } // namespace vx::compare

@@ -8,6 +8,7 @@
 
 namespace vx::core::texts {
 
+inline constexpr int CantRead = 202;    // "Can't read the file '%s'"
 inline constexpr int CantCreate = 203;  // "Can't create the file '%s'"
 inline constexpr int CantWrite = 204;   // "Can't write the file '%s'"
 inline constexpr int ChangedSave = 207; // "%s has been changed.  Save file before closing?"
@@ -38,10 +39,6 @@ inline constexpr int DeletedOnDisk = 2704;
 inline constexpr int NewFile = 2705;
 inline constexpr int ChangesKept = 2706;
 inline constexpr int NotSavedChanged = 2707;
-
-// A read error is reported as one, under the number next to the other file texts; the
-// built-in table does not hold it yet, so its text is kept here until it does.
-inline constexpr int CantRead = 202;
 
 // The consistency check's box before a save (no number: it is never translated).
 inline constexpr std::string_view kDebugAlertCaption = "DEBUG ALERT";

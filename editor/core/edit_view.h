@@ -13,7 +13,7 @@
 
 namespace vx::core {
 
-struct UndoHeap; // the first window's undo history, defined with the undo code
+struct DocumentUndo; // the undo history of the document, defined with the undo code
 
 inline constexpr std::uint32_t kCacheTrimLines =
     2000; // a view trims its cache from this many records
@@ -77,7 +77,9 @@ class EditView {
     // The top becomes the cursor's line or up to `lines` cached lines above it.
     void place_top_above(std::uint32_t lines);
     std::uint16_t mode = kModeInsert | (kDefaultWrapColumn << kWrapShift);
-    std::shared_ptr<UndoHeap> undo_heap; // the document's first window only
+    // The document's undo history: every view of the document shares it (made by the first
+    // view that edits).
+    std::shared_ptr<DocumentUndo> document_undo;
 
     bool insert_mode() const { return mode & kModeInsert; }
     void set_insert_mode(bool on) { mode = on ? (mode | kModeInsert) : (mode & ~kModeInsert); }

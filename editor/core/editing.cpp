@@ -11,7 +11,7 @@
 namespace vx::core {
 
 Editor::Editor(EditView& view, const EditOptions& options)
-    : view_(view), opt_(options), heap_(&shared_undo_heap(view)) {}
+    : view_(view), opt_(options), undo_(&shared_undo(view)) {}
 
 void Editor::sync_view() {
     view_.ensure_fresh();
@@ -34,7 +34,7 @@ void Editor::record(UndoRecord r) {
         r.joined = step_recorded_;
         step_recorded_ = true;
     }
-    heap_->history.append(std::move(r));
+    undo_->history.append(std::move(r));
 }
 
 CellRules Editor::rules() const {

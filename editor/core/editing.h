@@ -3,11 +3,11 @@
 #pragma once
 
 #include "editor/core/cell_map.h"
+#include "editor/core/document_undo.h"
 #include "editor/core/edit_view.h"
 #include "editor/core/editing_options.h"
 #include "editor/core/recorder_sink.h"
 #include "editor/core/selection.h"
-#include "editor/core/undo_heap.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ class Editor {
     EditView& view() const { return view_; }
     Selection& selection() { return sel_; }
     const Selection& selection() const { return sel_; }
-    UndoHistory& history() { return heap_->history; }
+    UndoHistory& history() { return undo_->history; }
     // The replay switch: on while undo or redo replays a record; no undo is recorded.
     bool replaying() const { return replaying_; }
 
@@ -98,8 +98,8 @@ class Editor {
     bool cut_line();
 
     // --- undo and redo
-    bool can_undo() const { return heap_->history.can_undo(); }
-    bool can_redo() const { return heap_->history.can_redo(); }
+    bool can_undo() const { return undo_->history.can_undo(); }
+    bool can_redo() const { return undo_->history.can_redo(); }
     bool undo();
     bool redo();
 
@@ -189,7 +189,7 @@ class Editor {
 
     EditView& view_;
     const EditOptions& opt_;
-    UndoHeap* heap_;
+    DocumentUndo* undo_;
     Selection sel_;
     bool replaying_ = false;
     int step_depth_ = 0;         // open Steps

@@ -185,7 +185,7 @@ std::optional<std::pair<TextPos, TextPos>> Editor::replace_range(TextPos pos, st
 void Editor::report_broken() {
     // The text no longer matches the history: the history goes, and the user is told.
     broken_ = false;
-    heap_->history.clear();
+    undo_->history.clear();
     host().message_box(texts::kDebugAlertText, texts::kDebugAlertCaption, box::Ok | box::IconError);
 }
 

@@ -7,16 +7,16 @@
 
 namespace vx::core {
 
-UndoHeap& shared_undo_heap(EditView& view) {
-    if (!view.undo_heap) {
+DocumentUndo& shared_undo(EditView& view) {
+    if (!view.document_undo) {
         for (EditView* other : view.document().views())
-            if (other != &view && other->undo_heap) {
-                view.undo_heap = other->undo_heap;
+            if (other != &view && other->document_undo) {
+                view.document_undo = other->document_undo;
                 break;
             }
-        if (!view.undo_heap) view.undo_heap = std::make_shared<UndoHeap>();
+        if (!view.document_undo) view.document_undo = std::make_shared<DocumentUndo>();
     }
-    return *view.undo_heap;
+    return *view.document_undo;
 }
 
 // Replays one record backwards (undoing) or forwards. Positions come from the record;
@@ -138,7 +138,7 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
 
 bool Editor::undo() {
     if (!start_edit()) return false;
-    UndoHistory& h = heap_->history;
+    UndoHistory& h = undo_->history;
     if (!h.can_undo()) return false;
     clear_selection();
     replaying_ = true;
@@ -163,7 +163,7 @@ bool Editor::undo() {
 
 bool Editor::redo() {
     if (!start_edit()) return false;
-    UndoHistory& h = heap_->history;
+    UndoHistory& h = undo_->history;
     if (!h.can_redo()) return false;
     clear_selection();
     replaying_ = true;

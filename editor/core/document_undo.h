@@ -10,13 +10,13 @@ namespace vx::core {
 class Document;
 class EditView;
 
-struct UndoHeap {
+struct DocumentUndo {
     UndoHistory history;
 };
 
 // The history of the view's document: every view of one document shares one, made with
 // the first view that asks.
-UndoHeap& shared_undo_heap(EditView& view);
+DocumentUndo& shared_undo(EditView& view);
 
 // The document's file now holds its text (loaded or saved): undoing or redoing back to this
 // point clears the modified mark again. forget_saved: a change no record carries (a merge).
