@@ -3,7 +3,7 @@
 
 #include "editor/core/cell_map.h"
 #include "editor/core/core_texts.h"
-#include "editor/core/undo_heap.h"
+#include "editor/core/document_undo.h"
 #include "platform/host/host.h"
 
 #include <cerrno>

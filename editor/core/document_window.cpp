@@ -3,7 +3,7 @@
 
 #include "editor/core/core_texts.h"
 #include "editor/core/document_save.h"
-#include "editor/core/undo_heap.h"
+#include "editor/core/document_undo.h"
 #include "platform/files/replace_file.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"

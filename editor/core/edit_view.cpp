@@ -2,7 +2,7 @@
 #include "editor/core/edit_view.h"
 
 #include "editor/core/colour_request.h"
-#include "editor/core/undo_heap.h"
+#include "editor/core/document_undo.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -837,7 +837,7 @@ std::string EditView::debug_dump() const {
 // The saved point of a document's shared undo history (the first view that has one).
 static UndoHistory* history_of(Document& doc) {
     for (EditView* v : doc.views())
-        if (v->undo_heap) return &v->undo_heap->history;
+        if (v->document_undo) return &v->document_undo->history;
     return nullptr;
 }
 
