@@ -1,6 +1,6 @@
-// Search benchmarks: a literal (case-sensitive and case-blind), a regular expression and a
-// replace-all over a generated 200 MB source file, against grep, ripgrep and sed; and a
-// pathological pattern over lines of 8192 columns of "a".
+// Search benchmarks of the inner loops (names end in "-inner"): a literal (case-sensitive and
+// case-blind), a regular expression and a replace-all over a generated 200 MB source file, against
+// grep, ripgrep and sed; and a pathological pattern over lines of 8192 columns of "a".
 #include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
 #include "editor/search/editor_window.h"
@@ -241,15 +241,16 @@ int main(int argc, char** argv) {
             bool found = false;
             double ours = best_of(3, [&] { return time_find(d, c.pattern, c.match_case, &found); });
             if (!found) std::fprintf(stderr, "# %s: not found\n", c.name.c_str());
-            report(c.name + "-200MB-vs-grep", ours, best_of(3, [&] { return run_peer(c.grep); }));
-            report(c.name + "-200MB-vs-rg", ours, best_of(3, [&] { return run_peer(c.rg); }));
+            report(c.name + "-200MB-vs-grep-inner", ours,
+                   best_of(3, [&] { return run_peer(c.grep); }));
+            report(c.name + "-200MB-vs-rg-inner", ours, best_of(3, [&] { return run_peer(c.rg); }));
         }
     }
 
     // Same length (written over in place) and longer (the line grows) replacements.
     for (const char* with : {kReplacement, kLongerReplacement}) {
-        std::string name =
-            std::string("replace-all") + (with == kReplacement ? "" : "-longer") + "-200MB-vs-sed";
+        std::string name = std::string("replace-all") + (with == kReplacement ? "" : "-longer") +
+                           "-200MB-vs-sed-inner";
         if (!wanted(name)) continue;
         Loaded d(source);
         vx::search::SearchState s;

@@ -7,6 +7,8 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace vx::core {
 
@@ -30,11 +32,40 @@ bool Editor::start_edit() {
 
 void Editor::record(UndoRecord r) {
     if (replaying_) return;
+    if (group_depth_ > 0) {
+        try {
+            group_.push_back(std::move(r));
+        } catch (const std::bad_alloc&) {
+            group_failed_ = true;
+        }
+        return;
+    }
     if (step_depth_ > 0) {
         r.joined = step_recorded_;
         step_recorded_ = true;
     }
     undo_->history.append(std::move(r));
+}
+
+void Editor::end_group() {
+    if (group_depth_ == 0 || --group_depth_ > 0) return;
+    std::vector<UndoRecord> parts = std::move(group_);
+    group_.clear();
+    if (std::exchange(group_failed_, false)) {
+        // Part of the change is missing from the group: undoing it would not give the text back.
+        heap_->history.clear();
+        return;
+    }
+    if (parts.empty()) return;
+    if (parts.size() == 1) {
+        parts[0].joined = false;
+        record(std::move(parts[0]));
+        return;
+    }
+    UndoRecord g;
+    g.kind = UndoKind::Group;
+    g.parts = std::move(parts);
+    record(std::move(g));
 }
 
 CellRules Editor::rules() const {
@@ -331,7 +362,8 @@ bool Editor::block_indent(bool outdent) {
     const std::string indent = tab_inserts_tab() ? std::string("\t") : std::string(t, ' ');
     bool ok = true;
     {
-        Step step(*this);
+        // One undo record however many lines: a long indent would otherwise fill the history.
+        begin_group();
         for (std::uint32_t l = s.line; l <= last && ok; ++l) {
             go_to(l, 1);
             LineRecord* r = view_.current_line();
@@ -362,6 +394,7 @@ bool Editor::block_indent(bool outdent) {
             }
             if (ok) record(std::move(rec));
         }
+        end_group();
     }
     // The selection keeps its lines and columns; the cursor goes back to its place.
     if (anchor_first) {

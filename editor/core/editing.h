@@ -102,6 +102,10 @@ class Editor {
     bool can_redo() const { return undo_->history.can_redo(); }
     bool undo();
     bool redo();
+    // Gathers every record made from begin_group to its end_group into one undo record (a
+    // change-all): one Undo puts the whole change back. Nested groups join the outer one.
+    void begin_group() { ++group_depth_; }
+    void end_group();
 
     // Replaces [pos, pos + length) by `text` as one undo step (a DeleteStream and a joined
     // PasteStream): the range may cover whole line ends or reach the end of the document
@@ -183,6 +187,7 @@ class Editor {
     bool stream_paste(std::string_view text);
     bool paste_text(std::string_view text); // in the document's form
     bool replay(const UndoRecord& r, bool undoing);
+    bool replay_group(const UndoRecord& r, bool undoing);
     std::optional<std::pair<LineRecord*, std::uint32_t>>
     put_pieces(LineRecord* r, std::uint32_t at, const std::vector<std::string>& parts);
     void report_broken();
@@ -192,9 +197,13 @@ class Editor {
     DocumentUndo* undo_;
     Selection sel_;
     bool replaying_ = false;
-    int step_depth_ = 0;         // open Steps
-    bool step_recorded_ = false; // the open step holds a record: the next ones join it
-    bool broken_ = false;        // a change could not be backed out: the history no longer fits
+    int step_depth_ = 0;            // open Steps
+    bool step_recorded_ = false;    // the open step holds a record: the next ones join it
+    bool broken_ = false;           // a change could not be backed out: the history no longer fits
+    int group_depth_ = 0;           // open groups
+    bool group_failed_ = false;     // a part could not be kept: the group cannot be undone
+    bool in_group_replay_ = false;  // line counts and checks wait for the group's end
+    std::vector<UndoRecord> group_; // the open group's parts
 };
 
 } // namespace vx::core

@@ -74,7 +74,7 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         } else {
             ok = insert_raw(s, r.text);
         }
-        if (ok) after_bulk_change();
+        if (ok && !in_group_replay_) after_bulk_change();
         at(r.first_line, r.first_column);
         break;
     }
@@ -116,7 +116,7 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
     case UndoKind::PasteColumn: {
         if (undoing) {
             ok = replace_lines(r.first_line, r.second_line, r.before);
-            if (ok) after_bulk_change();
+            if (ok && !in_group_replay_) after_bulk_change();
         } else if (r.kind == UndoKind::DeleteColumn) {
             ok = column_delete(r.first_line, r.second_line, r.first_column, r.second_column);
         } else {
@@ -129,10 +129,29 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         at_cell(r.first_line, r.first_column);
         break;
     }
+    case UndoKind::Group:
+        ok = replay_group(r, undoing);
+        break;
     case UndoKind::Unused:
         return false;
     }
     if (ok && undoing && r.from_empty) empty_if_bare_line_end();
+    return ok;
+}
+
+// The parts go back last first, or again first first: each one's positions hold for the text
+// as it stood when it was made. The lines are counted and the store checked once, at the end.
+bool Editor::replay_group(const UndoRecord& r, bool undoing) {
+    bool outer = !in_group_replay_;
+    in_group_replay_ = true;
+    bool ok = true;
+    const std::size_t n = r.parts.size();
+    for (std::size_t i = 0; i < n && ok; ++i)
+        ok = replay(r.parts[undoing ? n - 1 - i : i], undoing);
+    if (outer) {
+        in_group_replay_ = false;
+        after_bulk_change();
+    }
     return ok;
 }
 

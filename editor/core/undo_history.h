@@ -19,6 +19,10 @@ enum class UndoKind : std::uint16_t {
     Overtype = 8,     // first = where it went; value = new character; replaced = old one
     DeleteColumn = 9, // first = top-left, second = bottom-right; text = clipboard form
     PasteColumn = 10, // first = the cursor; second = last row, column + width; text
+    // A change made of many records (a change-all, a block indent) kept as one: parts = the
+    // records in the order they were made. Undo replays them backwards, redo forwards. It is
+    // one record of the 2048, however many parts it holds.
+    Group = 11,
 };
 
 // Positions are line numbers (from 1) and columns (from 1): block positions move. Columns
@@ -42,6 +46,7 @@ struct UndoRecord {
     // (first line to its last, without the last line end), so that undo restores them
     // exactly, padding and lines made at the end included.
     std::string before;
+    std::vector<UndoRecord> parts; // Group
 };
 
 class UndoHistory {
@@ -52,7 +57,7 @@ class UndoHistory {
     // Stores `r` at the position, dropping the redoable records first, and the oldest 512
     // when the history is full. A record that cannot be stored (no memory) clears the
     // whole history, so that it never disagrees with the text; false then. Kinds outside
-    // 1..10 and kind 5 store nothing and return false without clearing.
+    // 1..11 and kind 5 store nothing and return false without clearing.
     bool append(UndoRecord r);
 
     std::size_t position() const { return position_; }

@@ -8,7 +8,8 @@
 
 namespace vx::search {
 
-// Replacements are the editor's (Editor::replace_range): one undo step each. The cursor line is
+// Replacements are the editor's (Editor::replace_range): one undo step each, or one for all of
+// a group (Editor::begin_group). The cursor line is
 // walked from where it stands to the match, so a replace loop going forward through the document
 // costs time in proportion to the document.
 class EditorWindow final : public SearchWindow {
@@ -30,6 +31,8 @@ class EditorWindow final : public SearchWindow {
     void place_caret(core::TextPos pos) override;
     std::optional<Selection> replace(core::TextPos pos, std::uint32_t length,
                                      std::string_view text) override;
+    void begin_group() override { ed_.begin_group(); }
+    void end_group() override { ed_.end_group(); }
     void repaint_line() override;
 
   private:

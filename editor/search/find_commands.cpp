@@ -270,6 +270,20 @@ void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confi
         return;
     }
 
+    // A change-all without questions is one undo step; each confirmed replacement is its own.
+    struct Group {
+        SearchWindow* win;
+        bool on;
+        Group(SearchWindow* w, bool o) : win(w), on(o) {
+            if (on) win->begin_group();
+        }
+        ~Group() {
+            if (on) win->end_group();
+        }
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    } group(win, state.change_all && !state.confirm);
+
     std::optional<core::TextPos> from = win->caret();
     std::optional<core::TextPos> caret_after; // where the caret goes when the loop ends
     bool found_any = false, first_search = true;

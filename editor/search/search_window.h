@@ -45,6 +45,9 @@ class SearchWindow {
     // now lies, or none, with nothing changed, when a block cannot grow.
     virtual std::optional<Selection> replace(core::TextPos pos, std::uint32_t length,
                                              std::string_view text) = 0;
+    // The replacements made from begin_group to end_group are one undo step (a change-all).
+    virtual void begin_group() {}
+    virtual void end_group() {}
     // Repaints the caret's line.
     virtual void repaint_line() = 0;
 };

@@ -21,6 +21,30 @@ TEST(Undo, TypingPastTheHistoryShedsTheOldestKeystrokes) {
     EXPECT_EQ(w.text(), typed.substr(0, 512) + "\n");
 }
 
+// An indent or outdent of more lines than the history holds records is one record: one Undo
+// puts every line back, one Redo indents them all again.
+TEST(Undo, BlockIndentOfManyLinesIsOneStep) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += (i % 3 ? "  x" : "y") + std::to_string(i) + "\n";
+    EditWindow w(text);
+    for (bool outdent : {false, true}) {
+        w.select(1, 1, 3001, 1);
+        ASSERT_TRUE(outdent ? w.ed->back_tab() : w.ed->tab());
+        const std::string done = w.text();
+        ASSERT_NE(done, text);
+        EXPECT_EQ(w.ed->history().count(), 1u);
+        ASSERT_TRUE(w.ed->undo());
+        EXPECT_EQ(w.text(), text);
+        EXPECT_FALSE(w.ed->can_undo());
+        ASSERT_TRUE(w.ed->redo());
+        EXPECT_EQ(w.text(), done);
+        EXPECT_TRUE(w.consistent());
+        ASSERT_TRUE(w.ed->undo());
+        w.ed->clear_selection();
+    }
+}
+
 TEST(Undo, PasteIsUndoneExactlyAndTheClipboardStays) {
     EditWindow w("abc\ndef\n");
     w.host.clipboard = "X\r\nY";

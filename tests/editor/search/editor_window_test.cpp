@@ -55,7 +55,7 @@ SearchState change_all(const char* find, const char* with) {
     return s;
 }
 
-TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
+TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndIsOneUndoStep) {
     struct Case {
         std::string text;
         const char* find;
@@ -97,16 +97,19 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndUndoesOneReplacementAtATime) {
         EXPECT_EQ(w.doc->text(), c.want) << c.find;
         EXPECT_TRUE(w.whole()) << c.find;
         EXPECT_EQ(w.doc->modified(), c.want != c.text) << c.find;
-        int steps = 0;
-        while (w.ed->can_undo() && steps < 100) {
-            ASSERT_TRUE(w.ed->undo()) << c.find << " step " << steps;
-            ++steps;
+        // One Undo gives the text back byte for byte, one Redo the result.
+        EXPECT_EQ(w.ed->history().count(), c.want != c.text ? 1u : 0u) << c.find;
+        if (w.ed->can_undo()) {
+            ASSERT_TRUE(w.ed->undo()) << c.find;
         }
+        EXPECT_FALSE(w.ed->can_undo()) << c.find;
         EXPECT_EQ(w.doc->text(), c.text) << c.find;
         EXPECT_TRUE(w.whole()) << c.find;
-        while (w.ed->can_redo())
+        if (w.ed->can_redo()) {
             ASSERT_TRUE(w.ed->redo()) << c.find;
+        }
         EXPECT_EQ(w.doc->text(), c.want) << c.find << " redone";
+        EXPECT_TRUE(w.whole()) << c.find;
     }
 }
 
@@ -152,10 +155,42 @@ TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
     }
 }
 
-TEST(EditorWindow, EachReplacementIsOneUndoStep) {
+// More replacements than the history has records: still one record, one Undo, after the
+// edits made before it, which stay undoable.
+TEST(EditorWindow, ALargeChangeAllIsOneRecordOfTheHistory) {
+    std::string text;
+    for (int i = 0; i < 2100; ++i)
+        text += "k=" + std::to_string(i) + ";\r\n";
+    Window w(text, LineEndKind::CrLf, 4000);
+    w.ed->go_to(1, 1);
+    ASSERT_TRUE(w.ed->insert_char('#'));
+    const std::string typed = w.doc->text();
+    SearchState s = change_all("k", "key\n");
+    vx::search::replace_loop(w.win.get(), s);
+    const std::string changed = w.doc->text();
+    ASSERT_NE(changed.find("key\r\n=2099;\r\n"), std::string::npos);
+    EXPECT_EQ(w.ed->history().count(), 2u);
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.doc->text(), typed);
+    EXPECT_EQ(w.doc->line_count(), 2100u);
+    EXPECT_TRUE(w.whole());
+    ASSERT_TRUE(w.ed->redo());
+    EXPECT_EQ(w.doc->text(), changed);
+    EXPECT_EQ(w.doc->line_count(), 4200u);
+    ASSERT_TRUE(w.ed->undo());
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.doc->text(), text);
+}
+
+// Confirmed replacements stay one undo step each.
+TEST(EditorWindow, EachConfirmedReplacementIsOneUndoStep) {
+    struct Yes final : vx::search::ReplaceConfirmer {
+        vx::search::ConfirmAnswer confirm() override { return vx::search::ConfirmAnswer::Yes; }
+    } yes;
     Window w("a1 a2 a3\n", LineEndKind::Lf, 100);
     SearchState s = change_all("a", "bb");
-    vx::search::replace_loop(w.win.get(), s);
+    s.confirm = true;
+    vx::search::replace_loop(w.win.get(), s, yes);
     EXPECT_EQ(w.doc->text(), "bb1 bb2 bb3\n");
     ASSERT_TRUE(w.ed->undo());
     EXPECT_EQ(w.doc->text(), "bb1 bb2 a3\n");
