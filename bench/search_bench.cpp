@@ -247,6 +247,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A regular expression whose literal is common ("value" is in one line in five) and that
+    // matches nothing: the whole document searched from its start, as Find does.
+    if (wanted("regex-nomatch")) {
+        Loaded d(source);
+        const char* pattern = "value[0-9]+zq";
+        bool found = false;
+        double ours = best_of(3, [&] { return time_find(d, pattern, true, &found); });
+        if (found) std::fprintf(stderr, "# regex-nomatch: a match was found\n");
+        report("regex-nomatch-200MB-vs-grep", ours, best_of(3, [&] {
+                   return run_peer({"grep", "-E", "-c", pattern, source});
+               }));
+    }
+
     // Same length (written over in place) and longer (the line grows) replacements.
     for (const char* with : {kReplacement, kLongerReplacement}) {
         std::string name = std::string("replace-all") + (with == kReplacement ? "" : "-longer") +

@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace vx::search {
@@ -32,6 +33,17 @@ bool FindText::prepare(std::string_view pattern) {
         compiled_ = compile(pattern, fold_, utf8_);
         if (!compiled_) return false;
         matcher_ = std::make_unique<Matcher>(*compiled_, utf8_);
+        std::string run;
+        for (const Token& t : compiled_->tokens) {
+            if (t.kind == TokenKind::Literal && t.repeat == Repeat::Once) {
+                run += static_cast<char>(t.byte);
+                continue;
+            }
+            if (run.size() > literal_.size()) literal_ = run;
+            run.clear();
+        }
+        if (run.size() > literal_.size()) literal_ = run;
+        if (literal_.size() < 2) literal_.clear(); // one byte: the matcher's own memchr
         return true;
     }
     if (pattern.empty()) return false;
@@ -82,7 +94,13 @@ std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from
     const unsigned char* text = text_of(b, from);
     std::optional<std::size_t> at;
     std::size_t length = needle_.size();
-    if (regular_) {
+    if (regular_ && break_) {
+        matcher_->begin(text, n, eol_, starts_line);
+        if (auto m = near_literal(text, n)) {
+            at = m->pos;
+            length = m->length;
+        }
+    } else if (regular_) {
         matcher_->begin(text, n, eol_, starts_line);
         if (auto m = matcher_->first_match(0)) {
             at = m->pos;
@@ -93,6 +111,23 @@ std::optional<Found> FindText::forward_in(core::TextBlock* b, std::uint32_t from
     }
     if (!at) return std::nullopt;
     return Found{{b, from + static_cast<std::uint32_t>(*at)}, static_cast<std::uint32_t>(length)};
+}
+
+// A match holds the literal and no break byte, so it starts after the last break before some
+// hit of the literal and at or before that hit. The hits are taken in order, and for each the
+// starts from there to the hit are tried: the first match found is the leftmost.
+std::optional<Match> FindText::near_literal(const unsigned char* text, std::size_t n) {
+    std::size_t tried = 0; // every start before this one was tried
+    for (std::size_t from = 0;;) {
+        auto hit = find_plain_forward(text, n, from, literal_);
+        if (!hit) return std::nullopt;
+        std::size_t lo = tried;
+        if (*hit > lo)
+            if (const void* br = ::memrchr(text + lo, break_, *hit - lo))
+                lo = static_cast<std::size_t>(static_cast<const unsigned char*>(br) - text) + 1;
+        if (auto m = matcher_->first_match(lo, *hit + 1)) return m;
+        tried = from = *hit + 1;
+    }
 }
 
 std::optional<Found> FindText::backward_in(core::TextBlock* b, std::uint32_t end) {
@@ -139,6 +174,18 @@ std::optional<Found> FindText::walk(core::TextPos caret, bool backward, const co
                                     bool caret_starts_line) {
     if (!ok_ || !caret.block) return std::nullopt;
     eol_ = {static_cast<unsigned char>(eol.first()), eol.length};
+    // The break byte: LF, or CR in a document of CR line ends; a pattern that could take it
+    // is matched everywhere.
+    break_ = 0;
+    if (regular_ && !literal_.empty()) {
+        const unsigned char br = eol.length == 1 && eol.first() == '\r' ? '\r' : '\n';
+        bool taken = false;
+        for (const Token& t : compiled_->tokens)
+            taken = taken || (t.kind == TokenKind::Literal && t.byte == br) ||
+                    (t.kind == TokenKind::Any && br != '\n') ||
+                    (t.kind == TokenKind::Class && compiled_->classes[t.class_index].has(br));
+        if (!taken) break_ = br;
+    }
     core::TextBlock* b = caret.block;
     std::uint32_t at = std::min(caret.offset, b->used);
     if (!backward) {

@@ -66,6 +66,9 @@ class FindText {
                               bool caret_starts_line);
     std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
     std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
+    // A regular expression with a required literal: its matches found near the literal's
+    // hits in the stretch of n bytes.
+    std::optional<Match> near_literal(const unsigned char* text, std::size_t n);
     // The text to examine in b from `from` on: the block itself, or its folded copy.
     const unsigned char* text_of(core::TextBlock* b, std::uint32_t from);
 
@@ -76,6 +79,10 @@ class FindText {
     bool direct_blind_ = false; // a case-blind plain needle searched without a folded copy
     std::string needle_;        // plain text, folded for a case-blind search
     std::optional<CompiledPattern> compiled_;
+    // The longest run of plain literals every match of the regular expression holds, and the
+    // line-end byte that no token takes (0: none, the literal cannot narrow the search).
+    std::string literal_;
+    unsigned char break_ = 0;
     std::unique_ptr<Matcher> matcher_;
     LineEndBytes eol_;
     std::vector<unsigned char> scratch_; // the folded copy

@@ -158,8 +158,9 @@ std::size_t Matcher::line_start_at_or_after(std::size_t from) {
     }
 }
 
-std::optional<Match> Matcher::first_match(std::size_t from) {
+std::optional<Match> Matcher::first_match(std::size_t from, std::size_t to) {
     const auto& tokens = pattern_.tokens;
+    const std::size_t limit = std::min(length_, to);
     if (tokens.empty() || from > length_ || required_absent_) return std::nullopt;
     if (from == length_) {
         if (length_ == 0 && pattern_.only_anchors() &&
@@ -168,7 +169,7 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
         return std::nullopt;
     }
     if (pattern_.anchored_start()) {
-        for (std::size_t p = line_start_at_or_after(from); p < length_;
+        for (std::size_t p = line_start_at_or_after(from); p < limit;
              p = line_start_at_or_after(p + 1)) {
             std::size_t e = match_from(1, p);
             if (e != kNone) return Match{p, e - p};
@@ -181,8 +182,8 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
     bool must_take_first =
         consumes && (first.repeat == Repeat::Once || first.repeat == Repeat::OneOrMore);
     if (must_take_first && first.kind == TokenKind::Literal) {
-        for (std::size_t p = from; p < length_; ++p) {
-            const void* hit = std::memchr(text_ + p, first.byte, length_ - p);
+        for (std::size_t p = from; p < limit; ++p) {
+            const void* hit = std::memchr(text_ + p, first.byte, limit - p);
             if (!hit) return std::nullopt;
             p = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text_);
             std::size_t e = match_from(0, p);
@@ -192,7 +193,7 @@ std::optional<Match> Matcher::first_match(std::size_t from) {
     }
     const bool repeated_first =
         first.repeat == Repeat::ZeroOrMore || first.repeat == Repeat::OneOrMore;
-    for (std::size_t p = from; p < length_; ++p) {
+    for (std::size_t p = from; p < limit; ++p) {
         if (must_take_first && !accepts(first, text_[p])) continue;
         if (inside_char(p)) continue; // no match begins inside a character
         std::size_t e = match_from(0, p);

@@ -48,11 +48,12 @@ class Matcher {
     // The first match starting at `from` or later, or none. Starting positions are tried
     // while a byte is left; an empty stretch (from == length == 0) matches only "^", "$" and
     // "^$".
-    std::optional<Match> first_match(std::size_t from);
+    // With `to`, only starts before it are tried.
+    std::optional<Match> first_match(std::size_t from, std::size_t to = kNone);
 
-  private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+  private:
     // Memory of one repeated token: where match_from() is known to fail, and the last run
     // of bytes the token accepts ([run_from, run_to), run_to not accepted).
     struct Row {

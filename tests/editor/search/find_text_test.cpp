@@ -219,6 +219,54 @@ TEST(FindText, AgreesWithAStraightforwardSearch) {
         }
 }
 
+// A regular expression with a literal is looked for near the literal's hits: seeded texts in
+// every line-end kind, searched from every offset, give what the matcher finds on its own.
+TEST(FindText, RequiredLiteralFindsWhatTheMatcherFinds) {
+    const char* patterns[] = {"fo[0-9]+ob", "^foo", "foo$",      "a.foo", "o*foo.*b", "[^a]foo",
+                              "[a-z]*oob",  "fo?o", "x*ob[\r]b", "foob",  "^$",       "Fo+B"};
+    const LineEndKind kinds[] = {LineEndKind::Lf, LineEndKind::CrLf, LineEndKind::Cr,
+                                 LineEndKind::LfCr};
+    std::uint32_t seed = 2112;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (std::uint32_t i = 0, n = 1 + next(60); i < n; ++i)
+            text += "foob1a\n\r O"[next(11)];
+        LineEndKind kind = kinds[next(4)];
+        auto doc = make_doc({text}, kind);
+        const vx::core::LineEnd& le = doc->line_end();
+        for (const char* p : patterns)
+            for (bool match_case : {true, false}) {
+                FindText finder(p, true, match_case);
+                auto compiled = compile(p, !match_case);
+                ASSERT_TRUE(finder.ok() && compiled) << p;
+                Matcher m(*compiled);
+                std::string folded = text;
+                if (!match_case)
+                    for (char& c : folded)
+                        c = static_cast<char>(fold_byte(static_cast<unsigned char>(c)));
+                for (std::uint32_t at = 0; at < text.size(); ++at) {
+                    auto got = finder.search({doc->first_block(), at}, false, le);
+                    m.begin(reinterpret_cast<const unsigned char*>(folded.data()) + at,
+                            folded.size() - at,
+                            {static_cast<unsigned char>(le.first()), le.length});
+                    auto want = m.first_match(0);
+                    std::string g =
+                        got ? std::to_string(got->pos.offset) + "+" + std::to_string(got->length)
+                            : "none";
+                    std::string w =
+                        want ? std::to_string(want->pos + at) + "+" + std::to_string(want->length)
+                             : "none";
+                    ASSERT_EQ(g, w)
+                        << p << " from " << at << " in " << ::testing::PrintToString(text);
+                }
+            }
+    }
+}
+
 TEST(FindText, Utf8DocumentsMatchWholeCharacters) {
     vx::FakeHost host;
     // "zé日é\n": z 0, é 1-2, 日 3-5, é 6-7.
