@@ -228,6 +228,7 @@ class Editor {
             const bool was = scripts_.set_handling_request(true);
             const bus::Reply reply = handle_frame_message(services_, subsystems_, m);
             scripts_.set_handling_request(was);
+            scripts_.bus_handled(m, reply);
             return reply;
         });
         QObject::connect(&frame_, &FrameWindow::closing, &port, [this, &port] {

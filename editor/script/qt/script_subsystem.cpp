@@ -3,6 +3,7 @@
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/messages.h"
 #include "editor/resources/texts.h"
 #include "editor/script/keyword_help.h"
 #include "editor/script/script_lines.h"
@@ -220,6 +221,37 @@ void ScriptSubsystem::record_command(int id) {
         const std::optional<app::DocumentSnapshot> doc = services_.active_document();
         if (doc && doc->title.find('/') != std::string::npos)
             recorder_.record(id == cmd::FileOpen ? "wFileOpen" : "wFileSaveAs", {doc->title});
+    }
+}
+
+void ScriptSubsystem::bus_handled(const bus::Message& m, const bus::Reply& reply) {
+    if (!recorder_.recording() || reply.value == 0) return;
+    const std::string text = m.texts.empty() ? std::string() : m.texts.front();
+    switch (m.number) {
+    case msg::InsertString:
+        recorder_.record("vOrInsString", {text});
+        break;
+    case msg::GoToLine:
+        recorder_.record("vOrGoToLine", {std::to_string(m.lparam)});
+        break;
+    case msg::GoToColumn:
+        recorder_.record("vOrGoToCol", {std::to_string(m.wparam)});
+        break;
+    case msg::ClearSelection:
+        recorder_.record("vOrClearSel", {});
+        break;
+    case msg::OpenFile:
+        if (m.wparam == app::open_form::File && !text.empty())
+            recorder_.record("wFileOpen", {paths::qualify(text)});
+        break;
+    case msg::MergeFile:
+        if (!text.empty()) recorder_.record("wFileMerge", {text});
+        break;
+    case msg::SaveAs:
+        if (!text.empty()) recorder_.record("wFileSaveAs", {paths::qualify(text)});
+        break;
+    default:
+        break;
     }
 }
 

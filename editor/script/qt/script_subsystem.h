@@ -56,6 +56,10 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
         return was;
     }
 
+    // A request from another program has been served: while recording, the requests that
+    // do not pass through the command table record their lines here.
+    void bus_handled(const bus::Message& message, const bus::Reply& reply);
+
     bool running() const { return depth_ > 0; }
 
     // ScriptExtras
