@@ -12,6 +12,7 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/command_line_run.cpp
             ${CMAKE_CURRENT_LIST_DIR}/subsystems.cpp
             ${CMAKE_CURRENT_LIST_DIR}/document_options.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/toolbar_layout.cpp
     DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host)
 target_compile_definitions(vx_frame PRIVATE VX_VERSION="${PROJECT_VERSION}")
 
@@ -35,6 +36,8 @@ if(VX_WITH_QT)
                 ${frame_qt}/previous_files_dialog.cpp ${frame_qt}/previous_files_dialog.h
                 ${frame_qt}/tools_part.cpp ${frame_qt}/tools_part.h
                 ${frame_qt}/desktop_commands.cpp ${frame_qt}/desktop_commands.h
+                ${frame_qt}/preferences_dialog.cpp ${frame_qt}/preferences_dialog.h
+                ${frame_qt}/frame_toolbar.cpp ${frame_qt}/frame_toolbar.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
         DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt
              vx_colour vx_print_qt vx_script_qt)

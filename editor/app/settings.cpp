@@ -215,6 +215,7 @@ bool write_exit_settings(const std::string& ini_path, const Settings& s, const F
 bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& p) {
     Writer w(ini_path);
     if (p.language_available) w.text("LANGUAGE", s.language);
+    w.flag("TABS", s.tabs);
     if (p.autosave_changed) w.flag("AUTOSAVE", s.autosave);
     if (s.autosave) w.integer("AUTOTIME", s.autotime);
     if (p.hscroll_changed) w.flag("HSCROLL", s.hscroll);
@@ -231,6 +232,7 @@ bool write_preferences(const std::string& ini_path, const Settings& s, const Pre
     w.text("BKDIR", s.bk_dir);
     w.text("BKEXT", s.bk_ext);
     w.integer("LINEEND", s.line_end);
+    if (p.keys_changed) w.text("ACCELERATORS", s.accelerators);
     return w.ok();
 }
 

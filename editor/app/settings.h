@@ -25,7 +25,7 @@ inline constexpr std::size_t kInword = 256;
 inline constexpr std::size_t kPath = 260; // LASTFILE, PROJECT, OUTPUT
 inline constexpr std::size_t kBkDrive = 3;
 inline constexpr std::size_t kBkDir = 256;       // BKDIR, BKEXT
-inline constexpr std::size_t kFilters = 256;     // PROFILTERS
+inline constexpr std::size_t kFilters = 8192;    // PROFILTERS: Linux filter lists are long
 inline constexpr std::size_t kFontFace = 127;    // SCREENFONT, PRINTFONT
 inline constexpr std::size_t kCurrentFind = 159; // FIND, REPLACE
 inline constexpr std::size_t kHistorySlot = 160; // SEARCH%d, REPLACE%d
@@ -150,10 +150,12 @@ struct PreferencesWrite {
     bool language_available = false; // LANGUAGE is written only then
     bool autosave_changed = false;   // AUTOSAVE is written only then
     bool hscroll_changed = false;    // HSCROLL is written only then
+    bool keys_changed = false;       // ACCELERATORS is written only then
 };
 
-// LANGUAGE, AUTOSAVE, AUTOTIME (when autosave is on), HSCROLL, SOUND, SCREENSIZE, SCREENFONT,
-// CHARSET, WEIGHT, ITALICS, TABSIZE, ZOOM, REOPEN, BKDRIVE, BKDIR, BKEXT, LINEEND.
+// LANGUAGE, TABS, AUTOSAVE, AUTOTIME (when autosave is on), HSCROLL, SOUND, SCREENSIZE, SCREENFONT,
+// CHARSET, WEIGHT, ITALICS, TABSIZE, ZOOM, REOPEN, BKDRIVE, BKDIR, BKEXT, LINEEND, and
+// ACCELERATORS when the key table was switched.
 bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& w);
 
 // SCREENSIZE alone: the screen font's size changed from a key or the mouse wheel.

@@ -15,9 +15,11 @@
 #include "editor/app/qt/document_host.h"
 #include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
+#include "editor/app/qt/frame_toolbar.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/qt/logo_window.h"
+#include "editor/app/qt/preferences_dialog.h"
 #include "editor/app/qt/search_commands.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/qt/tools_part.h"
@@ -159,6 +161,8 @@ class Editor {
             },
             [this] { write_exit(); });
         printing_.install(router_);
+        toolbar_.install(router_);
+        router_.set_handler(cmd::FileSetPref, [this](std::intptr_t) { run_preferences(); });
         services_.set_word_wrap_source([this] { return settings_.word_wrap; });
         services_.set_command_line_runner([this](const CommandLineRequest& r) { run_received(r); });
         frame_.set_exit_writer([this] { write_exit(); });
@@ -285,6 +289,7 @@ class Editor {
         subsystems_.register_printer(printing_);
         subsystems_.register_scripts(scripts_);
         scripts_.install_commands();
+        subsystems_.register_toolbar(toolbar_);
     }
 
     // What printing asks of the windows and the frame.
@@ -345,6 +350,39 @@ class Editor {
         });
     }
 
+    // The Preferences command: the dialog writes its keys; the frame applies what changed.
+    void run_preferences() {
+        PreferencesHooks hooks;
+        hooks.help = [this](std::string_view keyword) {
+            help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
+        };
+        hooks.screen_font_changed = [this] {
+            configure_screen_font();
+            documents_.repaint(nullptr);
+        };
+        hooks.filters_changed = [this] {
+            documents_.apply_settings();
+            write_exit();
+        };
+        hooks.own_keys = paths::join(paths::data_dir(), "VORELIX.KEY");
+        hooks.desktop_keys = paths::find_data_file("desktop.key");
+        PreferencesDialog dialog(&frame_, settings_, ini_, hooks);
+        if (dialog.exec() != QDialog::Accepted) return;
+        const PreferencesOutcome& out = dialog.outcome();
+        if (out.status_bar_toggled) frame_.statusBar()->setVisible(settings_.status_bar);
+        if (out.control_bar_toggled) frame_.perform(cmd::ToggleToolbar);
+        if (out.write.keys_changed) {
+            keys_ = keys::load_key_assignments(settings_.accelerators);
+            frame_.update_menu_states();
+        }
+        host_.set_sound(settings_.sound);
+        host_.set_charset(settings_.charset);
+        configure_screen_font();
+        documents_.apply_settings();
+        documents_.repaint(nullptr);
+        write_exit();
+    }
+
     // A command toggled one of the settings the exit writer keeps.
     void setting_changed(const QString& key, bool on) {
         if (key == QLatin1String("INSERT"))
@@ -387,6 +425,7 @@ class Editor {
         tools_.before_exit();
         ExitHooks hooks;
         hooks.save_project = [this] { tools_.save_project(); };
+        hooks.save_toolbar = [this] { toolbar_.save(); };
         write_exit_settings(ini_, settings_, frame_state(frame_), hooks);
     }
 
@@ -433,6 +472,7 @@ class Editor {
     help::HelpService help_;
     ToolsPart tools_; // projects, tool runs, error navigation, previous files
     print::qt::PrintCommands printing_{&frame_, settings_, ini_, print_hooks()};
+    FrameToolbar toolbar_{frame_, settings_, ini_};
     MinuteClock clock_;
     IdleLoop idle_;
     colour::ColourService colours_;

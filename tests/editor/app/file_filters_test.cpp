@@ -34,7 +34,7 @@ TEST(FileFilters, DefaultComesThroughTheLanguageButMustParse) {
         if (n == 2024) return std::string("kaputt|");
         return std::nullopt;
     });
-    EXPECT_EQ(vx::default_filters().size(), 3u);
+    EXPECT_EQ(vx::default_filters().front(), (FileFilter{"All files", "*"}));
     vx::set_text_override({});
 }
 

@@ -34,8 +34,7 @@ class SettingsFile : public ::testing::Test {
         Settings s;
         s.accelerators = data + "/VORELIX.KEY";
         s.output = data + "/EDOUT";
-        s.filters = {
-            {"Source Files", "*.c;*.h;*.rc;*.def"}, {"Text Files", "*.txt"}, {"All Files", "*.*"}};
+        s.filters = vx::default_filters();
         return s;
     }
 };
@@ -108,8 +107,9 @@ TEST_F(SettingsFile, ValuesLongerThanTheirBufferAreCut) {
     EXPECT_EQ(s.bk_drive, "C:");
     EXPECT_EQ(s.last_file.size(), 259u);
     EXPECT_EQ(s.toolbar.size(), 126u);
-    // Cut to 255 characters the filter text ends inside its first part: the default is used.
-    EXPECT_EQ(s.filters, defaults().filters);
+    // A filter list is read whole: Linux lists are long.
+    ASSERT_EQ(s.filters.size(), 1u);
+    EXPECT_EQ(s.filters.front().description.size(), 400u);
 }
 
 TEST_F(SettingsFile, DefaultPathsFromALongDataDirectoryAreNotCut) {
@@ -140,34 +140,33 @@ TEST_F(SettingsFile, ExitWriterWritesThePartsKeysInOrder) {
     vx::ExitHooks hooks{[&] { calls.push_back("toolbar"); }, [&] { calls.push_back("project"); }};
     ASSERT_TRUE(vx::write_exit_settings(ini, s, {-8, -30, 792, 570, false, false}, hooks));
     EXPECT_EQ(calls, (std::vector<std::string>{"toolbar", "project"}));
-    std::vector<std::string> want = {
-        "[Vorelix]",
-        "LASTFILE=/src/main.c",
-        "X=-8",
-        "Y=-30",
-        "WIDTH=800",
-        "HEIGHT=600",
-        "MAX=0",
-        "PROJECT=DEFAULT.VPJ",
-        "CASE=1",
-        "REGULAR=1",
-        "BACKWARDS=0",
-        "CONFIRM=1",
-        "CHANGEALL=0",
-        "WORDWRAP=0",
-        "AUTOINDENT=1",
-        "INSERT=1",
-        "FIND=",
-        "SEARCH2=two",
-        "SEARCH12=twelve",
-        "REPLACE=",
-        "REPLACE5=five",
-        "PRINTER=",
-        "DRIVER=",
-        "PORT=",
-        "CONTROLBAR=1",
-        "STATUSBAR=1",
-        "PROFILTERS=Source Files|*.c;*.h;*.rc;*.def|Text Files|*.txt|All Files|*.*|"};
+    std::vector<std::string> want = {"[Vorelix]",
+                                     "LASTFILE=/src/main.c",
+                                     "X=-8",
+                                     "Y=-30",
+                                     "WIDTH=800",
+                                     "HEIGHT=600",
+                                     "MAX=0",
+                                     "PROJECT=DEFAULT.VPJ",
+                                     "CASE=1",
+                                     "REGULAR=1",
+                                     "BACKWARDS=0",
+                                     "CONFIRM=1",
+                                     "CHANGEALL=0",
+                                     "WORDWRAP=0",
+                                     "AUTOINDENT=1",
+                                     "INSERT=1",
+                                     "FIND=",
+                                     "SEARCH2=two",
+                                     "SEARCH12=twelve",
+                                     "REPLACE=",
+                                     "REPLACE5=five",
+                                     "PRINTER=",
+                                     "DRIVER=",
+                                     "PORT=",
+                                     "CONTROLBAR=1",
+                                     "STATUSBAR=1",
+                                     "PROFILTERS=" + vx::format_filter_text(vx::default_filters())};
     EXPECT_EQ(lines(), want);
 
     // What was written reads back, negative placement included.
@@ -254,22 +253,38 @@ TEST(Charset, DefaultFollowsTheLocalesCodeset) {
 
 TEST_F(SettingsFile, PreferencesWriterOrderAndConditions) {
     Settings s = defaults();
-    ASSERT_TRUE(vx::write_preferences(ini, s, {true, true, true}));
+    s.tabs = true;
+    ASSERT_TRUE(vx::write_preferences(ini, s, {true, true, true, true}));
     std::vector<std::string> want = {
-        "[Vorelix]",     "LANGUAGE=",   "AUTOSAVE=1",
-        "AUTOTIME=5",    "HSCROLL=1",   "SOUND=0",
-        "SCREENSIZE=10", "SCREENFONT=", "CHARSET=" + std::to_string(vx::default_charset()),
-        "WEIGHT=400",    "ITALICS=0",   "TABSIZE=8",
-        "ZOOM=1",        "REOPEN=1",    "BKDRIVE=",
-        "BKDIR=",        "BKEXT=.BAK",  "LINEEND=2"};
+        "[Vorelix]",   "LANGUAGE=",
+        "TABS=1",      "AUTOSAVE=1",
+        "AUTOTIME=5",  "HSCROLL=1",
+        "SOUND=0",     "SCREENSIZE=10",
+        "SCREENFONT=", "CHARSET=" + std::to_string(vx::default_charset()),
+        "WEIGHT=400",  "ITALICS=0",
+        "TABSIZE=8",   "ZOOM=1",
+        "REOPEN=1",    "BKDRIVE=",
+        "BKDIR=",      "BKEXT=.BAK",
+        "LINEEND=2",   "ACCELERATORS=" + s.accelerators};
     EXPECT_EQ(lines(), want);
 
     ::unlink(ini.c_str());
     s.autosave = false;
-    ASSERT_TRUE(vx::write_preferences(ini, s, {false, false, false}));
+    ASSERT_TRUE(vx::write_preferences(ini, s, {false, false, false, false}));
     std::vector<std::string> l = lines();
-    ASSERT_GE(l.size(), 2u);
-    EXPECT_EQ(l[1], "SOUND=0"); // no LANGUAGE, AUTOSAVE, AUTOTIME or HSCROLL
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[1], "TABS=1");
+    EXPECT_EQ(l[2], "SOUND=0"); // no LANGUAGE, AUTOSAVE, AUTOTIME or HSCROLL
+    EXPECT_EQ(l.back(), "LINEEND=2");
+}
+
+TEST_F(SettingsFile, LongFilterListReadsBackWhole) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "Kind " + std::to_string(i) + "|*.k" + std::to_string(i) + "|";
+    ASSERT_GT(text.size(), 255u);
+    put("[Vorelix]\nPROFILTERS=" + text + "\n");
+    EXPECT_EQ(vx::format_filter_text(vx::read_settings(ini, data).filters), text);
 }
 
 TEST_F(SettingsFile, PageSetupWriterOrder) {

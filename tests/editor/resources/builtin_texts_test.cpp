@@ -34,7 +34,9 @@ TEST(BuiltinTexts, SpotChecksAcrossTheProgram) {
         {2003, "  Pasting column block..."},
         {2009, " Recording Macro "},
         {2010, " Line %lu Col %u"},
-        {2024, "Source Files|*.c;*.h;*.rc;*.def|Text Files|*.txt|All Files|*.*|"},
+        {2024, "All files|*|C/C++ sources|*.c;*.h;*.cc;*.cpp;*.cxx;*.hh;*.hpp|Python|*.py|Shell "
+               "scripts|*.sh;*.bash|Makefiles|Makefile;makefile;GNUmakefile;*.mk|Resource "
+               "files|*.rc;*.def|Text files|*.txt|"},
         {2068, "NULL character encountered in file.  Replace with '\xFF' (ASCII value 255) "
                "character?"},
         {2612, "Changes made to the Horizontal Scrollbar setting\nwill take effect for new "

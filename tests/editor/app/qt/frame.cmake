@@ -3,3 +3,9 @@ vx_test(test_frame_qt QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_window_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_documents_test.cpp
     DEPS vx_frame_qt)
+
+# The Preferences and File Filters dialogs and the toolbar, driven offscreen.
+vx_test(test_frame_bars_qt QT
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preferences_dialog_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/frame_toolbar_test.cpp
+    DEPS vx_frame_qt Qt6::Test)
