@@ -397,6 +397,7 @@ constexpr NumberedText kTexts[] = {
     {2970, "Previous Error"},
     {2971, "Next Error"},
     {2972, "Keyword Help"},
+    {2973, "Toolbar"},
 
     // Menu item texts: command id - 2000.
     {3001, "&New"},

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kWideScreen = 640;
 constexpr int kAppend = 65535;
+constexpr int kToolbarTitle = 2973; // "Toolbar"
 constexpr char kCommandProperty[] = "vx_command";
 
 // Our own picture where the desktop's icon theme has none: the picture's name shortened, in
@@ -99,6 +100,7 @@ void FrameToolbar::make() {
     if (dock_) return;
     dock_ = new QDockWidget(&frame_);
     dock_->setObjectName(QStringLiteral("toolbar"));
+    dock_->setWindowTitle(numbered(kToolbarTitle));
     dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     bar_ = new QToolBar(dock_);
     bar_->setObjectName(QStringLiteral("buttons"));
