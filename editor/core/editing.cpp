@@ -53,7 +53,7 @@ void Editor::end_group() {
     group_.clear();
     if (std::exchange(group_failed_, false)) {
         // Part of the change is missing from the group: undoing it would not give the text back.
-        heap_->history.clear();
+        undo_->history.clear();
         return;
     }
     if (parts.empty()) return;
