@@ -2,6 +2,7 @@
 
 #include "editor/app/settings.h"
 #include "editor/print/page_setup.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "platform/paths/paths.h"
 
@@ -21,54 +22,50 @@ namespace {
 constexpr int kOk = 2502, kCancel = 2503, kHelp = 2619;
 constexpr int kMaxHeader = 126;
 
-QString text_q(int number) {
-    return QString::fromStdString(vx::text(number));
-}
-
 } // namespace
 
 PageSetupDialog::PageSetupDialog(QWidget* parent, Settings& settings, std::string ini,
                                  std::function<void(std::string_view)> help)
     : QDialog(parent), settings_(settings), ini_(std::move(ini)), help_(std::move(help)),
       unit_(measure_unit(paths::win_ini())) {
-    setWindowTitle(text_q(kPageSetupCaption));
+    setWindowTitle(qtext::text(kPageSetupCaption));
     auto* box = new QVBoxLayout(this);
     auto* texts = new QFormLayout;
     header_ = new QLineEdit(QString::fromStdString(settings_.header), this);
     footer_ = new QLineEdit(QString::fromStdString(settings_.footer), this);
     header_->setMaxLength(kMaxHeader);
     footer_->setMaxLength(kMaxHeader);
-    texts->addRow(text_q(kHeaderLabel), header_);
-    texts->addRow(text_q(kFooterLabel), footer_);
+    texts->addRow(qtext::text(kHeaderLabel), header_);
+    texts->addRow(qtext::text(kFooterLabel), footer_);
     box->addLayout(texts);
 
-    auto* margins = new QGroupBox(text_q(kMarginsLabel), this);
+    auto* margins = new QGroupBox(qtext::text(kMarginsLabel), this);
     auto* mform = new QFormLayout(margins);
     const int values[4] = {settings_.top, settings_.bottom, settings_.left, settings_.right};
     const int labels[4] = {kTopLabel, kBottomLabel, kLeftLabel, kRightLabel};
     for (int i = 0; i < 4; ++i) {
         margins_[i] = new QLineEdit(QString::fromStdString(format_margin(values[i], unit_)), this);
-        mform->addRow(text_q(labels[i]), margins_[i]);
+        mform->addRow(qtext::text(labels[i]), margins_[i]);
     }
     box->addWidget(margins);
 
-    auto* layout = new QGroupBox(text_q(kLayoutLabel), this);
+    auto* layout = new QGroupBox(qtext::text(kLayoutLabel), this);
     auto* lrow = new QHBoxLayout(layout);
-    one_up_ = new QRadioButton(text_q(kOneUpLabel), layout);
-    two_up_ = new QRadioButton(text_q(kTwoUpLabel), layout);
+    one_up_ = new QRadioButton(qtext::text(kOneUpLabel), layout);
+    two_up_ = new QRadioButton(qtext::text(kTwoUpLabel), layout);
     (settings_.two_up ? two_up_ : one_up_)->setChecked(true);
     lrow->addWidget(one_up_);
     lrow->addWidget(two_up_);
     box->addWidget(layout);
 
-    auto* font = new QPushButton(text_q(kPrinterFontLabel), this);
+    auto* font = new QPushButton(qtext::text(kPrinterFontLabel), this);
     connect(font, &QPushButton::clicked, this, [this] { choose_font(); });
     box->addWidget(font);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(text_q(kOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(text_q(kCancel), QDialogButtonBox::RejectRole);
-    QPushButton* help_button = buttons->addButton(text_q(kHelp), QDialogButtonBox::HelpRole);
+    buttons->addButton(qtext::text(kOk), QDialogButtonBox::AcceptRole);
+    buttons->addButton(qtext::text(kCancel), QDialogButtonBox::RejectRole);
+    QPushButton* help_button = buttons->addButton(qtext::text(kHelp), QDialogButtonBox::HelpRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help_button, &QPushButton::clicked, this, [this] {
@@ -84,7 +81,7 @@ void PageSetupDialog::choose_font() {
     current.setItalic(settings_.italic);
     current.setUnderline(settings_.underline);
     bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, current, this, text_q(kPrinterFontLabel),
+    QFont chosen = QFontDialog::getFont(&ok, current, this, qtext::text(kPrinterFontLabel),
                                         QFontDialog::MonospacedFonts);
     if (!ok) return;
     // Taken at once: Cancel of the dialog keeps a printer font already chosen.

@@ -8,6 +8,7 @@
 #include "editor/print/qt/page_setup_dialog.h"
 #include "editor/print/qt/print_job.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -33,10 +34,6 @@ constexpr int kJobName = 224;     // "Vorelix -"
 constexpr int kCannotPrint = 225; // "Cannot print %s!"
 constexpr int kPrintCaption = 2513, kPrinting = 2514, kOnThe = 2515, kOn = 2516, kCancel = 2503;
 constexpr int kUtf8Charset = 65001;
-
-QString text_q(int number) {
-    return QString::fromStdString(vx::text(number));
-}
 
 // The paper a PDF gets: the locale's (Letter where the locale measures in inches).
 QPageSize locale_paper() {
@@ -67,13 +64,13 @@ class ProgressDialog : public QDialog {
   public:
     ProgressDialog(QWidget* parent, const QString& file, const QString& device, const QString& port)
         : QDialog(parent) {
-        setWindowTitle(text_q(kPrintCaption));
+        setWindowTitle(qtext::text(kPrintCaption));
         auto* box = new QVBoxLayout(this);
-        box->addWidget(new QLabel(text_q(kPrinting), this));
+        box->addWidget(new QLabel(qtext::text(kPrinting), this));
         box->addWidget(new QLabel(file, this));
-        box->addWidget(new QLabel(text_q(kOnThe) + QLatin1Char(' ') + device, this));
-        box->addWidget(new QLabel(text_q(kOn) + QLatin1Char(' ') + port, this));
-        auto* cancel = new QPushButton(text_q(kCancel), this);
+        box->addWidget(new QLabel(qtext::text(kOnThe) + QLatin1Char(' ') + device, this));
+        box->addWidget(new QLabel(qtext::text(kOn) + QLatin1Char(' ') + port, this));
+        auto* cancel = new QPushButton(qtext::text(kCancel), this);
         box->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, [this] { cancelled_ = true; });
     }
