@@ -1,6 +1,7 @@
 #include "editor/app/qt/preferences_dialog.h"
 
 #include "editor/app/language.h"
+#include "editor/core/tab_expander.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 
@@ -266,10 +267,10 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, Settings& settings, std::s
     labelled(kBackupLabel, backup_);
 
     tab_size_ = new QComboBox(this);
-    for (int n = kMinTabSize; n <= kMaxTabSize; ++n)
+    for (int n = core::kMinTabSize; n <= core::kMaxTabSize; ++n)
         tab_size_->addItem(QString::number(n));
-    tab_size_->setCurrentIndex(settings_.tab_size >= kMinTabSize &&
-                                       settings_.tab_size <= kMaxTabSize
+    tab_size_->setCurrentIndex(settings_.tab_size >= core::kMinTabSize &&
+                                       settings_.tab_size <= core::kMaxTabSize
                                    ? settings_.tab_size - 1
                                    : -1);
     labelled(kTabSizeLabel, tab_size_);
