@@ -1,6 +1,9 @@
 // The C exports: each turns one call into the bus message(s) its table row gives.
 #include "macrolib/vormacro.h"
 
+#include "editor/resources/commands.h"
+#include "editor/resources/messages.h"
+#include "editor/resources/window_classes.h"
 #include "macrolib/export_table.h"
 #include "platform/bus/client.h"
 #include "platform/bus/instances.h"
@@ -12,14 +15,9 @@
 namespace vx::macrolib {
 namespace {
 
-constexpr std::uint32_t kCommandMessage = 3024;
-constexpr std::uint32_t kSelectionFirst = 1383;
-constexpr std::uint32_t kSelectionSecond = 1384;
-constexpr const char* kFrameClass = "lexframe";
-
 std::optional<bus::Client> connect(VxWindow window) {
     if (window <= 0) return std::nullopt;
-    for (const bus::Instance& i : bus::find(kFrameClass))
+    for (const bus::Instance& i : bus::find(wndclass::Frame))
         if (i.pid == window) return bus::Client::connect(i);
     return std::nullopt;
 }
@@ -75,7 +73,7 @@ bus::Message make(std::uint32_t number, std::uint32_t wparam = 0, std::int64_t l
 }
 
 bus::Message command(std::uint32_t id) {
-    return make(kCommandMessage, id);
+    return make(msg::Command, id);
 }
 
 std::string flags_record(std::uint16_t flags) {
@@ -149,8 +147,8 @@ std::uint32_t call_selection(const ExportInfo& e, VxWindow w, char* first, char*
     // answers both requests with 0 and leaves them alone.
     std::uint32_t state = send(w, make(e.message)) & 0xFFFF;
     if (state != 0) {
-        send(w, make(kSelectionFirst));
-        send(w, make(kSelectionSecond));
+        send(w, make(msg::GetSelectionFirst));
+        send(w, make(msg::GetSelectionSecond));
     }
     (void)first;
     (void)second;
@@ -188,7 +186,7 @@ int vormacro_last_status(void) {
 }
 
 VxWindow vormacro_find_editor(void) {
-    auto all = vx::bus::find(kFrameClass);
+    auto all = vx::bus::find(vx::wndclass::Frame);
     return all.empty() ? 0 : all.front().pid;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/bus/local_bus.h"
 #include "platform/bus/server.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,8 +32,7 @@ struct Seen {
 class FakeEditor {
   public:
     FakeEditor() {
-        std::string tmpl = ::testing::TempDir() + "vx_macro_XXXXXX";
-        dir_ = ::mkdtemp(tmpl.data());
+        dir_ = vx::testing::scratch_dir("vx_macro");
         ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
         bus_.register_window("lexframe", [this](const Message& m) {
             std::lock_guard lock(mu_);
@@ -56,7 +57,6 @@ class FakeEditor {
         stop_ = true;
         thread_.join();
         server_.reset();
-        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
     bool ok() const { return server_ != nullptr; }
 
@@ -102,26 +102,109 @@ TEST_F(Exports, TheEditorIsFoundAsThisProcess) {
     EXPECT_EQ(w(), ::getpid());
 }
 
+// What each argument-free export sends, written out here on its own, so a wrong number in the
+// library's table shows: the message, its wParam (the command), and whether it is posted.
+struct Expected {
+    const char* name;
+    uint32_t number, wparam;
+    bool posted;
+};
+const Expected kArgumentFree[] = {
+    {"EDFILENEW", 3024, 5001, false},
+    {"EDFILESAVE", 3024, 5006, false},
+    {"EDFILEPRINT", 3024, 5009, true},
+    {"EDFILEPAGESETUP", 3024, 5011, true},
+    {"EDFILEPRINTERSETUP", 3024, 5010, true},
+    {"EDFILESETPREFERENCES", 3024, 5012, true},
+    {"EDFILEEXIT", 3024, 5014, true},
+    {"EDEDITUNDO", 3024, 5015, false},
+    {"EDEDITREDO", 3024, 5016, false},
+    {"EDEDITCUT", 3024, 5017, false},
+    {"EDEDITCOPY", 3024, 5018, false},
+    {"EDEDITPASTE", 3024, 5019, false},
+    {"EDEDITDELETE", 3024, 5020, false},
+    {"EDEDITTOGGLEINS", 3024, 5051, false},
+    {"EDEDITWRAP", 3024, 5050, false},
+    {"EDEDITBACKSPACE", 3024, 5053, false},
+    {"EDEDITSELECTALL", 3024, 5035, false},
+    {"EDEDITCOPYLINE", 3024, 5054, false},
+    {"EDEDITCUTLINE", 3024, 5055, false},
+    {"EDEDITBEGINNINGOFLINE", 3024, 5025, false},
+    {"EDEDITENDOFLINE", 3024, 5026, false},
+    {"EDEDITBEGINNINGOFFILE", 3024, 5031, false},
+    {"EDEDITENDOFFILE", 3024, 5032, false},
+    {"EDEDITUPLINE", 3024, 5021, false},
+    {"EDEDITDOWNLINE", 3024, 5022, false},
+    {"EDEDITLEFT", 3024, 5023, false},
+    {"EDEDITRIGHT", 3024, 5024, false},
+    {"EDEDITPAGEUP", 3024, 5027, false},
+    {"EDEDITPAGEDOWN", 3024, 5028, false},
+    {"EDEDITWORDLEFT", 3024, 5029, false},
+    {"EDEDITWORDRIGHT", 3024, 5030, false},
+    {"EDEDITSTARTSELECTION", 3024, 5036, false},
+    {"EDEDITENDSELECTION", 3024, 5037, false},
+    {"EDEDITCLEARSELECTION", 1189, 0, false},
+    {"EDEDITTAB", 1162, 0, false},
+    {"EDEDITBACKTAB", 1163, 0, false},
+    {"EDSEARCHNEXTERROR", 3024, 5063, false},
+    {"EDSEARCHPREVERROR", 3024, 5064, false},
+    {"EDSEARCHVIEWOUTPUT", 3024, 5065, true},
+    {"EDRUNCOMPILE", 3024, 5067, true},
+    {"EDRUNMAKE", 3024, 5068, true},
+    {"EDRUNREBUILD", 3024, 5069, true},
+    {"EDRUNDEBUG", 3024, 5070, true},
+    {"EDRUNEXECUTE", 3024, 5071, true},
+    {"EDRUNCONFIGURE", 3024, 5072, true},
+    {"EDWINDOWTILE", 3024, 5079, true},
+    {"EDWINDOWCASCADE", 3024, 5080, true},
+    {"EDWINDOWARRANGEICONS", 3024, 5081, true},
+    {"EDWINDOWMINIMIZE", 3024, 5075, true},
+    {"EDWINDOWMAXIMIZE", 3024, 5076, true},
+    {"EDWINDOWRESTORE", 3024, 5077, true},
+    {"EDWINDOWCLOSE", 3024, 5078, true},
+    {"EDWINDOWCLOSEALL", 3024, 5082, true},
+    {"EDHELPINDEX", 3024, 5083, true},
+    {"EDHELPKEYBOARD", 3024, 5084, true},
+    {"EDHELPCOMMANDS", 3024, 5085, true},
+    {"EDHELPPROCEDURES", 3024, 5086, true},
+    {"EDHELPKEYWORD", 3024, 5088, true},
+    {"EDHELPHELP", 3024, 5087, true},
+    {"EDHELPABOUT", 3024, 5089, true},
+    {"EDGETMODIFIEDSTATUS", 1374, 0, false},
+    {"EDGETLINENUMBER", 1375, 0, false},
+    {"EDGETCOLUMNNUMBER", 1376, 0, false},
+    {"EDGETUNDOSTATE", 1378, 0, false},
+    {"EDGETREDOSTATE", 1379, 0, false},
+    {"EDGETWORDWRAPSTATE", 1380, 0, false},
+    {"EDGETINSERTSTATE", 1381, 0, false},
+    {"EDGETCHAR", 1385, 0, false},
+    {"EDEDITSETCOLUMNBLOCK", 3024, 5058, false},
+    {"EDWINDOWNEXT", 3024, 5074, true},
+    {"EDRECORD", 1263, 0, false},
+};
+
 TEST_F(Exports, EveryArgumentFreeExportSendsOrPostsItsMessage) {
     using namespace vx::macrolib;
+    std::size_t checked = 0;
     for (const ExportInfo& e : exports()) {
         if (e.shape != Shape::Command && e.shape != Shape::Plain) continue;
+        const Expected* want = nullptr;
+        for (const Expected& x : kArgumentFree)
+            if (e.name == std::string_view(x.name)) want = &x;
+        ASSERT_NE(want, nullptr) << e.name << " has no expected message here";
+        ++checked;
         uint32_t r = reinterpret_cast<uint32_t (*)(VxWindow)>(e.function)(w());
         auto seen = editor_->take(1);
         ASSERT_EQ(seen.size(), 1u) << e.name;
         const Message& m = seen[0].m;
-        if (e.shape == Shape::Command) {
-            EXPECT_EQ(m.number, 3024u) << e.name;
-            EXPECT_EQ(m.wparam, e.message) << e.name;
-        } else {
-            EXPECT_EQ(m.number, e.message) << e.name;
-            EXPECT_EQ(m.wparam, 0u) << e.name;
-        }
+        EXPECT_EQ(m.number, want->number) << e.name;
+        EXPECT_EQ(m.wparam, want->wparam) << e.name;
         EXPECT_EQ(m.lparam, 0) << e.name;
         EXPECT_TRUE(m.texts.empty()) << e.name;
-        EXPECT_EQ(seen[0].posted, e.delivery == Delivery::Post) << e.name;
-        EXPECT_EQ(r, e.delivery == Delivery::Post ? 1u : m.number + 7) << e.name;
+        EXPECT_EQ(seen[0].posted, want->posted) << e.name;
+        EXPECT_EQ(r, want->posted ? 1u : m.number + 7) << e.name;
     }
+    EXPECT_EQ(checked, std::size(kArgumentFree));
 }
 
 TEST_F(Exports, ArgumentsTravelAsTheTableSays) {

@@ -1,5 +1,7 @@
 #include "platform/paths/paths.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,8 +33,7 @@ struct EnvGuard {
 };
 
 std::string temp_root() {
-    std::string dir = ::testing::TempDir() + "vx_paths_XXXXXX";
-    return ::mkdtemp(dir.data());
+    return vx::testing::scratch_dir("vx_paths");
 }
 
 TEST(Paths, ConfigDirFollowsTheEnvironmentInOrder) {

@@ -1,5 +1,7 @@
 #include "platform/profile/profile.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,9 +14,7 @@
 namespace {
 
 std::string temp_file(const char* name) {
-    std::string dir = ::testing::TempDir() + "vx_profile_XXXXXX";
-    char* made = ::mkdtemp(dir.data());
-    return std::string(made) + "/" + name;
+    return vx::testing::scratch_dir("vx_profile") + "/" + name;
 }
 
 void put(const std::string& path, const std::string& body) {

@@ -1,6 +1,8 @@
 // Reading VORELIX.INI at start-up and the three writers: keys, order, sizes and mends.
 #include "editor/app/settings.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,10 +16,10 @@ using vx::Settings;
 
 class SettingsFile : public ::testing::Test {
   protected:
+    vx::testing::TempDir tmp{"vx_settings"};
     std::string dir, ini, data = "/opt/vorelix";
     void SetUp() override {
-        std::string t = ::testing::TempDir() + "vx_settings_XXXXXX";
-        dir = ::mkdtemp(t.data());
+        dir = tmp.path();
         ini = dir + "/VORELIX.INI";
     }
     void put(const std::string& body) { std::ofstream(ini, std::ios::binary) << body; }

@@ -1,6 +1,8 @@
 // WIN.INI: the start-up sound entry and the two [intl] keys.
 #include "editor/app/system_profile.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,8 +12,7 @@
 namespace {
 
 std::string temp_ini() {
-    std::string t = ::testing::TempDir() + "vx_winini_XXXXXX";
-    return std::string(::mkdtemp(t.data())) + "/WIN.INI";
+    return vx::testing::scratch_dir("vx_winini") + "/WIN.INI";
 }
 
 std::string body(const std::string& path) {

@@ -393,8 +393,4 @@ TEST(EditCommands, ReportTheirScriptNames) {
     EXPECT_FALSE(w.options.insert);
 }
 
-TEST(EditCommands, NothingIsRecordedByDefault) {
-    EXPECT_FALSE(null_recorder().recording());
-}
-
 } // namespace

@@ -1,6 +1,8 @@
 // A scratch directory with small helpers for the document-file tests.
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +13,9 @@
 
 namespace vx::test {
 
+// A new directory, removed when the test program ends.
 inline std::string make_temp_dir(const char* tag) {
-    std::string dir = ::testing::TempDir() + tag + "_XXXXXX";
-    return ::mkdtemp(dir.data());
+    return vx::testing::scratch_dir(tag);
 }
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {

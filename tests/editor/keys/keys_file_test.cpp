@@ -1,6 +1,8 @@
 // The key file: byte-for-byte round trip, header checks, short files, loading and saving.
 #include "editor/keys/key_file.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,8 +17,7 @@ namespace {
 using namespace vx::keys;
 
 std::string temp_dir() {
-    std::string dir = ::testing::TempDir() + "vx_keys_XXXXXX";
-    return ::mkdtemp(dir.data());
+    return vx::testing::scratch_dir("vx_keys");
 }
 
 std::string get(const std::string& path) {

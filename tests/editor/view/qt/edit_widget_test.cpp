@@ -291,7 +291,9 @@ TEST(EditWidget, DragBelowTheWindowKeepsScrolling) {
     const QPoint below(20, w.port()->height() + 20);
     QTest::mouseMove(w.port(), below);
     const std::uint32_t top0 = w.ev->top_line_number();
-    QTest::qWait(550);
+    // The drag timer scrolls every 100 ms; wait until it has scrolled twice (5 s at most).
+    for (int i = 0; i < 250 && w.ev->top_line_number() < top0 + 2; ++i)
+        QTest::qWait(20);
     const std::uint32_t top1 = w.ev->top_line_number();
     QTest::mouseRelease(w.port(), Qt::LeftButton, {}, below);
     EXPECT_GE(top1, top0 + 2) << "the 100 ms timer scrolls while the mouse stays below";
