@@ -6,7 +6,7 @@ namespace vx::app {
 
 void apply_settings(const Settings& s, core::FileOptions& o) {
     o.tab_size = s.tab_size;
-    o.utf8 = s.charset == codepage::kUtf8Charset;
+    o.page = codepage::page_for_charset(s.charset);
     o.new_line_end = static_cast<core::LineEndKind>(s.line_end & 3);
     o.lock_files = s.lock_files;
     o.bk_drive = s.bk_drive;

@@ -5,6 +5,7 @@
 #include "editor/core/text_block.h"
 #include "editor/core/text_pos.h"
 #include "platform/files/replace_file.h"
+#include "platform/host/codepage.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,9 +60,12 @@ class Document {
     void set_line_end_kind(LineEndKind k);
     // --- characters and tabs, kept from the document's load (a later CHARSET applies to
     // documents opened afterwards)
-    // The text is UTF-8 (CHARSET 65001), else bytes of an 8-bit set.
-    bool utf8() const { return utf8_; }
-    void set_utf8(bool on) { utf8_ = on; }
+    // The text is UTF-8 (CHARSET 65001), else bytes of an 8-bit set (Windows-1252 or code
+    // page 437).
+    codepage::Page page() const { return page_; }
+    void set_page(codepage::Page p) { page_ = p; }
+    bool utf8() const { return page_ == codepage::Page::Utf8; }
+    void set_utf8(bool on) { page_ = on ? codepage::Page::Utf8 : codepage::Page::Windows1252; }
     // The Tab key inserts a tab character here: a makefile, or a file whose indentation
     // already uses tabs.
     bool tab_key_inserts_tab() const { return tab_key_tab_; }
@@ -147,7 +151,7 @@ class Document {
     mutable TextBlock* first_ = nullptr; // some block of the chain; first_block() walks back
     std::uint32_t line_count_ = 1;
     std::uint32_t scroll_scale_ = 1;
-    bool utf8_ = false;
+    codepage::Page page_ = codepage::Page::Windows1252;
     bool tab_key_tab_ = false;
     std::uint8_t flags_ = 0;
     LineEnd line_end_{};

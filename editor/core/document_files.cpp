@@ -152,7 +152,7 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
     doc.set_line_count(r.lines); // counted while the text was cut into blocks
     doc.set_modified(false);
     mark_saved(doc);
-    doc.set_utf8(options.utf8);
+    doc.set_page(options.page);
     doc.set_tab_key_inserts_tab(is_makefile_name(path) || indents_with_tabs(doc));
     if (!view.reset_to_start()) {
         report(LoadStatus::OutOfMemory, path);

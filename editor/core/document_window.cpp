@@ -67,7 +67,7 @@ DocumentWindow* WindowList::make_window(std::shared_ptr<Document> doc, std::stri
 
 DocumentWindow* WindowList::open_new() {
     DocumentWindow* w = make_window(Document::create(options_.new_line_end), {});
-    if (w) w->document().set_utf8(options_.utf8);
+    if (w) w->document().set_page(options_.page);
     if (!w)
         vx::host().message_box(texts::get(texts::OutOfMemory), {}, box::Ok | box::IconInformation);
     return w;

@@ -5,6 +5,7 @@
 #include "editor/core/column_block.h"
 #include "editor/core/editing_texts.h"
 #include "editor/resources/texts.h"
+#include "platform/host/codepage.h"
 #include "platform/host/host.h"
 
 #include <algorithm>
@@ -15,6 +16,17 @@ namespace {
 
 void info_box(int text, int caption) {
     host().message_box(vx::text(text), vx::text(caption), box::Ok | box::IconInformation);
+}
+
+// The clipboard carries UTF-8; each document's text goes through its own character set.
+bool to_clipboard(const Document& doc, std::string_view bytes) {
+    return host().set_clipboard_text(codepage::to_utf8(doc.page(), bytes));
+}
+
+std::optional<std::string> from_clipboard(const Document& doc) {
+    std::optional<std::string> clip = host().clipboard_text();
+    if (clip) *clip = codepage::from_utf8(doc.page(), *clip);
+    return clip;
 }
 
 } // namespace
@@ -29,7 +41,7 @@ bool Editor::copy() {
             info_box(edit_text::NothingSelectedToCopy, edit_text::EditCopyCaption);
         return false;
     }
-    if (!host().set_clipboard_text(*t)) {
+    if (!to_clipboard(view_.document(), *t)) {
         host().message_box(vx::text(edit_text::OutOfMemory), {}, box::Ok | box::IconError);
         return false;
     }
@@ -192,7 +204,7 @@ bool Editor::paste_text(std::string_view text) {
 bool Editor::paste() {
     if (!start_edit()) return false;
     // The clipboard is looked at before the selection goes.
-    std::optional<std::string> clip = host().clipboard_text();
+    std::optional<std::string> clip = from_clipboard(view_.document());
     std::string text = clip ? paste_form(*clip, view_.line_end().view()) : std::string();
     if (text.empty()) {
         info_box(edit_text::NothingToPaste, edit_text::EditPasteCaption);
@@ -216,7 +228,7 @@ bool Editor::copy_line() {
     sel_.anchor_line = view_.current_line_number();
     sel_.end_line = view_.current_line_number() + 1;
     sel_.anchor_column = sel_.end_column = 1;
-    return host().set_clipboard_text(r->line());
+    return to_clipboard(view_.document(), r->line());
 }
 
 bool Editor::cut_line() {
@@ -228,7 +240,7 @@ bool Editor::cut_line() {
         return false;
     }
     std::uint32_t line = view_.current_line_number();
-    if (!host().set_clipboard_text(r->line())) return false;
+    if (!to_clipboard(view_.document(), r->line())) return false;
     LinePos s = locate(line, 1);
     LinePos e = locate(line + 1, 1);
     if (e.line == line) {

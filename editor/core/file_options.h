@@ -3,6 +3,7 @@
 
 #include "editor/core/line_end.h"
 #include "editor/core/tab_expander.h"
+#include "platform/host/codepage.h"
 
 #include <string>
 #include <utility>
@@ -11,10 +12,10 @@
 namespace vx::core {
 
 struct FileOptions {
-    int tab_size = kDefaultTabSize;               // TABSIZE; outside 1-12 taken as 8
-    bool utf8 = false;                            // CHARSET is 65001: documents opened are UTF-8
-    LineEndKind new_line_end = LineEndKind::CrLf; // LINEEND: the kind of new documents
-    bool lock_files = false;                      // LOCKFILES: hold a flock while a file is open
+    int tab_size = kDefaultTabSize;                    // TABSIZE; outside 1-12 taken as 8
+    codepage::Page page = codepage::Page::Windows1252; // CHARSET: the set documents opened take
+    LineEndKind new_line_end = LineEndKind::CrLf;      // LINEEND: the kind of new documents
+    bool lock_files = false; // LOCKFILES: hold a flock while a file is open
     // The backup specification. BKDRIVE names no drive here: a non-empty value is a directory
     // put in front of the backup's directory.
     std::string bk_drive;

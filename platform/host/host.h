@@ -53,8 +53,8 @@ class Host {
     virtual void status_text(std::string_view text) = 0;
     virtual void beep() = 0;
 
-    // The clipboard holds 8-bit document bytes here; the host converts them through the
-    // screen character set's code page.
+    // The clipboard text is UTF-8 both ways; the editor converts each document's text
+    // through that document's character set.
     virtual bool clipboard_has_text() = 0;
     virtual std::optional<std::string> clipboard_text() = 0;
     virtual bool set_clipboard_text(std::string_view bytes) = 0;

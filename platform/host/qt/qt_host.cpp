@@ -110,11 +110,12 @@ bool QtHost::clipboard_has_text() {
 
 std::optional<std::string> QtHost::clipboard_text() {
     if (!clipboard_has_text()) return std::nullopt;
-    return from_qstring(QGuiApplication::clipboard()->text());
+    return QGuiApplication::clipboard()->text().toStdString();
 }
 
 bool QtHost::set_clipboard_text(std::string_view bytes) {
-    QGuiApplication::clipboard()->setText(to_qstring(bytes));
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return true;
 }
 

@@ -182,6 +182,39 @@ TEST(CellEditing, AColumnBlockOverTabsAndWideCharactersIsExactlyItsWidth) {
     EXPECT_TRUE(w.consistent());
 }
 
+TEST(CellEditing, TheClipboardCarriesUtf8ThroughEachDocumentsOwnSet) {
+    // "é €" in each set: the clipboard holds the same UTF-8 text whatever the document's set.
+    const std::string utf8 = "\xC3\xA9 \xE2\x82\xAC";
+    struct Case {
+        const char* what;
+        vx::codepage::Page page;
+        std::string bytes;  // the document's form of the text
+        std::string pasted; // what a paste of it leaves (a character the set lacks is "?")
+    } cases[] = {
+        {"UTF-8", vx::codepage::Page::Utf8, utf8, utf8},
+        {"Windows-1252", vx::codepage::Page::Windows1252, "\xE9 \x80", "\xE9 \x80"},
+        {"code page 437", vx::codepage::Page::Cp437, "\x82 ?", "\x82 ?"},
+    };
+    for (const Case& c : cases) {
+        EditWindow w("x\n");
+        w.doc->set_page(c.page);
+        w.host.clipboard = utf8;
+        w.at(1, 1);
+        ASSERT_TRUE(w.ed->paste()) << c.what;
+        EXPECT_EQ(w.text(), c.pasted + "x\n") << c.what;
+        // Copy and Copy line give the clipboard UTF-8 again.
+        EditWindow src(c.bytes + "\n");
+        src.doc->set_page(c.page);
+        src.select(1, 1, 1, 4, false);
+        ASSERT_TRUE(src.ed->copy()) << c.what;
+        EXPECT_EQ(src.host.clipboard, c.page == vx::codepage::Page::Cp437 ? "\xC3\xA9 ?" : utf8)
+            << c.what;
+        src.at(1, 1);
+        ASSERT_TRUE(src.ed->copy_line()) << c.what;
+        EXPECT_EQ(src.host.clipboard->substr(0, 2), "\xC3\xA9") << c.what;
+    }
+}
+
 TEST(CellEditing, SelectWordTakesLettersOfAnyScript) {
     Utf8Window w("na\xC3\xAFve caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC\n");
     w.at(1, 3);
