@@ -2,6 +2,7 @@
 
 #include "editor/app/language.h"
 #include "editor/core/tab_expander.h"
+#include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 
@@ -63,7 +64,7 @@ std::string bytes(const QString& s) {
 } // namespace
 
 QString numbered(int number) {
-    return QString::fromStdString(codepage::to_utf8(codepage::Page::Utf8, vx::text(number)));
+    return qtext::text(number);
 }
 
 // ---------------------------------------------------------------- File Filters

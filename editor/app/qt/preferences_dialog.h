@@ -42,7 +42,7 @@ struct PreferencesHooks {
     std::string desktop_keys;                  // the desktop key file; "" when not shipped
 };
 
-// The texts a numbered text gives in a widget (UTF-8 when valid, else Windows-1252).
+// A numbered text as a widget shows it.
 QString numbered(int number);
 
 class FileFiltersDialog : public QDialog {
