@@ -222,4 +222,13 @@ bus::Reply handle_frame_message(FrameServices& services, const Subsystems& subsy
     return word(0);
 }
 
+std::string document_pane_text(const DocumentSnapshot& doc, int charset) {
+    static constexpr const char* kEnds[] = {"CRLF", "LFCR", "LF", "CR"};
+    std::string out = kEnds[doc.line_end & 3];
+    out += "  ";
+    out += doc.utf8 ? "UTF-8" : charset == 255 ? "OEM" : "ANSI";
+    if (doc.read_only) out += "  RO";
+    return out;
+}
+
 } // namespace vx::app

@@ -49,7 +49,14 @@ struct DocumentSnapshot {
     // The character at the caret: its code point in a UTF-8 document, its byte in an 8-bit
     // one; 0 past the end of the line.
     std::uint32_t char_at_caret = 0;
+    int line_end = 2;  // LineEndKind: 0 CR LF, 1 LF CR, 2 LF, 3 CR
+    bool utf8 = false; // the document's characters are UTF-8 (else 8-bit)
+    bool read_only = false;
 };
+
+// The status bar's document pane: the line end and the character set, and RO for a
+// read-only document ("LF  UTF-8", "CRLF  OEM  RO"); `charset` names the 8-bit set.
+std::string document_pane_text(const DocumentSnapshot& doc, int charset);
 
 // The frame's side of the messages: the document windows, the commands and the dialogs.
 // What the subsystems answer (projects and tool runs, the toolbar) goes to the registered

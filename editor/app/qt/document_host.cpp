@@ -387,6 +387,9 @@ std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
     s.has_selection = c->editor->has_selected_text();
     s.can_undo = c->editor->can_undo();
     s.can_redo = c->editor->can_redo();
+    s.line_end = static_cast<int>(c->window->document().line_end_kind());
+    s.utf8 = c->window->document().utf8();
+    s.read_only = c->window->document().read_only();
     if (const core::LineRecord* r = v.current_line(); r && r->text) {
         const std::string_view text = r->visible(v.line_end());
         const std::uint32_t at = c->editor->cursor_byte();

@@ -5,6 +5,7 @@
 #include "editor/app/command_router.h"
 #include "editor/app/file_wait.h"
 #include "editor/app/hand_off.h"
+#include "editor/app/language.h"
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/program_options.h"
@@ -110,11 +111,23 @@ FrameState frame_state(const FrameWindow& frame) {
     return st;
 }
 
+// The settings, and the language chosen from them before any window shows a text.
+Settings start_settings(const std::string& ini) {
+    Settings s = read_settings(ini, paths::data_dir());
+    const std::string file = language_file();
+    LanguageRequest r;
+    r.setting = s.language;
+    r.win_ini = paths::win_ini();
+    r.locale = messages_locale();
+    apply_language(file, choose_language(file, r), codepage::page_for_charset(s.charset));
+    return s;
+}
+
 // One running editor: everything start-up makes, in the order it makes it.
 class Editor {
   public:
     Editor(const std::string& ini, QtHost& host)
-        : ini_(ini), host_(host), settings_(read_settings(ini, paths::data_dir())), frame_(router_),
+        : ini_(ini), host_(host), settings_(start_settings(ini)), frame_(router_),
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_), scripts_(frame_, documents_, services_, subsystems_, ini),
           help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
@@ -364,13 +377,16 @@ class Editor {
             documents_.apply_settings();
             write_exit();
         };
-        hooks.own_keys = paths::join(paths::data_dir(), "VORELIX.KEY");
-        hooks.desktop_keys = paths::find_data_file("desktop.key");
+        hooks.own_keys = paths::join(paths::data_dir(), keys::kKeyFileName);
+        // A plain name: the key file is looked up among the data files.
+        if (!paths::find_data_file(keys::kDesktopKeyFileName).empty())
+            hooks.desktop_keys = std::string(keys::kDesktopKeyFileName);
         PreferencesDialog dialog(&frame_, settings_, ini_, hooks);
         if (dialog.exec() != QDialog::Accepted) return;
         const PreferencesOutcome& out = dialog.outcome();
         if (out.status_bar_toggled) frame_.statusBar()->setVisible(settings_.status_bar);
         if (out.control_bar_toggled) frame_.perform(cmd::ToggleToolbar);
+        choose_language_now();
         if (out.write.keys_changed) {
             keys_ = keys::load_key_assignments(settings_.accelerators);
             frame_.update_menu_states();
@@ -381,6 +397,18 @@ class Editor {
         documents_.apply_settings();
         documents_.repaint(nullptr);
         write_exit();
+    }
+
+    // The language texts from the language file, LANGUAGE and the locale.
+    void choose_language_now() {
+        const std::string file = language_file();
+        LanguageRequest r;
+        r.setting = read_language(ini_);
+        r.win_ini = paths::win_ini();
+        r.locale = messages_locale();
+        apply_language(file, choose_language(file, r),
+                       codepage::page_for_charset(settings_.charset));
+        frame_.update_menu_states();
     }
 
     // A command toggled one of the settings the exit writer keeps.
@@ -413,11 +441,14 @@ class Editor {
         if (!doc) {
             frame_.set_position_text(QString());
             frame_.set_insert_text(QString());
+            frame_.set_document_text(QString());
             return;
         }
         frame_.set_position_text(
             qtext::to_qstring(vx::format_text(kLineColumnText, doc->line, doc->column)));
         frame_.set_insert_text(qtext::text(doc->insert_mode ? txt::Insert : txt::Overtype));
+        frame_.set_document_text(
+            QString::fromStdString(document_pane_text(*doc, settings_.charset)));
     }
 
     void write_exit() {

@@ -58,13 +58,17 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     insert_pane_->setObjectName(QStringLiteral("insert_pane"));
     insert_pane_->setMinimumWidth(
         insert_pane_->fontMetrics().horizontalAdvance(qtext::text(txt::Overtype)) + 8);
+    document_pane_ = new QLabel(this);
+    document_pane_->setObjectName(QStringLiteral("document_pane"));
+    document_pane_->setContentsMargins(4, 0, 10, 0);
     statusBar()->addWidget(message_pane_, 1);
+    statusBar()->addPermanentWidget(document_pane_);
     statusBar()->addPermanentWidget(position_pane_);
     statusBar()->addPermanentWidget(insert_pane_);
     statusBar()->installEventFilter(this);
     for (QWidget* pane :
          {static_cast<QWidget*>(message_pane_), static_cast<QWidget*>(position_pane_),
-          static_cast<QWidget*>(insert_pane_)})
+          static_cast<QWidget*>(insert_pane_), static_cast<QWidget*>(document_pane_)})
         pane->installEventFilter(this);
     setAcceptDrops(true);
 
@@ -266,6 +270,10 @@ void FrameWindow::set_insert_text(const QString& text) {
     insert_pane_->setText(text);
 }
 
+void FrameWindow::set_document_text(const QString& text) {
+    document_pane_->setText(text);
+}
+
 void FrameWindow::update_caption() {
     QString caption = qtext::text(txt::AppName);
     QMdiSubWindow* w = client_->currentSubWindow();
@@ -341,6 +349,9 @@ void FrameWindow::dropEvent(QDropEvent* event) {
 int FrameWindow::status_double_click_command(QPoint pos, Qt::MouseButton button) const {
     if (!client_->currentSubWindow()) return 0;
     const QRect position = position_pane_->geometry();
+    const QRect document = document_pane_->geometry();
+    if (document_pane_->isVisible() && pos.x() >= document.left() && pos.x() <= document.right())
+        return 0;
     if (pos.x() >= position.left() && pos.x() <= position.right()) return cmd::EditGoToLine;
     if (pos.x() > position.right()) return cmd::EditToggleIns;
     return button == Qt::RightButton ? cmd::SearchPrevErr : cmd::SearchNextErr;

@@ -45,6 +45,7 @@ class FrameWindow : public QMainWindow {
     QString status_text() const;
     void set_position_text(const QString& text); // line and column
     void set_insert_text(const QString& text);
+    void set_document_text(const QString& text); // line end and character set
     // Set when error navigation wrote its own message; the next command or menu
     // selection clears it.
     void set_status_kept(bool kept) { status_kept_ = kept; }
@@ -99,7 +100,7 @@ class FrameWindow : public QMainWindow {
 
     // The command a double-click at `pos` (status bar coordinates) asks for, or 0: go to line
     // on the line-and-column pane (both edges included), insert mode right of it, next or
-    // previous error on the message pane.
+    // previous error on the message pane; nothing on the document pane.
     int status_double_click_command(QPoint pos, Qt::MouseButton button) const;
 
   signals:
@@ -124,6 +125,7 @@ class FrameWindow : public QMainWindow {
     QLabel* message_pane_ = nullptr;
     QLabel* position_pane_ = nullptr;
     QLabel* insert_pane_ = nullptr;
+    QLabel* document_pane_ = nullptr;
     QList<QMenu*> full_menus_; // owned by the frame; attached by turns to its menu bar
     QList<QMenu*> short_menus_;
     QMenu* window_menu_ = nullptr; // the full menu's Window popup

@@ -81,6 +81,25 @@ std::uint32_t reply(FakeServices& s, const Message& m) {
     return handle_frame_message(s, s.subs, m).value;
 }
 
+TEST(FrameMessages, DocumentPaneNamesLineEndCharacterSetAndReadOnly) {
+    struct Case {
+        int line_end;
+        bool utf8, read_only;
+        int charset;
+        const char* text;
+    } cases[] = {{2, true, false, 65001, "LF  UTF-8"},
+                 {0, false, true, 0, "CRLF  ANSI  RO"},
+                 {3, false, false, 255, "CR  OEM"},
+                 {1, true, false, 255, "LFCR  UTF-8"}};
+    for (const Case& c : cases) {
+        DocumentSnapshot d;
+        d.line_end = c.line_end;
+        d.utf8 = c.utf8;
+        d.read_only = c.read_only;
+        EXPECT_EQ(document_pane_text(d, c.charset), c.text);
+    }
+}
+
 TEST(FrameMessages, QueriesWithoutADocumentAnswerAsTheTableSays) {
     FakeServices s;
     EXPECT_EQ(reply(s, message(msg::GetModified)), kNoDocument);

@@ -206,6 +206,19 @@ TEST_F(Frame, StatusBarDoubleClicksPickTheirPane) {
               cmd::EditToggleIns);
     EXPECT_EQ(frame.status_double_click_command({2, y}, Qt::LeftButton), cmd::SearchNextErr);
     EXPECT_EQ(frame.status_double_click_command({2, y}, Qt::RightButton), cmd::SearchPrevErr);
+
+    // The document pane (line end, character set) sits left of the position pane and
+    // answers no double-click.
+    frame.set_document_text("CRLF  UTF-8  RO");
+    QApplication::processEvents();
+    auto* document = frame.statusBar()->findChild<QLabel*>("document_pane");
+    ASSERT_NE(document, nullptr);
+    const QRect d = document->geometry();
+    const QRect p = position->geometry();
+    EXPECT_LT(d.right(), p.left()) << "the panes do not overlap";
+    EXPECT_GE(d.width(), document->fontMetrics().horizontalAdvance("CRLF  UTF-8  RO"));
+    EXPECT_EQ(frame.status_double_click_command({d.center().x(), y}, Qt::LeftButton), 0);
+    EXPECT_EQ(frame.status_double_click_command({p.left(), y}, Qt::LeftButton), cmd::EditGoToLine);
 }
 
 TEST_F(Frame, TheCloseSequenceStopsAtTheFirstRefusalAndWritesOnlyOnAgreement) {
