@@ -43,11 +43,12 @@ DocumentWindow* WindowList::find_window(std::string_view name) const {
     if (full.empty()) return nullptr;
     // One file, one window: two names of one file (hard links, links, a linked directory)
     // meet at its device and inode; a file not there yet is known by its name alone.
+    // Each window's file is known by what it was when last looked at: no stat per window.
     files::FileIdentity id = files::identify(std::string(name));
     for (DocumentWindow* w : order_) {
         if (w->untitled()) continue;
         if (w->path_ == full) return w;
-        if (id.exists && files::identify(w->path_).same_file(id)) return w;
+        if (id.exists && w->document().disk().seen.same_file(id)) return w;
     }
     return nullptr;
 }
@@ -305,9 +306,9 @@ bool WindowList::close_all() {
     return true;
 }
 
-void WindowList::check_disk() {
+void WindowList::check_disk(DocumentWindow* only) {
     std::vector<const Document*> done;
-    std::vector<DocumentWindow*> list = order_;
+    std::vector<DocumentWindow*> list = only ? std::vector<DocumentWindow*>{only} : order_;
     for (DocumentWindow* w : list) {
         if (w->untitled()) continue;
         Document& doc = w->document();

@@ -105,7 +105,8 @@ class WindowList {
     // their lines; the status line says so), or, when modified, brought to the top with the
     // question whether to reload and lose the changes (asked once per change). A file
     // deleted meanwhile leaves its document, marked modified. No polling: the frame calls it.
-    void check_disk();
+    // With `only`, that window's document alone (a window made active).
+    void check_disk(DocumentWindow* only = nullptr);
     // Reads the window's file again into its document (see reload_file); true when done.
     bool reload(DocumentWindow& w);
 

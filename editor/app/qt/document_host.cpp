@@ -59,11 +59,16 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsyst
         // None comes when the whole program loses the focus: the current window stays
         // current, with its selection.
         if (!sub) return;
-        for (auto& [s, child] : windows_)
-            child.widget->set_active(s == sub);
-        if (core::DocumentWindow* w = window_of(sub)) list_.bring_to_top(*w);
+        // Only the window left and the one come change: opening the n-th window costs what
+        // opening the first does.
+        if (shown_active_ != sub)
+            if (const Child* was = child_of(shown_active_)) was->widget->set_active(false);
+        if (const Child* now = child_of(sub)) now->widget->set_active(true);
+        shown_active_ = sub;
+        core::DocumentWindow* w = window_of(sub);
+        if (w) list_.bring_to_top(*w);
         active_changed();
-        check_disk();
+        if (w) check_disk(w); // the others are checked when the program becomes active
     });
     // Files changed by other programs are noticed when the user comes back: a stat per
     // document on activation, nothing while idle.
@@ -94,11 +99,11 @@ DocumentHost::~DocumentHost() {
     }
 }
 
-void DocumentHost::check_disk() {
+void DocumentHost::check_disk(core::DocumentWindow* only) {
     // A question box activates windows as it goes: one check at a time.
     if (checking_disk_) return;
     checking_disk_ = true;
-    list_.check_disk();
+    list_.check_disk(only);
     checking_disk_ = false;
 }
 

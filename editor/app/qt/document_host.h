@@ -133,8 +133,9 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::DocumentWindow* window_of(const QMdiSubWindow* sub) const;
     void window_closed(QMdiSubWindow* sub);
 
-    // The check of every document's file on disk, not re-entered from its own questions.
-    void check_disk();
+    // The check of every document's file on disk (or of one window's), not re-entered from
+    // its own questions.
+    void check_disk(core::DocumentWindow* only = nullptr);
     bool checking_disk_ = false;
 
     // One MDI child: the core's window, its editor, and the widget that shows it.
@@ -152,6 +153,7 @@ class DocumentHost : public QObject, public CommandLineTarget {
     core::WindowList list_;
     std::map<QMdiSubWindow*, Child> windows_; // every MDI child of ours
     core::RecorderSink* recorder_ = nullptr;
+    QPointer<QMdiSubWindow> shown_active_; // the child whose widget was last made active
     bool held_ = false;
     std::vector<QPointer<view::EditWidget>> held_widgets_;
     bool held_titles_ = false;

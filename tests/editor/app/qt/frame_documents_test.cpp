@@ -150,6 +150,22 @@ TEST_F(Documents, FileNewAndWindowNewMakeWindowsAndTheGoToLineRequestMovesTheCar
     EXPECT_EQ(docs.snapshot()->line, 5);
 }
 
+// Coming back to a window checks its file: an unmodified document changed on disk is read
+// again.
+TEST_F(Documents, ActivatingAWindowReloadsItsFileChangedOnDisk) {
+    const std::string a = file("a.c", "old\n");
+    ASSERT_TRUE(docs.open(a));
+    ASSERT_TRUE(docs.open(file("b.c", "b\n")));
+    settle();
+    EXPECT_EQ(docs.snapshot()->char_at_caret, 'b');
+    file("a.c", "new text, longer\n");
+    QMdiSubWindow* first = frame.client()->subWindowList(QMdiArea::CreationOrder).front();
+    frame.client()->setActiveSubWindow(first);
+    settle();
+    EXPECT_EQ(docs.snapshot()->title, a);
+    EXPECT_EQ(docs.snapshot()->char_at_caret, 'n');
+}
+
 TEST_F(Documents, EditCommandsAreGreyWithoutADocumentAndFollowTheEditor) {
     frame.update_menu_states();
     EXPECT_FALSE(router.enabled(cmd::EditUndo));
