@@ -179,6 +179,8 @@ class Editor {
     std::string block_row(std::string_view line, std::uint32_t left, std::uint32_t right) const;
     std::pair<std::uint32_t, std::uint32_t> block_bytes(const LineRecord* r, std::uint32_t left,
                                                         std::uint32_t right) const;
+    // Turns a tab that holds the cell `column` past its first cell into its spaces.
+    bool spread_tab_at(LineRecord* r, std::uint32_t column);
     std::string column_text(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
                             std::uint32_t right);
     bool column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,

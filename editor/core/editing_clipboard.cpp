@@ -148,6 +148,16 @@ bool Editor::stream_paste(std::string_view text) {
     return true;
 }
 
+bool Editor::spread_tab_at(LineRecord* r, std::uint32_t column) {
+    if (!r->text || column < 2) return true;
+    std::string_view t = r->visible(view_.line_end());
+    const CellRules cr = rules();
+    CellPos a = byte_of_cell(t, column - 1u, cr, Snap::Before);
+    if (a.cell == column - 1u || a.byte >= t.size() || t[a.byte] != '\t') return true;
+    const CellUnit u = unit_at(t, a.byte, a.cell, cr);
+    return view_.replace_text(r, a.byte, 1, std::string(u.width, ' '));
+}
+
 bool Editor::column_paste(std::string_view block) {
     const LineEnd& le = view_.line_end();
     ColumnBlock cb = parse_column_block(block, le.view());
@@ -178,6 +188,9 @@ bool Editor::column_paste(std::string_view block) {
             }
         }
         const std::string& row = cb.rows[i];
+        // A tab the block's left edge cuts becomes the spaces of its cells first, so the row
+        // lands at its cell (the record's old lines give the tab back).
+        if (ok) ok = spread_tab_at(view_.current_line(), col0);
         LineRecord* r = view_.current_line();
         const auto width = static_cast<std::uint32_t>(line_cells(row, rules()));
         if (ok && overtype && r->text) {

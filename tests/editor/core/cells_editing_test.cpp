@@ -215,6 +215,37 @@ TEST(CellEditing, TheClipboardCarriesUtf8ThroughEachDocumentsOwnSet) {
     }
 }
 
+TEST(CellEditing, AColumnPasteInsideATabTurnsThatTabIntoItsSpacesFirst) {
+    // TABSIZE 4. Each row lands at its cell: a tab the block's left edge cuts becomes its
+    // spaces, a tab the edge meets at its start stays; one undo gives the tabs back.
+    const std::string kText = "a\tb\n\tcd\nxyz\n";
+    struct Case {
+        const char* what;
+        std::uint32_t column;
+        bool overtype;
+        std::string want;
+    } cases[] = {
+        {"inside the tabs", 3, false, "a XY  b\n  XY  cd\nxyXYz\n"},
+        {"overtyping inside the tabs", 3, true, "a XYb\n  XYcd\nxyXY\n"},
+        {"at a tab's first cell", 2, false, "aXY\tb\n XY   cd\nxXYyz\n"},
+        {"after the tabs", 5, false, "a\tXYb\n\tXYcd\nxyz XY\n"},
+    };
+    for (const Case& c : cases) {
+        EditWindow w(kText);
+        w.options.tab_size = 4;
+        w.host.clipboard = make_column_block({"XY", "XY", "XY"}, "\n");
+        w.at(1, c.column);
+        w.view->set_insert_mode(!c.overtype);
+        ASSERT_TRUE(w.ed->paste()) << c.what;
+        EXPECT_EQ(w.text(), c.want) << c.what;
+        EXPECT_TRUE(w.consistent()) << c.what;
+        ASSERT_TRUE(w.ed->undo()) << c.what;
+        EXPECT_EQ(w.text(), kText) << c.what;
+        ASSERT_TRUE(w.ed->redo()) << c.what;
+        EXPECT_EQ(w.text(), c.want) << c.what;
+    }
+}
+
 TEST(CellEditing, SelectWordTakesLettersOfAnyScript) {
     Utf8Window w("na\xC3\xAFve caf\xC3\xA9-\xE6\x97\xA5\xE6\x9C\xAC\n");
     w.at(1, 3);
