@@ -13,9 +13,7 @@ void apply_settings(const Settings& s, core::FileOptions& o) {
     o.bk_dir = s.bk_dir;
     o.bk_ext = s.bk_ext;
     o.insert_mode = s.insert;
-    o.filters.clear();
-    for (const FileFilter& f : s.filters)
-        o.filters.emplace_back(f.description, f.pattern);
+    o.filters = dialog_filters(s.filters);
 }
 
 void apply_settings(const Settings& s, core::EditOptions& o) {

@@ -2,7 +2,7 @@
 // and written back by the exit, Preferences and Page Setup writers.
 #pragma once
 
-#include "editor/app/file_filters.h"
+#include "editor/core/file_filters.h"
 #include "editor/core/tab_expander.h"
 #include "editor/search/search_state.h"
 

@@ -1,9 +1,12 @@
 // The window list and the File operations on document windows.
 #include "editor/core/document_window.h"
 
+#include "editor/core/file_filters.h"
+
 #include "editor/core/core_texts.h"
 #include "editor/core/document_save.h"
 #include "editor/core/document_undo.h"
+#include "editor/resources/texts.h"
 #include "platform/files/replace_file.h"
 #include "platform/host/host.h"
 #include "platform/paths/paths.h"
@@ -367,23 +370,11 @@ void WindowList::refresh_stale_views() {
 
 std::vector<std::pair<std::string, std::string>> WindowList::filters_for(int title_text) const {
     if (title_text != texts::OpenProjectTitle) return options_.filters;
-    // "Project Files|*.vpj|All Files|*.*|": the last character separates the parts.
-    std::string t = texts::get(texts::ProjectFilters);
-    std::vector<std::pair<std::string, std::string>> out;
-    if (t.empty()) return out;
-    char sep = t.back();
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : t) {
-        if (c == sep) {
-            parts.push_back(cur);
-            cur.clear();
-        } else
-            cur += c;
-    }
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        out.emplace_back(parts[i], parts[i + 1]);
-    return out;
+    // "Project Files|*.vpj|All Files|*.*|", read like every filter list; a translation that
+    // does not parse gives way to the built-in text.
+    auto list = parse_filter_text(texts::get(texts::ProjectFilters));
+    if (!list) list = parse_filter_text(vx::builtin_text(texts::ProjectFilters));
+    return list ? dialog_filters(*list) : std::vector<std::pair<std::string, std::string>>{};
 }
 
 std::optional<std::string> WindowList::ask_for_file(int title_text) {

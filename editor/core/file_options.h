@@ -1,6 +1,7 @@
 // The settings the document files use, filled by the frame from the settings store.
 #pragma once
 
+#include "editor/core/file_filters.h"
 #include "editor/core/line_end.h"
 #include "editor/core/tab_expander.h"
 #include "platform/host/codepage.h"
@@ -23,8 +24,7 @@ struct FileOptions {
     std::string bk_ext = ".BAK";
     bool insert_mode = true; // INSERT: the mode of new views
     // PROFILTERS as description/pattern pairs for the open and save dialogs.
-    std::vector<std::pair<std::string, std::string>> filters = {
-        {"Source Files", "*.c;*.h;*.rc;*.def"}, {"Text Files", "*.txt"}, {"All Files", "*.*"}};
+    std::vector<std::pair<std::string, std::string>> filters = dialog_filters(default_filters());
 };
 
 } // namespace vx::core

@@ -1,6 +1,6 @@
 // A PROFILTERS value of any shape: parsing never misbehaves, and a parsed list written back
 // reads as the same list.
-#include "editor/app/file_filters.h"
+#include "editor/core/file_filters.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Filter texts: the last character is the separator; malformed texts are refused.
-#include "editor/app/file_filters.h"
+#include "editor/core/file_filters.h"
 
 #include "editor/resources/texts.h"
 

@@ -1,4 +1,4 @@
-#include "editor/app/file_filters.h"
+#include "editor/core/file_filters.h"
 
 #include "editor/resources/texts.h"
 
@@ -54,6 +54,15 @@ std::string format_filter_text(const std::vector<FileFilter>& filters) {
 std::vector<FileFilter> default_filters() {
     if (auto filters = parse_filter_text(text(kDefaultFiltersText))) return *filters;
     return parse_filter_text(builtin_text(kDefaultFiltersText)).value_or(std::vector<FileFilter>{});
+}
+
+std::vector<std::pair<std::string, std::string>>
+dialog_filters(const std::vector<FileFilter>& list) {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.reserve(list.size());
+    for (const FileFilter& f : list)
+        out.emplace_back(f.description, f.pattern);
+    return out;
 }
 
 } // namespace vx

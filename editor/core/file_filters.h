@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -29,5 +30,9 @@ std::string format_filter_text(const std::vector<FileFilter>& filters);
 // The default list: text 2024 through the language, falling back to the built-in text 2024
 // when a translation does not parse.
 std::vector<FileFilter> default_filters();
+
+// The list as the file dialogs take it: description and pattern pairs.
+std::vector<std::pair<std::string, std::string>>
+dialog_filters(const std::vector<FileFilter>& list);
 
 } // namespace vx
