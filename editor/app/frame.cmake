@@ -38,6 +38,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/desktop_commands.cpp ${frame_qt}/desktop_commands.h
                 ${frame_qt}/preferences_dialog.cpp ${frame_qt}/preferences_dialog.h
                 ${frame_qt}/frame_toolbar.cpp ${frame_qt}/frame_toolbar.h
+                ${frame_qt}/document_tabs.cpp ${frame_qt}/document_tabs.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
         DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt
              vx_colour vx_print_qt vx_script_qt)

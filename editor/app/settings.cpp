@@ -103,6 +103,7 @@ Settings read_settings(const std::string& ini_path, const std::string& data_dir)
     s.inword = r.text("INWORD", "", sz::kInword);
     s.last_file = r.text("LASTFILE", "", sz::kPath);
     s.reopen = r.flag("REOPEN", s.reopen);
+    s.tabbed = r.flag("TABBED", s.tabbed);
     s.line_end = r.integer("LINEEND", s.line_end);
     s.autosave = r.flag("AUTOSAVE", s.autosave);
     s.autotime = r.integer("AUTOTIME", s.autotime);

@@ -68,6 +68,7 @@ struct Settings {
     std::string inword;       // extra word characters
     std::string last_file;
     bool reopen = true;
+    bool tabbed = true;        // TABBED: the document windows as tabs in the frame
     int line_end = kLineEndLf; // LF here; the other conventions stay selectable
     bool autosave = true;
     int autotime = 5; // minutes

@@ -155,6 +155,7 @@ class Editor {
         // The frame, its redrawing held while it is put together.
         frame_.setUpdatesEnabled(false);
         frame_.statusBar()->setVisible(settings_.status_bar);
+        frame_.set_tabbed(settings_.tabbed);
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
         idle_.set_step([this] { return subsystems_.colours().idle_step(); });

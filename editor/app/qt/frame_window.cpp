@@ -1,5 +1,6 @@
 #include "editor/app/qt/frame_window.h"
 
+#include "editor/app/qt/document_tabs.h"
 #include "editor/app/qt/window_layout.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
@@ -274,10 +275,20 @@ void FrameWindow::set_document_text(const QString& text) {
     document_pane_->setText(text);
 }
 
+void FrameWindow::set_tabbed(bool on) {
+    if (!tabs_) tabs_ = new DocumentTabs(*client_, on);
+}
+
+bool FrameWindow::tabs_shown() const {
+    return client_->viewMode() == QMdiArea::TabbedView;
+}
+
 void FrameWindow::update_caption() {
+    if (tabs_) tabs_->label_all();
     QString caption = qtext::text(txt::AppName);
     QMdiSubWindow* w = client_->currentSubWindow();
-    if (w && w->isMaximized()) caption += QStringLiteral(" - [%1]").arg(w->windowTitle());
+    if (w && (w->isMaximized() || tabs_shown()))
+        caption += QStringLiteral(" - [%1]").arg(w->windowTitle());
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 
@@ -416,7 +427,12 @@ void FrameWindow::install_window_commands() {
         has_active);
     router_.set_handler(
         cmd::WindowMaximize,
-        [active](std::intptr_t) {
+        [this, active](std::intptr_t) {
+            // With TABBED on, maximizing goes back from the windows view to the tabs.
+            if (tabs_ && tabs_->tabbed() && !tabs_shown()) {
+                tabs_->show_tabs();
+                return;
+            }
             if (QMdiSubWindow* w = active()) w->showMaximized();
         },
         has_active);
@@ -436,10 +452,22 @@ void FrameWindow::install_window_commands() {
             w->close();
         },
         has_active);
-    router_.set_handler(cmd::WindowTile, [this](std::intptr_t) { tile_windows(*client_, true); });
-    router_.set_handler(cmd::WindowCascade, [this](std::intptr_t) { cascade_windows(*client_); });
-    router_.set_handler(cmd::WindowArrangeIcons,
-                        [this](std::intptr_t) { arrange_icons(*client_); });
+    // The layouts place the windows themselves: the tabs give way to the windows view.
+    auto windows_view = [this] {
+        if (tabs_) tabs_->show_windows();
+    };
+    router_.set_handler(cmd::WindowTile, [this, windows_view](std::intptr_t) {
+        windows_view();
+        tile_windows(*client_, true);
+    });
+    router_.set_handler(cmd::WindowCascade, [this, windows_view](std::intptr_t) {
+        windows_view();
+        cascade_windows(*client_);
+    });
+    router_.set_handler(cmd::WindowArrangeIcons, [this, windows_view](std::intptr_t) {
+        windows_view();
+        arrange_icons(*client_);
+    });
     router_.set_handler(cmd::WindowCloseAll, [this](std::intptr_t) {
         if (!query_close_all()) return;
         client_->setUpdatesEnabled(false);

@@ -18,6 +18,8 @@ class QTimer;
 
 namespace vx::app {
 
+class DocumentTabs;
+
 class FrameWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -30,6 +32,9 @@ class FrameWindow : public QMainWindow {
 
     CommandRouter& router() { return router_; }
     QMdiArea* client() const { return client_; }
+    // TABBED: the document windows as tabs (else the windows view), before any window opens.
+    void set_tabbed(bool on);
+    bool tabs_shown() const;
 
     // Routes one command (AppMessage 3024) and returns the frame's reply. A status text left
     // by the previous command goes first (error navigation keeps its own).
@@ -122,6 +127,7 @@ class FrameWindow : public QMainWindow {
 
     CommandRouter& router_;
     QMdiArea* client_ = nullptr;
+    DocumentTabs* tabs_ = nullptr; // owned by the client
     QLabel* message_pane_ = nullptr;
     QLabel* position_pane_ = nullptr;
     QLabel* insert_pane_ = nullptr;
