@@ -4,7 +4,9 @@
 #include "editor/app/command_router.h"
 #include "editor/app/qt/document_host.h"
 #include "editor/app/settings.h"
+#include "editor/core/column_block.h"
 #include "editor/resources/commands.h"
+#include "platform/host/qt/qt_host.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +33,28 @@ void install_font_size_commands(CommandRouter& router, Settings& settings, const
     });
     router.set_handler(cmd::ViewFontReset,
                        [set_size, start_size](std::intptr_t) { set_size(start_size); });
+}
+
+std::optional<std::string> column_block_plain_text(std::string_view clipboard) {
+    if (!core::is_column_block(clipboard)) return std::nullopt;
+    // The marker line's own end is the one every row ends with.
+    const std::string_view rest = clipboard.substr(core::kColumnBlockMarker.size());
+    std::string_view line_end = "\n";
+    if (rest.starts_with("\r\n"))
+        line_end = "\r\n";
+    else if (rest.starts_with("\r"))
+        line_end = "\r";
+    const core::ColumnBlock block = core::parse_column_block(clipboard, line_end);
+    std::string plain;
+    for (std::size_t i = 0; i < block.rows.size(); ++i) {
+        if (i) plain.append(line_end);
+        plain.append(block.rows[i]);
+    }
+    return plain;
+}
+
+void install_column_clipboard(QtHost& host) {
+    host.set_private_form({kColumnBlockMime, column_block_plain_text});
 }
 
 } // namespace vx::app

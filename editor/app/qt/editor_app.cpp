@@ -167,6 +167,7 @@ class Editor {
         configure_screen_font();
         install_font_size_commands(router_, settings_, ini_, documents_,
                                    [this] { configure_screen_font(); });
+        install_column_clipboard(host_);
         tools_.install(
             router_,
             [this](std::string_view keyword) {

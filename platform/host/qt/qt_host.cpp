@@ -105,17 +105,36 @@ void QtHost::beep() {
 
 bool QtHost::clipboard_has_text() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    return data && (data->hasText() ||
+                    (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime)));
 }
 
 std::optional<std::string> QtHost::clipboard_text() {
     if (!clipboard_has_text()) return std::nullopt;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime))
+        return data->data(private_form_.mime).toStdString();
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+namespace {
+QString utf8(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+} // namespace
+
 bool QtHost::set_clipboard_text(std::string_view bytes) {
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    std::optional<std::string> plain;
+    if (private_form_.plain_of) plain = private_form_.plain_of(bytes);
+    if (!plain) {
+        QGuiApplication::clipboard()->setText(utf8(bytes));
+        return true;
+    }
+    auto* data = new QMimeData;
+    data->setText(utf8(*plain));
+    data->setData(private_form_.mime,
+                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }
 

@@ -31,6 +31,14 @@ class QtHost final : public QObject, public Host {
         repaint_sink_ = std::move(sink);
     }
     void set_sound(bool on) { sound_ = on; }
+    // A private clipboard form: clipboard bytes that `plain_of` turns into text for other
+    // programs go on the clipboard as that plain text, and as themselves under `mime` for
+    // this program, which reads them back whole.
+    struct PrivateForm {
+        QString mime;
+        std::function<std::optional<std::string>(std::string_view bytes)> plain_of;
+    };
+    void set_private_form(PrivateForm form) { private_form_ = std::move(form); }
     void set_charset(int charset) { page_ = codepage::page_for_charset(charset); }
     codepage::Page page() const { return page_; }
 
@@ -55,6 +63,7 @@ class QtHost final : public QObject, public Host {
     std::function<void(const void*)> repaint_sink_;
     bool sound_ = false;
     codepage::Page page_ = codepage::Page::Windows1252;
+    PrivateForm private_form_;
     std::map<int, QTimer*> timers_;
     int next_timer_ = 1;
 };

@@ -3,6 +3,7 @@ vx_test(test_frame_qt QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_window_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_documents_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_tabs_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/desktop_clipboard_test.cpp
     DEPS vx_frame_qt)
 
 # The Preferences and File Filters dialogs and the toolbar, driven offscreen.
