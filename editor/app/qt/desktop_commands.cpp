@@ -6,6 +6,7 @@
 #include "editor/app/settings.h"
 #include "editor/core/column_block.h"
 #include "editor/resources/commands.h"
+#include "editor/view/qt/edit_widget.h"
 #include "platform/host/qt/qt_host.h"
 
 #include <algorithm>
@@ -55,6 +56,15 @@ std::optional<std::string> column_block_plain_text(std::string_view clipboard) {
 
 void install_column_clipboard(QtHost& host) {
     host.set_private_form({kColumnBlockMime, column_block_plain_text});
+    // The primary selection takes the same forms: a selected column block is plain lines.
+    view::PrimarySelection primary;
+    primary.set = [&host](std::string_view bytes) {
+        host.with_primary_selection([&] { host.set_clipboard_text(bytes); });
+    };
+    primary.paste_from = [&host](const std::function<void()>& paste) {
+        host.with_primary_selection(paste);
+    };
+    view::set_primary_selection(std::move(primary));
 }
 
 } // namespace vx::app

@@ -32,7 +32,8 @@ inline const QString kColumnBlockMime = QStringLiteral("application/x-vorelix-co
 // end it was made with, no marker line. None for any other text.
 std::optional<std::string> column_block_plain_text(std::string_view clipboard);
 
-// Puts column blocks on the clipboard as plain lines plus the private type.
+// Puts column blocks on the clipboard as plain lines plus the private type; every selection
+// made in a document window becomes the primary selection, and a middle click pastes it.
 void install_column_clipboard(QtHost& host);
 
 // The screen font's size bounds, in points.

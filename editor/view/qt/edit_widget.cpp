@@ -55,6 +55,22 @@ constexpr int kWheelLines = 3;
 
 } // namespace
 
+PrimarySelection& primary_selection() {
+    static PrimarySelection primary;
+    return primary;
+}
+
+void set_primary_selection(PrimarySelection primary) {
+    primary_selection() = std::move(primary);
+}
+
+// The selection becomes the primary selection.
+void EditWidget::offer_primary() {
+    const PrimarySelection& p = primary_selection();
+    if (!p.set || !editor_.has_selected_text()) return;
+    if (std::optional<std::string> text = editor_.selected_text()) p.set(*text);
+}
+
 void set_key_table_source(std::function<const keys::KeyTable*()> source) {
     key_table_source() = std::move(source);
 }
@@ -143,7 +159,11 @@ EditWidget::~EditWidget() = default;
 
 bool EditWidget::perform(int command) {
     if (command < 0 || command > 0xFFFF) return false;
-    return input_->perform(static_cast<std::uint16_t>(command));
+    const bool done = input_->perform(static_cast<std::uint16_t>(command));
+    if (done && (command == cmd::EditSelectAll ||
+                 (command >= cmd::EditSelectLeft && command <= cmd::EditSelectEndOfFile)))
+        offer_primary();
+    return done;
 }
 
 void EditWidget::set_colour_source(ColourSource& source) {
@@ -391,6 +411,12 @@ void EditWidget::mousePressEvent(QMouseEvent* e) {
     } else if (e->button() == Qt::RightButton) {
         setFocus(Qt::MouseFocusReason);
         input_->right_down(p.x(), p.y(), modifiers_of(e->modifiers()));
+    } else if (e->button() == Qt::MiddleButton && primary_selection().paste_from) {
+        // The primary selection goes in at the point clicked, not at the caret.
+        setFocus(Qt::MouseFocusReason);
+        input_->left_down(p.x(), p.y(), {}, viewport()->width(), viewport()->height());
+        input_->left_up(p.x(), p.y());
+        primary_selection().paste_from([this] { emit commandRequested(cmd::EditPaste); });
     }
     e->accept();
 }
@@ -407,6 +433,7 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         input_->left_up(p.x(), p.y());
+        offer_primary();
     }
 }
 
@@ -414,6 +441,7 @@ void EditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         input_->double_click(p.x(), p.y());
+        offer_primary();
     }
 }
 

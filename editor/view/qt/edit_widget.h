@@ -22,6 +22,15 @@ namespace vx::view {
 // The key table the context menu shows shortcuts from (the frame's); none: no shortcuts.
 void set_key_table_source(std::function<const keys::KeyTable*()> source);
 
+// The desktop's primary selection (X11/Wayland PRIMARY): `set` takes the selected text (in the
+// clipboard form) whenever a selection is made; `paste_from` runs a paste with PRIMARY in
+// place of the clipboard (a middle click). None: no primary selection.
+struct PrimarySelection {
+    std::function<void(std::string_view bytes)> set;
+    std::function<void(const std::function<void()>& paste)> paste_from;
+};
+void set_primary_selection(PrimarySelection primary);
+
 class EditWidget final : public QAbstractScrollArea, private ViewSurface, private InputHost {
     Q_OBJECT
   public:
@@ -111,6 +120,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void invalidate_caret();
     void restart_blink();
     QRect caret_rect() const;
+    void offer_primary();
     Modifiers modifiers_of(Qt::KeyboardModifiers m) const;
 
     core::EditView& view_;

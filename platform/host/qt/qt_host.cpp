@@ -103,18 +103,31 @@ void QtHost::beep() {
     QApplication::beep();
 }
 
+namespace {
+QClipboard::Mode mode_of(bool primary) {
+    return primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+} // namespace
+
+void QtHost::with_primary_selection(const std::function<void()>& f) {
+    if (!QGuiApplication::clipboard()->supportsSelection()) return;
+    primary_ = true;
+    f();
+    primary_ = false;
+}
+
 bool QtHost::clipboard_has_text() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode_of(primary_));
     return data && (data->hasText() ||
                     (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime)));
 }
 
 std::optional<std::string> QtHost::clipboard_text() {
     if (!clipboard_has_text()) return std::nullopt;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode_of(primary_));
     if (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime))
         return data->data(private_form_.mime).toStdString();
-    return QGuiApplication::clipboard()->text().toStdString();
+    return QGuiApplication::clipboard()->text(mode_of(primary_)).toStdString();
 }
 
 namespace {
@@ -127,14 +140,14 @@ bool QtHost::set_clipboard_text(std::string_view bytes) {
     std::optional<std::string> plain;
     if (private_form_.plain_of) plain = private_form_.plain_of(bytes);
     if (!plain) {
-        QGuiApplication::clipboard()->setText(utf8(bytes));
+        QGuiApplication::clipboard()->setText(utf8(bytes), mode_of(primary_));
         return true;
     }
     auto* data = new QMimeData;
     data->setText(utf8(*plain));
     data->setData(private_form_.mime,
                   QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(data, mode_of(primary_));
     return true;
 }
 

@@ -39,6 +39,9 @@ class QtHost final : public QObject, public Host {
         std::function<std::optional<std::string>(std::string_view bytes)> plain_of;
     };
     void set_private_form(PrivateForm form) { private_form_ = std::move(form); }
+    // Runs `f` with the clipboard calls on the desktop's primary selection instead; nothing
+    // runs where the window system has none.
+    void with_primary_selection(const std::function<void()>& f);
     void set_charset(int charset) { page_ = codepage::page_for_charset(charset); }
     codepage::Page page() const { return page_; }
 
@@ -64,6 +67,7 @@ class QtHost final : public QObject, public Host {
     bool sound_ = false;
     codepage::Page page_ = codepage::Page::Windows1252;
     PrivateForm private_form_;
+    bool primary_ = false; // the clipboard calls go to the primary selection
     std::map<int, QTimer*> timers_;
     int next_timer_ = 1;
 };
