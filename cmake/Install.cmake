@@ -11,7 +11,9 @@ set_target_properties(vormacro_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_
 set_target_properties(vormacro PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 install(TARGETS vormacro_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vormacro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Unspecified)
-install(FILES ${PROJECT_SOURCE_DIR}/macrolib/vormacro.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The header takes its export list from exports.def beside it.
+install(FILES ${PROJECT_SOURCE_DIR}/macrolib/vormacro.h ${PROJECT_SOURCE_DIR}/macrolib/exports.def
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The script interpreter is the editor's own: lib/vorelix, where vorelix looks from bin/.
 install(TARGETS vorscript LIBRARY DESTINATION lib/vorelix)
 configure_file(${PROJECT_SOURCE_DIR}/macrolib/vormacro.pc.in ${CMAKE_BINARY_DIR}/vormacro.pc @ONLY)

@@ -35,6 +35,14 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnPrefix) {
           "share/metainfo/io.github.vorelix.Vorelix.metainfo.xml", "share/man/man1/vorelix.1",
           "share/man/man1/vodiff.1", "share/man/man1/vormacro.1"})
         EXPECT_TRUE(fs::exists(root + "/" + f)) << f;
+    // A C program builds against the installed header and library, as pkg-config says.
+    ASSERT_TRUE(write_file(home.root + "/use.c",
+                           "#include <vormacro.h>\nint main(void) { return vormacro_find_editor() "
+                           "< 0; }\n"));
+    EXPECT_EQ(shell("cc -o '" + home.root + "/use' '" + home.root + "/use.c' -I'" + root +
+                    "/include' -L'" + root + "/lib' -lvormacro > '" + home.root + "/cc.log' 2>&1"),
+              0)
+        << read_file(home.root + "/cc.log");
     bool has_soname = false;
     for (const auto& e : fs::directory_iterator(root + "/lib"))
         has_soname |= e.path().filename().string().rfind("libvormacro.so.", 0) == 0;
