@@ -97,3 +97,48 @@ TEST(CommandLine, TheOtherProgramsKnowHelpVersionAndUnknownOptions) {
 }
 
 } // namespace
+
+namespace {
+using namespace vx::e2e;
+
+// git's editor: `git commit` with GIT_EDITOR="vorelix --wait" takes the message typed into the
+// running editor and saved, and waits until its window has closed.
+TEST(CommandLine, GitCommitWaitsForTheEditorAndTakesItsMessage) {
+    if (std::system("command -v git > /dev/null") != 0) GTEST_SKIP() << "no git";
+    EditorHome home;
+    const std::string repo = home.work + "/repo";
+    const std::string git = "cd '" + repo + "' && git -c user.name=t -c user.email=t@example ";
+    ASSERT_EQ(
+        std::system(("git init -q '" + repo + "' && echo hi > '" + repo + "/f' && " + git + "add f")
+                        .c_str()),
+        0);
+    EditorProcess editor(home, {});
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    std::vector<std::string> env = home.environment();
+    std::string prefix;
+    for (const std::string& e : env)
+        if (e.rfind("VORELIX_HOME=", 0) == 0 || e.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            e.rfind("QT_QPA_PLATFORM=", 0) == 0)
+            prefix += "'" + e + "' ";
+    const std::string done = home.root + "/git.done";
+    const std::string cmd = "(" + git + "-c core.editor=\"" + editor_program() +
+                            " --wait\" commit -q; echo $? > '" + done + "') > /dev/null 2>&1 &";
+    ASSERT_EQ(std::system(("export " + prefix + "; " + cmd).c_str()), 0);
+    const std::string msg = repo + "/.git/COMMIT_EDITMSG";
+    for (int i = 0; i < 100 && vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1) != msg; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(vormacro(home, {"EDGETWINDOWNAME", "512"}).line(1), msg);
+    ask(home, {"EDEDITINSERTSTRING", "Message typed in the editor"});
+    ask(home, {"EDFILESAVE"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(read_file(done), "") << "git waits while the window is open";
+    ask(home, {"EDWINDOWCLOSE"});
+    for (int i = 0; i < 100 && read_file(done).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(read_file(done), "0\n");
+    const std::string log = home.root + "/log.txt";
+    ASSERT_EQ(std::system(("cd '" + repo + "' && git log --format=%s > '" + log + "'").c_str()), 0);
+    EXPECT_EQ(read_file(log), "Message typed in the editor\n");
+}
+
+} // namespace
