@@ -31,7 +31,7 @@ std::size_t utf8_count(std::string_view s) {
     return n;
 }
 
-PageLayout layout_for(const PageSpec& s) {
+PageLayout layout_for(const PageGeometry& s) {
     PageLayout l;
     auto device = [](int twips, int dpi) {
         return static_cast<int>(static_cast<long long>(twips) * dpi / 1440);
@@ -55,26 +55,27 @@ PageLayout layout_for(const PageSpec& s) {
     return l;
 }
 
-Paginator::Paginator(PrintSurface& surface, const PageSpec& spec,
+Paginator::Paginator(PrintSurface& surface, const PageGeometry& geometry,
                      std::function<std::string(int)> header, std::function<std::string(int)> footer)
-    : surface_(surface), spec_(spec), lay_(layout_for(spec)), header_(std::move(header)),
-      footer_(std::move(footer)) {
+    : surface_(surface), geometry_(geometry), lay_(layout_for(geometry)),
+      header_(std::move(header)), footer_(std::move(footer)) {
     // A page with no room for one line would never fill: it holds one line at least.
-    if (spec_.line_height <= 0) spec_.line_height = 1;
-    if (lay_.body_height < spec_.line_height) lay_.body_height = spec_.line_height;
+    if (geometry_.line_height <= 0) geometry_.line_height = 1;
+    if (lay_.body_height < geometry_.line_height) lay_.body_height = geometry_.line_height;
     if (lay_.line_width < 1) lay_.line_width = 1;
     x_ = lay_.left;
 }
 
 void Paginator::draw_frame() {
-    if (!spec_.two_up) return;
-    const int w = spec_.width - spec_.dpi_x / 10, h = spec_.height - spec_.dpi_y / 10;
+    if (!geometry_.two_up) return;
+    const int w = geometry_.width - geometry_.dpi_x / 10,
+              h = geometry_.height - geometry_.dpi_y / 10;
     surface_.draw_lines({{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}, {lay_.half, 0}, {lay_.half, h}});
 }
 
 void Paginator::draw_centred(const std::string& text, int y) {
-    int centre = spec_.width / 2;
-    if (spec_.two_up) centre = page_ % 2 ? spec_.width / 4 : 3 * spec_.width / 4;
+    int centre = geometry_.width / 2;
+    if (geometry_.two_up) centre = page_ % 2 ? geometry_.width / 4 : 3 * geometry_.width / 4;
     const int x = std::max(0, centre - surface_.text_width(text) / 2);
     surface_.draw_text(x, y, text);
 }
@@ -85,9 +86,9 @@ void Paginator::begin() {
 }
 
 bool Paginator::page_break_check() {
-    if (offset_ + spec_.line_height <= lay_.body_height) return true;
+    if (offset_ + geometry_.line_height <= lay_.body_height) return true;
     draw_centred(footer_(page_), lay_.footer_y);
-    if (spec_.two_up && x_ == lay_.left) {
+    if (geometry_.two_up && x_ == lay_.left) {
         x_ = lay_.half + lay_.left; // the right half of the same sheet
     } else {
         if (surface_.cancelled() || !surface_.new_sheet()) return false;
@@ -118,7 +119,7 @@ std::size_t Paginator::fitting(std::string_view s, int limit, bool strict) {
 bool Paginator::line(std::string_view text) {
     std::string held; // the line once its form feed is taken out
     for (;;) {
-        x_ = spec_.two_up && page_ % 2 == 0 ? lay_.half + lay_.left : lay_.left;
+        x_ = geometry_.two_up && page_ % 2 == 0 ? lay_.half + lay_.left : lay_.left;
         if (!page_break_check()) return false;
         if (text.empty()) break;
         const std::size_t ff = text.find('\f');
@@ -149,7 +150,7 @@ bool Paginator::line(std::string_view text) {
             // At least one character of the text itself on each continued line, so that a
             // page too narrow for the marker still ends.
             n = std::max(n, utf8_count(kContinuation) + 1);
-            offset_ += spec_.line_height;
+            offset_ += geometry_.line_height;
             if (!page_break_check()) return false;
             const std::size_t take = utf8_prefix(marked, n);
             surface_.draw_text(x_ + kContinuationIndent, lay_.top + offset_,
@@ -159,7 +160,7 @@ bool Paginator::line(std::string_view text) {
         break;
     }
     if (surface_.cancelled()) return false;
-    offset_ += spec_.line_height;
+    offset_ += geometry_.line_height;
     return true;
 }
 

@@ -27,7 +27,7 @@ class PrintSurface {
 };
 
 // The device's measurements and the job's settings.
-struct PageSpec {
+struct PageGeometry {
     int width = 0, height = 0; // printable area, device units (W, H)
     int dpi_x = 0, dpi_y = 0;
     int line_height = 0;                                  // character height + external leading
@@ -35,7 +35,7 @@ struct PageSpec {
     bool two_up = false;
 };
 
-// The geometry of one job, from a PageSpec (device units; fractions dropped).
+// The geometry of one job, from a PageGeometry (device units; fractions dropped).
 struct PageLayout {
     int top = 0, bottom = 0, left = 0, right = 0; // T, B, L, R
     int body_height = 0, body_width = 0;          // H', W'
@@ -43,14 +43,14 @@ struct PageLayout {
     int half = 0;                                 // W / 2
     int header_y = 0, footer_y = 0;
 };
-PageLayout layout_for(const PageSpec& spec);
+PageLayout layout_for(const PageGeometry& geometry);
 
 // Prints lines one at a time. The header and footer texts come from `header(page)` and
 // `footer(page)`.
 class Paginator {
   public:
-    Paginator(PrintSurface& surface, const PageSpec& spec, std::function<std::string(int)> header,
-              std::function<std::string(int)> footer);
+    Paginator(PrintSurface& surface, const PageGeometry& geometry,
+              std::function<std::string(int)> header, std::function<std::string(int)> footer);
     // Draws the first sheet's frame (two-up) and page 1's header.
     void begin();
     // One line (UTF-8, no line end; a form feed breaks the page there). False when the job
@@ -70,7 +70,7 @@ class Paginator {
     std::size_t fitting(std::string_view s, int limit, bool strict);
 
     PrintSurface& surface_;
-    PageSpec spec_;
+    PageGeometry geometry_;
     PageLayout lay_;
     std::function<std::string(int)> header_, footer_;
     int page_ = 1;

@@ -4,12 +4,12 @@
 
 namespace vx::print {
 
-bool print_lines(const PrintJob& job, PrintSurface& surface, const PageSpec& spec) {
+bool print_lines(const PrintJob& job, PrintSurface& surface, const PageGeometry& geometry) {
     std::ifstream in(job.file, std::ios::binary);
     if (!in) return false;
     const bool cr_only = job.line_end == core::LineEndKind::Cr;
     Paginator pages(
-        surface, spec, [&](int p) { return header_text(job.header, p, job.facts); },
+        surface, geometry, [&](int p) { return header_text(job.header, p, job.facts); },
         [&](int p) { return header_text(job.footer, p, job.facts); });
     pages.begin();
     std::string line;

@@ -22,6 +22,6 @@ struct PrintJob {
 
 // Prints every line; false when the file cannot be read, the device failed or the surface
 // says the job was cancelled.
-bool print_lines(const PrintJob& job, PrintSurface& surface, const PageSpec& spec);
+bool print_lines(const PrintJob& job, PrintSurface& surface, const PageGeometry& geometry);
 
 } // namespace vx::print

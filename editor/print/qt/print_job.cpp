@@ -67,20 +67,20 @@ QFont print_font(const Settings& s, int dpi_y) {
     return font;
 }
 
-PageSpec page_spec(int width, int height, int dpi_x, int dpi_y, int line_height,
-                   const Settings& settings) {
-    PageSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.dpi_x = dpi_x;
-    spec.dpi_y = dpi_y;
-    spec.line_height = line_height;
-    spec.top = settings.top;
-    spec.bottom = settings.bottom;
-    spec.left = settings.left;
-    spec.right = settings.right;
-    spec.two_up = settings.two_up;
-    return spec;
+PageGeometry page_geometry(int width, int height, int dpi_x, int dpi_y, int line_height,
+                           const Settings& settings) {
+    PageGeometry geometry;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.dpi_x = dpi_x;
+    geometry.dpi_y = dpi_y;
+    geometry.line_height = line_height;
+    geometry.top = settings.top;
+    geometry.bottom = settings.bottom;
+    geometry.left = settings.left;
+    geometry.right = settings.right;
+    geometry.two_up = settings.two_up;
+    return geometry;
 }
 
 bool run_print_job(QPrinter& printer, const PrintJobSpec& job, const Settings& settings,
@@ -91,9 +91,10 @@ bool run_print_job(QPrinter& printer, const PrintJobSpec& job, const Settings& s
     painter.setFont(font);
     painter.setBrush(Qt::NoBrush);
     PainterSurface surface(printer, painter, font, cancelled);
-    const PageSpec spec = page_spec(printer.width(), printer.height(), printer.logicalDpiX(),
-                                    printer.logicalDpiY(), surface.line_height(), settings);
-    const bool ok = print_lines(job, surface, spec);
+    const PageGeometry geometry =
+        page_geometry(printer.width(), printer.height(), printer.logicalDpiX(),
+                      printer.logicalDpiY(), surface.line_height(), settings);
+    const bool ok = print_lines(job, surface, geometry);
     if (!ok) printer.abort();
     painter.end();
     return ok;
@@ -114,9 +115,10 @@ bool print_pdf(const std::string& pdf, const PrintJobSpec& job, const Settings& 
         o.title = job.facts.title;
         PdfTextWriter writer(o);
         if (writer.open(pdf)) {
-            const PageSpec spec = page_spec(writer.width(), writer.height(), PdfTextWriter::kDpi,
-                                            PdfTextWriter::kDpi, writer.line_height(), settings);
-            const bool ok = print_lines(job, writer, spec) && writer.finish();
+            const PageGeometry geometry =
+                page_geometry(writer.width(), writer.height(), PdfTextWriter::kDpi,
+                              PdfTextWriter::kDpi, writer.line_height(), settings);
+            const bool ok = print_lines(job, writer, geometry) && writer.finish();
             if (ok && !writer.unrepresentable()) return true;
         }
         // Characters the standard face has no glyph for: Qt's engine embeds a font.

@@ -42,8 +42,8 @@ struct RecordingSurface : PrintSurface {
 };
 
 // 1000 x 1000 units at 100 dpi, margins of 0.1 inch (10 units), lines 100 high: 9 lines a page.
-PageSpec small_page(bool two_up = false) {
-    PageSpec s;
+PageGeometry small_page(bool two_up = false) {
+    PageGeometry s;
     s.width = 1000;
     s.height = 1000;
     s.dpi_x = s.dpi_y = 100;
@@ -53,17 +53,17 @@ PageSpec small_page(bool two_up = false) {
     return s;
 }
 
-Paginator paginator(RecordingSurface& dev, const PageSpec& spec) {
+Paginator paginator(RecordingSurface& dev, const PageGeometry& geometry) {
     return Paginator(
-        dev, spec, [](int p) { return "H" + std::to_string(p); },
+        dev, geometry, [](int p) { return "H" + std::to_string(p); },
         [](int p) { return "F" + std::to_string(p); });
 }
 
 TEST(Paginator, AWideLineGoesOnBehindTheMarkerIndented) {
     RecordingSurface dev;
-    PageSpec spec = small_page();
-    spec.width = 420; // E = 400: 40 characters
-    Paginator p = paginator(dev, spec);
+    PageGeometry geometry = small_page();
+    geometry.width = 420; // E = 400: 40 characters
+    Paginator p = paginator(dev, geometry);
     p.begin();
     const std::string wide(100, 'x');
     ASSERT_TRUE(p.line(wide));
