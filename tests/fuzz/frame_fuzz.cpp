@@ -4,7 +4,7 @@
 #include "editor/app/dde.h"
 #include "editor/app/private_messages.h"
 #include "platform/bus/frame.h"
-#include "tests/support/frame_services_stub.h"
+#include "tests/support/null_frame_services.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 namespace {
 
 // Answers every query as a document would, so that the reply paths run too.
-struct Services : vx::testing::FrameServicesStub {
+struct Services : vx::testing::NullFrameServices {
     std::optional<vx::app::DocumentSnapshot> active_document() override {
         vx::app::DocumentSnapshot s;
         s.title = "/tmp/x.c";

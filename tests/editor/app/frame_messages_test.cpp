@@ -4,7 +4,7 @@
 #include "editor/app/private_messages.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/messages.h"
-#include "tests/support/frame_services_stub.h"
+#include "tests/support/null_frame_services.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace cmd = vx::cmd;
 using vx::bus::Message;
 
 // Records what the requests asked of the frame and of the projects subsystem.
-struct FakeServices : vx::testing::FrameServicesStub, ProjectHost {
+struct FakeServices : vx::testing::NullFrameServices, ProjectHost {
     FakeServices() { subs.register_projects(*this); }
     Subsystems subs;
     std::optional<DocumentSnapshot> doc;

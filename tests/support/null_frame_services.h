@@ -6,7 +6,7 @@
 
 namespace vx::testing {
 
-struct FrameServicesStub : app::FrameServices {
+struct NullFrameServices : app::FrameServices {
     void status_text(std::string_view) override {}
     bool activate_for_hand_off() override { return false; }
     bool dialog_open() override { return false; }
