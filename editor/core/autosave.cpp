@@ -1,6 +1,7 @@
 #include "editor/core/autosave.h"
 
 #include "editor/core/block_writer.h"
+#include "platform/files/fd_io.h"
 #include "platform/paths/paths.h"
 
 #include <cerrno>
@@ -72,7 +73,7 @@ bool write_side_file(const std::string& file, const std::string& original, std::
     int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     std::string body = "ORIGINAL=" + original + "\nWRITTEN=" + std::to_string(when) + "\n";
-    bool ok = ::write(fd, body.data(), body.size()) == static_cast<ssize_t>(body.size());
+    bool ok = files::write_all(fd, body);
     ok = ::close(fd) == 0 && ok;
     return ok;
 }
@@ -176,7 +177,7 @@ std::optional<AutosaveStore::Written> AutosaveStore::write_copy(const Entry& e) 
     std::string file = new_name(extension_of(e.path));
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return std::nullopt;
-    if (!write_text(fd, *e.document) || !write_side_file(file, e.path, std::time(nullptr))) {
+    if (!write_saved_text(fd, *e.document) || !write_side_file(file, e.path, std::time(nullptr))) {
         ::close(fd);
         delete_file(file);
         return std::nullopt;

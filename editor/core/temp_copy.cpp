@@ -31,7 +31,7 @@ template <class Fill> std::optional<std::string> make_temp(Fill fill) {
 } // namespace
 
 std::optional<std::string> write_temp_copy(const Document& doc) {
-    return make_temp([&](int fd) { return write_text(fd, doc); });
+    return make_temp([&](int fd) { return write_saved_text(fd, doc); });
 }
 
 std::optional<std::string> write_temp_text(std::string_view text) {

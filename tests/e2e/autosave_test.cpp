@@ -33,7 +33,7 @@ TEST(Autosave, ACrashKeepsTheCopyAndTheNextStartOffersItOnce) {
     ASSERT_TRUE(write_file(home.ini(), "[Vorelix]\nAUTOSAVE=1\n"));
     const std::string a = home.work + "/a.c", b = home.work + "/b.c";
     ASSERT_TRUE(write_file(a, "int a;\n"));
-    ASSERT_TRUE(write_file(b, "    int b;\n"));
+    ASSERT_TRUE(write_file(b, "\tint b;\n"));
     {
         EditorProcess editor(home, {});
         ASSERT_TRUE(editor.wait_ready()) << editor.output();
@@ -46,13 +46,13 @@ TEST(Autosave, ACrashKeepsTheCopyAndTheNextStartOffersItOnce) {
         EXPECT_EQ(read_file(a), "// a\nint a;\n");
         auto files = autosave_files(home.config);
         ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files.begin()->second, "/* b */\n    int b;\n");
+        EXPECT_EQ(files.begin()->second, "/* b */\n\tint b;\n");
         editor.signal(SIGKILL);
         editor.wait_exit();
     }
     auto left = autosave_files(home.config);
     ASSERT_EQ(left.size(), 1u) << "a crash must not take the only copy";
-    EXPECT_EQ(left.begin()->second, "/* b */\n    int b;\n");
+    EXPECT_EQ(left.begin()->second, "/* b */\n\tint b;\n");
 
     XvfbDisplay x;
     if (!x.available()) GTEST_SKIP() << "no Xvfb";
@@ -85,7 +85,7 @@ TEST(Autosave, ACrashKeepsTheCopyAndTheNextStartOffersItOnce) {
     ASSERT_TRUE(client);
     auto r = client->send(save);
     ASSERT_TRUE(r);
-    EXPECT_EQ(read_file(b), "/* b */\n    int b;\n");
+    EXPECT_EQ(read_file(b), "/* b */\n\tint b;\n");
     again.signal(SIGTERM);
     EXPECT_EQ(again.wait_exit(), 0);
     EXPECT_TRUE(autosave_files(home.config).empty()) << "a normal exit removes this copy's files";

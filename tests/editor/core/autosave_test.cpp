@@ -63,6 +63,19 @@ TEST_F(AutosaveTest, WritesChangedDocumentsOnceWithTheirExactText) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(AutosaveTest, TheCopyHoldsTheBytesASaveWouldWrite) {
+    EditWindow a("abc\n"); // a file "abc" read without a last line end
+    a.doc->final_tail = "";
+    edit(a, "x");
+    store->autosave({{a.doc, "/a.txt"}});
+    store->flush();
+    EXPECT_EQ(read_bytes(store->file_of(*a.doc)), "xabc") << "no line end the file never had";
+    auto copy = write_temp_copy(*a.doc);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(read_bytes(*copy), "xabc");
+    ::unlink(copy->c_str());
+}
+
 TEST_F(AutosaveTest, RewritesOnlyWhatChangedAndDeletesTheOlderCopyAfterTheNewOne) {
     EditWindow a("one\n"), big("a large unrelated document\n");
     edit(a, "x");
