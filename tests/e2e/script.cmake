@@ -1,9 +1,7 @@
 # Scripts in the real editor: the M option, a script's error, stopping one, keyword help.
 vx_test(e2e_script
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_editor_process.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/macro_client.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/script_test.cpp
-    DEPS vx_paths vx_profile)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/script_test.cpp
+    DEPS vx_e2e_harness vx_paths vx_profile)
 foreach(program vorelix vormacro_cli vorscript)
     if(TARGET ${program})
         add_dependencies(e2e_script ${program})
