@@ -3,7 +3,7 @@
 // grep, ripgrep and sed; and a pathological pattern over lines of 8192 columns of "a".
 #include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
-#include "editor/search/editor_window.h"
+#include "editor/search/editor_search_window.h"
 #include "editor/search/find_commands.h"
 #include "editor/search/find_text.h"
 #include "platform/host/fake_host.h"
@@ -157,7 +157,7 @@ struct Loaded {
     std::unique_ptr<EditView> view;
     EditOptions options;
     std::unique_ptr<Editor> ed;
-    std::unique_ptr<vx::search::EditorWindow> win;
+    std::unique_ptr<vx::search::EditorSearchWindow> win;
 
     explicit Loaded(const std::string& path) {
         doc = Document::create(LineEndKind::Lf);
@@ -174,7 +174,7 @@ struct Loaded {
         view->reset_to_start();
         doc->count_lines();
         ed = std::make_unique<Editor>(*view, options);
-        win = std::make_unique<vx::search::EditorWindow>(*ed);
+        win = std::make_unique<vx::search::EditorSearchWindow>(*ed);
     }
 };
 

@@ -1,6 +1,6 @@
 // open-100-windows: opening the 100th document window of a frame against opening its first
 // (a small file each, the window shown and active), offscreen.
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
 #include "editor/app/subsystems.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         app::CommandRouter router;
         auto frame = std::make_unique<app::FrameWindow>(router);
         app::Subsystems subsystems;
-        auto docs = std::make_unique<app::DocumentHost>(*frame, settings, subsystems);
+        auto docs = std::make_unique<app::DocumentArea>(*frame, settings, subsystems);
         frame->resize(1000, 700);
         frame->show();
         settle();

@@ -24,9 +24,9 @@ if(VX_WITH_QT)
                 ${frame_qt}/window_layout.cpp ${frame_qt}/window_layout.h
                 ${frame_qt}/signal_close.cpp ${frame_qt}/signal_close.h
                 ${frame_qt}/bus_port.cpp ${frame_qt}/bus_port.h
-                ${frame_qt}/editor_services.cpp ${frame_qt}/editor_services.h
+                ${frame_qt}/frame_request_handler.cpp ${frame_qt}/frame_request_handler.h
                 ${frame_qt}/frame_commands.cpp ${frame_qt}/frame_commands.h
-                ${frame_qt}/document_host.cpp ${frame_qt}/document_host.h
+                ${frame_qt}/document_area.cpp ${frame_qt}/document_area.h
                 ${frame_qt}/document_commands.cpp ${frame_qt}/document_commands.h
                 ${frame_qt}/autosave_service.cpp ${frame_qt}/autosave_service.h
                 ${frame_qt}/logo_window.cpp ${frame_qt}/logo_window.h

@@ -179,9 +179,10 @@ TEST(FrameHandOff, AProcessOfAnotherUserIsRefused) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(editor.running()); // the other user's exit command did nothing
+    // The child saw its connection closed, so the editor has already dealt with the frame;
+    // an answer to our own request after that shows that the exit command did nothing.
     EXPECT_TRUE(send(home, message(msg::GetModified)));
+    EXPECT_TRUE(editor.running());
 }
 
 } // namespace

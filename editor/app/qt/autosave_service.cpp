@@ -1,6 +1,6 @@
 #include "editor/app/qt/autosave_service.h"
 
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/settings.h"
 #include "editor/core/core_texts.h"
 #include "editor/resources/texts.h"
@@ -12,7 +12,7 @@
 
 namespace vx::app {
 
-AutosaveService::AutosaveService(const Settings& settings, DocumentHost& documents)
+AutosaveService::AutosaveService(const Settings& settings, DocumentArea& documents)
     : settings_(settings), documents_(documents),
       store_(core::AutosaveStore::open(paths::autosave_dir())) {
     documents_.windows().on_saved = [this](core::DocumentWindow&) {

@@ -14,13 +14,13 @@ struct Settings;
 
 namespace vx::app {
 
-class DocumentHost;
+class DocumentArea;
 
 class AutosaveService : public Autosave {
   public:
     // Opens this copy's store in the autosave directory; without one (the directory cannot be
     // made) it is not available. Hooks the after-save autosave into the window list.
-    AutosaveService(const Settings& settings, DocumentHost& documents);
+    AutosaveService(const Settings& settings, DocumentArea& documents);
 
     bool available() const override { return store_ != nullptr; }
     void save_now() override;
@@ -35,7 +35,7 @@ class AutosaveService : public Autosave {
     std::vector<core::AutosaveStore::Entry> entries() const;
 
     const Settings& settings_;
-    DocumentHost& documents_;
+    DocumentArea& documents_;
     std::unique_ptr<core::AutosaveStore> store_;
     bool failure_said_ = false; // a failed write is said once until a round succeeds
 };

@@ -2,7 +2,7 @@
 #include "editor/app/qt/desktop_commands.h"
 
 #include "editor/app/command_router.h"
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/settings.h"
 #include "editor/core/column_block.h"
 #include "editor/resources/commands.h"
@@ -15,7 +15,7 @@
 namespace vx::app {
 
 void install_font_size_commands(CommandRouter& router, Settings& settings, const std::string& ini,
-                                DocumentHost& documents, std::function<void()> apply_font) {
+                                DocumentArea& documents, std::function<void()> apply_font) {
     auto apply = std::make_shared<std::function<void()>>(std::move(apply_font));
     auto set_size = [&settings, &ini, &documents, apply](int size) {
         size = std::clamp(size, kSmallestFontSize, kLargestFontSize);

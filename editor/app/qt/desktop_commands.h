@@ -18,12 +18,12 @@ class QtHost;
 namespace vx::app {
 
 class CommandRouter;
-class DocumentHost;
+class DocumentArea;
 
 // Installs the font-size commands on `router`; `apply_font` configures the screen font from
 // the settings (every window is then measured again).
 void install_font_size_commands(CommandRouter& router, Settings& settings, const std::string& ini,
-                                DocumentHost& documents, std::function<void()> apply_font);
+                                DocumentArea& documents, std::function<void()> apply_font);
 
 // The private clipboard type that carries a column block's shape back into the editor.
 inline const QString kColumnBlockMime = QStringLiteral("application/x-vorelix-column-block");

@@ -1,7 +1,7 @@
 #include "editor/app/qt/document_commands.h"
 
 #include "editor/app/command_router.h"
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/core/editing.h"
 #include "editor/resources/commands.h"
@@ -13,7 +13,7 @@
 namespace vx::app {
 namespace {
 
-void install_file_commands(FrameWindow& frame, DocumentHost& d) {
+void install_file_commands(FrameWindow& frame, DocumentArea& d) {
     CommandRouter& r = frame.router();
     auto has_active = [&d] { return d.active() != nullptr; };
     r.set_handler(cmd::FileNew, [&d](std::intptr_t) { d.open_new(); });
@@ -52,7 +52,7 @@ void install_file_commands(FrameWindow& frame, DocumentHost& d) {
     r.set_handler(cmd::WindowNew, [&d](std::intptr_t) { d.new_window(); });
 }
 
-void install_edit_commands(FrameWindow& frame, DocumentHost& d) {
+void install_edit_commands(FrameWindow& frame, DocumentArea& d) {
     CommandRouter& r = frame.router();
     auto has_widget = [&d] { return d.active_widget() != nullptr; };
     // The document window's own commands, from Undo to Column Block, run in its widget.
@@ -92,7 +92,7 @@ void install_edit_commands(FrameWindow& frame, DocumentHost& d) {
 
 } // namespace
 
-void install_document_commands(FrameWindow& frame, DocumentHost& documents) {
+void install_document_commands(FrameWindow& frame, DocumentArea& documents) {
     install_file_commands(frame, documents);
     install_edit_commands(frame, documents);
 }

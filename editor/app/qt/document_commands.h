@@ -5,8 +5,8 @@
 namespace vx::app {
 
 class FrameWindow;
-class DocumentHost;
+class DocumentArea;
 
-void install_document_commands(FrameWindow& frame, DocumentHost& documents);
+void install_document_commands(FrameWindow& frame, DocumentArea& documents);
 
 } // namespace vx::app

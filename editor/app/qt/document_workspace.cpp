@@ -1,6 +1,6 @@
 #include "editor/app/qt/document_workspace.h"
 
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/core/document_window.h"
 

@@ -10,12 +10,12 @@ class DocumentWindow;
 
 namespace vx::app {
 
-class DocumentHost;
+class DocumentArea;
 class FrameWindow;
 
 class DocumentWorkspace final : public tools::ToolWorkspace {
   public:
-    DocumentWorkspace(FrameWindow& frame, DocumentHost& documents)
+    DocumentWorkspace(FrameWindow& frame, DocumentArea& documents)
         : frame_(frame), documents_(documents) {}
 
     std::optional<std::string> active_path() override;
@@ -37,7 +37,7 @@ class DocumentWorkspace final : public tools::ToolWorkspace {
     bool show(const std::string& path);
 
     FrameWindow& frame_;
-    DocumentHost& documents_;
+    DocumentArea& documents_;
 };
 
 } // namespace vx::app

@@ -12,10 +12,10 @@
 #include "editor/app/qt/autosave_service.h"
 #include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/desktop_commands.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/document_commands.h"
-#include "editor/app/qt/document_host.h"
-#include "editor/app/qt/editor_services.h"
 #include "editor/app/qt/frame_commands.h"
+#include "editor/app/qt/frame_request_handler.h"
 #include "editor/app/qt/frame_toolbar.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
@@ -186,15 +186,15 @@ class Editor {
             clock_.tick(settings_.autosave, settings_.autotime,
                         [this] { subsystems_.autosave().save_now(); });
         });
-        QObject::connect(&documents_, &DocumentHost::windowClosed, &frame_,
+        QObject::connect(&documents_, &DocumentArea::windowClosed, &frame_,
                          [this] { services_.windows_closed(); });
-        QObject::connect(&documents_, &DocumentHost::activeChanged, &frame_,
+        QObject::connect(&documents_, &DocumentArea::activeChanged, &frame_,
                          [this] { show_position(); });
-        QObject::connect(&documents_, &DocumentHost::commandRequested, &frame_,
+        QObject::connect(&documents_, &DocumentArea::commandRequested, &frame_,
                          [this](int id) { frame_.perform(id); });
-        QObject::connect(&documents_, &DocumentHost::helpRequested, &frame_,
+        QObject::connect(&documents_, &DocumentArea::helpRequested, &frame_,
                          [this](const QString& keyword) { help_.show_keyword(keyword); });
-        QObject::connect(&documents_, &DocumentHost::settingChanged, &frame_,
+        QObject::connect(&documents_, &DocumentArea::settingChanged, &frame_,
                          [this](const QString& key, bool on) { setting_changed(key, on); });
 
         place_frame(frame_, settings_);
@@ -497,10 +497,10 @@ class Editor {
     Subsystems subsystems_;
     CommandRouter router_;
     FrameWindow frame_;
-    DocumentHost documents_;
+    DocumentArea documents_;
     AutosaveService autosave_{settings_, documents_};
     SearchCommands search_;
-    EditorServices services_;
+    FrameRequestHandler services_;
     script::ScriptSubsystem scripts_;
     help::HelpService help_;
     ToolsPart tools_; // projects, tool runs, error navigation, previous files

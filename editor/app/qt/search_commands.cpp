@@ -1,11 +1,11 @@
 #include "editor/app/qt/search_commands.h"
 
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
 #include "editor/search/brace_match.h"
-#include "editor/search/editor_window.h"
+#include "editor/search/editor_search_window.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
 #include "editor/search/qt/find_dialog.h"
 #include "editor/search/qt/replace_dialog.h"
@@ -28,7 +28,7 @@ std::string_view text_at(const bus::Message& m, std::size_t i) {
 
 } // namespace
 
-SearchCommands::SearchCommands(FrameWindow& frame, DocumentHost& documents, Settings& settings)
+SearchCommands::SearchCommands(FrameWindow& frame, DocumentArea& documents, Settings& settings)
     : frame_(frame), documents_(documents), settings_(settings) {
     search::take_from_settings(state_, settings_);
     CommandRouter& r = frame_.router();
@@ -104,7 +104,7 @@ int SearchCommands::on_active(const std::function<int(search::SearchWindow*)>& a
     core::Editor* editor = documents_.active_editor();
     view::EditWidget* widget = documents_.active_widget();
     if (!editor || !widget) return action(nullptr);
-    search::EditorWindow window(
+    search::EditorSearchWindow window(
         *editor, static_cast<std::uint32_t>(std::max(1, widget->model().visible_rows())));
     const int result = action(&window);
     widget->model().after_edit();

@@ -16,12 +16,12 @@ struct Settings;
 
 namespace vx::app {
 
-class DocumentHost;
+class DocumentArea;
 class FrameWindow;
 
 class SearchCommands : private search::SearchDialogs {
   public:
-    SearchCommands(FrameWindow& frame, DocumentHost& documents, Settings& settings);
+    SearchCommands(FrameWindow& frame, DocumentArea& documents, Settings& settings);
 
     search::SearchState& state() { return state_; }
     // Puts the state back into the settings (before the exit writer).
@@ -44,7 +44,7 @@ class SearchCommands : private search::SearchDialogs {
     int on_active(const std::function<int(search::SearchWindow*)>& action);
 
     FrameWindow& frame_;
-    DocumentHost& documents_;
+    DocumentArea& documents_;
     Settings& settings_;
     search::SearchState state_;
     std::function<void(std::string_view)> help_;

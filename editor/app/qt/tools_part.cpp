@@ -1,6 +1,6 @@
 #include "editor/app/qt/tools_part.h"
 
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/previous_files_dialog.h"
 #include "editor/app/settings.h"
@@ -33,7 +33,7 @@ tools::ToolPaths tool_paths(const std::string& ini, const Settings& s) {
 
 } // namespace
 
-ToolsPart::ToolsPart(const std::string& ini, FrameWindow& frame, DocumentHost& documents,
+ToolsPart::ToolsPart(const std::string& ini, FrameWindow& frame, DocumentArea& documents,
                      Settings& settings)
     : frame_(frame), documents_(documents), settings_(settings), workspace_(frame, documents),
       commands_(&frame, workspace_, previous_, tool_paths(ini, settings),

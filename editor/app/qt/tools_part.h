@@ -17,12 +17,12 @@ struct Settings;
 
 namespace vx::app {
 
-class DocumentHost;
+class DocumentArea;
 class FrameWindow;
 
 class ToolsPart {
   public:
-    ToolsPart(const std::string& ini, FrameWindow& frame, DocumentHost& documents,
+    ToolsPart(const std::string& ini, FrameWindow& frame, DocumentArea& documents,
               Settings& settings);
 
     ProjectHost& projects() { return commands_; }
@@ -47,7 +47,7 @@ class ToolsPart {
     void reopen(const std::string& path);
 
     FrameWindow& frame_;
-    DocumentHost& documents_;
+    DocumentArea& documents_;
     Settings& settings_;
     core::PreviousFiles previous_;
     DocumentWorkspace workspace_;

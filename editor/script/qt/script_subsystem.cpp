@@ -1,6 +1,6 @@
 #include "editor/script/qt/script_subsystem.h"
 
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/messages.h"
@@ -36,7 +36,7 @@ ScriptResult number_result(std::int32_t n) {
     return r;
 }
 
-Recorder::Hooks recorder_hooks(app::DocumentHost& documents) {
+Recorder::Hooks recorder_hooks(app::DocumentArea& documents) {
     Recorder::Hooks h;
     h.data_dir = paths::config_dir();
     h.is_open = [&documents](const std::string& path) { return documents.is_open(path); };
@@ -48,7 +48,7 @@ Recorder::Hooks recorder_hooks(app::DocumentHost& documents) {
 
 } // namespace
 
-ScriptSubsystem::ScriptSubsystem(app::FrameWindow& frame, app::DocumentHost& documents,
+ScriptSubsystem::ScriptSubsystem(app::FrameWindow& frame, app::DocumentArea& documents,
                                  app::FrameServices& services, const app::Subsystems& parts,
                                  std::string settings_file)
     : frame_(frame), documents_(documents), services_(services), parts_(parts),

@@ -16,7 +16,7 @@
 #include <string_view>
 
 namespace vx::app {
-class DocumentHost;
+class DocumentArea;
 class FrameWindow;
 } // namespace vx::app
 
@@ -25,7 +25,7 @@ namespace vx::script {
 class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExtras {
     Q_OBJECT
   public:
-    ScriptSubsystem(app::FrameWindow& frame, app::DocumentHost& documents,
+    ScriptSubsystem(app::FrameWindow& frame, app::DocumentArea& documents,
                     app::FrameServices& services, const app::Subsystems& parts,
                     std::string settings_file);
     ~ScriptSubsystem() override;
@@ -86,7 +86,7 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     void report(const Interpreter::Outcome& outcome, bool quiet);
 
     app::FrameWindow& frame_;
-    app::DocumentHost& documents_;
+    app::DocumentArea& documents_;
     app::FrameServices& services_;
     const app::Subsystems& parts_;
     std::string settings_file_;

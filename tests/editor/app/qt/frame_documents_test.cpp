@@ -1,7 +1,7 @@
 // Document windows in the frame: opening from the File menu, the full and short menus, the
 // save question on closing and at exit, titles with "*", Save, dropped files.
+#include "editor/app/qt/document_area.h"
 #include "editor/app/qt/document_commands.h"
-#include "editor/app/qt/document_host.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
@@ -43,7 +43,7 @@ struct Documents : ::testing::Test {
     CommandRouter router;
     FrameWindow frame{router};
     Subsystems subsystems;
-    DocumentHost docs{frame, settings, subsystems};
+    DocumentArea docs{frame, settings, subsystems};
 
     Documents() {
         install_document_commands(frame, docs);

@@ -2,7 +2,7 @@
 // they open, what each button does, and where the confirm dialog goes.
 #include "editor/core/block_builder.h"
 #include "editor/resources/texts.h"
-#include "editor/search/editor_window.h"
+#include "editor/search/editor_search_window.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
 #include "editor/search/qt/find_dialog.h"
 #include "editor/search/qt/replace_dialog.h"
@@ -53,7 +53,7 @@ struct Window {
     std::shared_ptr<Document> doc;
     std::unique_ptr<EditView> view;
     std::unique_ptr<Editor> ed;
-    std::unique_ptr<EditorWindow> win;
+    std::unique_ptr<EditorSearchWindow> win;
 
     explicit Window(const std::string& text) {
         app();
@@ -66,7 +66,7 @@ struct Window {
         view->reset_to_start();
         doc->count_lines();
         ed = std::make_unique<Editor>(*view, options);
-        win = std::make_unique<EditorWindow>(*ed);
+        win = std::make_unique<EditorSearchWindow>(*ed);
     }
     TextPos at(std::uint32_t offset) const { return {doc->first_block(), offset}; }
     // The selection as [start, end) offsets; {-1, -1} without one.

@@ -2,7 +2,7 @@
 // each, and the store kept whole across block ends and line ends.
 #include "editor/core/block_builder.h"
 #include "editor/search/brace_match.h"
-#include "editor/search/editor_window.h"
+#include "editor/search/editor_search_window.h"
 #include "editor/search/find_commands.h"
 #include "platform/host/fake_host.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 using namespace vx::core;
-using vx::search::EditorWindow;
+using vx::search::EditorSearchWindow;
 using vx::search::SearchState;
 
 struct Window {
@@ -23,7 +23,7 @@ struct Window {
     std::shared_ptr<Document> doc;
     std::unique_ptr<EditView> view;
     std::unique_ptr<Editor> ed;
-    std::unique_ptr<EditorWindow> win;
+    std::unique_ptr<EditorSearchWindow> win;
 
     explicit Window(const std::string& text, LineEndKind kind = LineEndKind::Lf,
                     std::uint32_t block_text = 24) {
@@ -36,7 +36,7 @@ struct Window {
         view->reset_to_start();
         doc->count_lines();
         ed = std::make_unique<Editor>(*view, options);
-        win = std::make_unique<EditorWindow>(*ed);
+        win = std::make_unique<EditorSearchWindow>(*ed);
     }
     ::testing::AssertionResult whole() const {
         std::string why;
@@ -55,7 +55,7 @@ SearchState change_all(const char* find, const char* with) {
     return s;
 }
 
-TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndIsOneUndoStep) {
+TEST(EditorSearchWindow, ChangeAllKeepsTheStoreWholeAndIsOneUndoStep) {
     struct Case {
         std::string text;
         const char* find;
@@ -116,7 +116,7 @@ TEST(EditorWindow, ChangeAllKeepsTheStoreWholeAndIsOneUndoStep) {
 // Seeded runs: random texts in small blocks, random patterns and replacements (line ends and
 // empty ones too). The store stays whole, undoing everything gives the text back exactly, and
 // redoing everything gives the result again.
-TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
+TEST(EditorSearchWindow, SeededReplaceAllUndoesAndRedoesExactly) {
     std::uint32_t seed = 20261222;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -157,7 +157,7 @@ TEST(EditorWindow, SeededReplaceAllUndoesAndRedoesExactly) {
 
 // More replacements than the history has records: still one record, one Undo, after the
 // edits made before it, which stay undoable.
-TEST(EditorWindow, ALargeChangeAllIsOneRecordOfTheHistory) {
+TEST(EditorSearchWindow, ALargeChangeAllIsOneRecordOfTheHistory) {
     std::string text;
     for (int i = 0; i < 2100; ++i)
         text += "k=" + std::to_string(i) + ";\r\n";
@@ -183,7 +183,7 @@ TEST(EditorWindow, ALargeChangeAllIsOneRecordOfTheHistory) {
 }
 
 // Confirmed replacements stay one undo step each.
-TEST(EditorWindow, EachConfirmedReplacementIsOneUndoStep) {
+TEST(EditorSearchWindow, EachConfirmedReplacementIsOneUndoStep) {
     struct Yes final : vx::search::ReplaceConfirmer {
         vx::search::ConfirmAnswer confirm() override { return vx::search::ConfirmAnswer::Yes; }
     } yes;
@@ -198,7 +198,7 @@ TEST(EditorWindow, EachConfirmedReplacementIsOneUndoStep) {
     EXPECT_EQ(w.doc->text(), "bb1 a2 a3\n");
 }
 
-TEST(EditorWindow, FindSelectsTheMatchAndTheCaretFollows) {
+TEST(EditorSearchWindow, FindSelectsTheMatchAndTheCaretFollows) {
     Window w("zero\nthe one\ntwo one\n", LineEndKind::Lf, 10);
     SearchState s;
     ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, "one", false));
@@ -221,7 +221,7 @@ TEST(EditorWindow, FindSelectsTheMatchAndTheCaretFollows) {
 }
 
 // Repeating a find of an empty match steps one byte on, but never into a CR LF.
-TEST(EditorWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
+TEST(EditorSearchWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
     Window w("ab\r\ncd\r\n", LineEndKind::CrLf, 64);
     SearchState s;
     s.regular = true;
@@ -244,7 +244,7 @@ TEST(EditorWindow, RepeatedEmptyMatchesStepOverAWholeLineEnd) {
     EXPECT_TRUE(w.whole());
 }
 
-TEST(EditorWindow, BraceMatchingAcrossBlocks) {
+TEST(EditorSearchWindow, BraceMatchingAcrossBlocks) {
     Window w("int f() {\n  if (x) {\n    y();\n  }\n}\n", LineEndKind::Lf, 12);
     w.ed->go_to(1, 9); // on "{"
     ASSERT_TRUE(vx::search::match_brace(w.win.get()));
@@ -255,7 +255,7 @@ TEST(EditorWindow, BraceMatchingAcrossBlocks) {
     EXPECT_EQ(w.view->column(), 9);
 }
 
-TEST(EditorWindow, ReadOnlyDocumentIsNotChanged) {
+TEST(EditorSearchWindow, ReadOnlyDocumentIsNotChanged) {
     Window w("abc\n");
     w.doc->set_read_only(true);
     SearchState s = change_all("b", "x");

@@ -1,4 +1,4 @@
-#include "editor/app/qt/document_host.h"
+#include "editor/app/qt/document_area.h"
 
 #include "editor/app/document_options.h"
 #include "editor/app/qt/frame_window.h"
@@ -25,7 +25,7 @@ namespace {
 // An MDI child that asks its document before it closes, unless the frame asked already.
 class DocumentSubWindow : public QMdiSubWindow {
   public:
-    explicit DocumentSubWindow(DocumentHost& host) : host_(host) {
+    explicit DocumentSubWindow(DocumentArea& host) : host_(host) {
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QStringLiteral("lexchild"));
     }
@@ -40,7 +40,7 @@ class DocumentSubWindow : public QMdiSubWindow {
     }
 
   private:
-    DocumentHost& host_;
+    DocumentArea& host_;
 };
 
 QString title_of(const core::DocumentWindow& w) {
@@ -49,7 +49,7 @@ QString title_of(const core::DocumentWindow& w) {
 
 } // namespace
 
-DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsystems& subsystems)
+DocumentArea::DocumentArea(FrameWindow& frame, Settings& settings, const Subsystems& subsystems)
     : frame_(frame), settings_(settings), subsystems_(subsystems) {
     apply_settings();
     // LASTFILE follows the file most recently opened or saved.
@@ -88,7 +88,7 @@ DocumentHost::DocumentHost(FrameWindow& frame, Settings& settings, const Subsyst
     };
 }
 
-DocumentHost::~DocumentHost() {
+DocumentArea::~DocumentArea() {
     // The MDI children show the core's windows: they go first.
     std::vector<QMdiSubWindow*> subs;
     for (auto& [sub, child] : windows_)
@@ -99,7 +99,7 @@ DocumentHost::~DocumentHost() {
     }
 }
 
-void DocumentHost::check_disk(core::DocumentWindow* only) {
+void DocumentArea::check_disk(core::DocumentWindow* only) {
     // A question box activates windows as it goes: one check at a time.
     if (checking_disk_) return;
     checking_disk_ = true;
@@ -107,42 +107,42 @@ void DocumentHost::check_disk(core::DocumentWindow* only) {
     checking_disk_ = false;
 }
 
-void DocumentHost::apply_settings() {
+void DocumentArea::apply_settings() {
     app::apply_settings(settings_, list_.options());
     app::apply_settings(settings_, options_);
 }
 
-QMdiSubWindow* DocumentHost::sub_window_of(const core::DocumentWindow* w) const {
+QMdiSubWindow* DocumentArea::sub_window_of(const core::DocumentWindow* w) const {
     for (const auto& [sub, child] : windows_)
         if (child.window == w) return sub;
     return nullptr;
 }
 
-const DocumentHost::Child* DocumentHost::child_of(const QMdiSubWindow* sub) const {
+const DocumentArea::Child* DocumentArea::child_of(const QMdiSubWindow* sub) const {
     auto it = windows_.find(const_cast<QMdiSubWindow*>(sub));
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-core::DocumentWindow* DocumentHost::window_of(const QMdiSubWindow* sub) const {
+core::DocumentWindow* DocumentArea::window_of(const QMdiSubWindow* sub) const {
     const Child* c = child_of(sub);
     return c ? c->window : nullptr;
 }
 
-core::DocumentWindow* DocumentHost::active() const {
+core::DocumentWindow* DocumentArea::active() const {
     return window_of(frame_.client()->currentSubWindow());
 }
 
-core::Editor* DocumentHost::active_editor() const {
+core::Editor* DocumentArea::active_editor() const {
     const Child* c = child_of(frame_.client()->currentSubWindow());
     return c ? c->editor.get() : nullptr;
 }
 
-view::EditWidget* DocumentHost::active_widget() const {
+view::EditWidget* DocumentArea::active_widget() const {
     const Child* c = child_of(frame_.client()->currentSubWindow());
     return c ? c->widget : nullptr;
 }
 
-QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
+QMdiSubWindow* DocumentArea::show_window(core::DocumentWindow* w) {
     if (QMdiSubWindow* existing = sub_window_of(w)) {
         if (existing->isMinimized()) existing->showNormal();
         frame_.client()->setActiveSubWindow(existing);
@@ -169,12 +169,12 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
         active_changed();
     });
     connect(widget, &view::EditWidget::editStateChanged, this, [this] { refresh_titles(); });
-    connect(widget, &view::EditWidget::commandRequested, this, &DocumentHost::commandRequested);
-    connect(widget, &view::EditWidget::helpRequested, this, &DocumentHost::helpRequested);
+    connect(widget, &view::EditWidget::commandRequested, this, &DocumentArea::commandRequested);
+    connect(widget, &view::EditWidget::helpRequested, this, &DocumentArea::helpRequested);
     // Shift + right click: keyword help at the point clicked.
     connect(widget, &view::EditWidget::keywordHelpRequested, this,
             [this] { emit commandRequested(cmd::HelpKeywords); });
-    connect(widget, &view::EditWidget::settingChanged, this, &DocumentHost::settingChanged);
+    connect(widget, &view::EditWidget::settingChanged, this, &DocumentArea::settingChanged);
     frame_.client()->addSubWindow(sub);
     frame_.attach_full_menu();
     if (maximized) {
@@ -198,7 +198,7 @@ QMdiSubWindow* DocumentHost::show_window(core::DocumentWindow* w) {
     return sub;
 }
 
-void DocumentHost::window_closed(QMdiSubWindow* sub) {
+void DocumentArea::window_closed(QMdiSubWindow* sub) {
     auto it = windows_.find(sub);
     if (it == windows_.end()) return;
     core::DocumentWindow* w = it->second.window;
@@ -211,39 +211,39 @@ void DocumentHost::window_closed(QMdiSubWindow* sub) {
     emit windowClosed();
 }
 
-bool DocumentHost::is_open(const std::string& path) {
+bool DocumentArea::is_open(const std::string& path) {
     return list_.find_window(path) != nullptr;
 }
 
-void DocumentHost::bring_to_top(const std::string& path) {
+void DocumentArea::bring_to_top(const std::string& path) {
     if (core::DocumentWindow* w = list_.find_window(path)) {
         list_.bring_to_top(*w);
         show_window(w);
     }
 }
 
-bool DocumentHost::open(const std::string& path) {
+bool DocumentArea::open(const std::string& path) {
     core::DocumentWindow* w = list_.open(path);
     if (!w) return false;
     show_window(w);
     return true;
 }
 
-bool DocumentHost::open_missing(const std::string& path) {
+bool DocumentArea::open_missing(const std::string& path) {
     core::DocumentWindow* w = list_.open_missing(path);
     if (!w) return false;
     show_window(w);
     return true;
 }
 
-core::DocumentWindow* DocumentHost::open_recovered(const std::string& file,
+core::DocumentWindow* DocumentArea::open_recovered(const std::string& file,
                                                    const std::string& original) {
     core::DocumentWindow* w = list_.open_recovered(file, original);
     if (w) show_window(w);
     return w;
 }
 
-bool DocumentHost::new_window() {
+bool DocumentArea::new_window() {
     core::DocumentWindow* w = active();
     core::DocumentWindow* added = w ? list_.add_view(*w) : list_.open_new();
     if (!added) return false;
@@ -251,14 +251,14 @@ bool DocumentHost::new_window() {
     return true;
 }
 
-bool DocumentHost::open_new() {
+bool DocumentArea::open_new() {
     core::DocumentWindow* w = list_.open_new();
     if (!w) return false;
     show_window(w);
     return true;
 }
 
-bool DocumentHost::open_text_view(const std::string& file, const std::string& name) {
+bool DocumentArea::open_text_view(const std::string& file, const std::string& name) {
     core::DocumentWindow* w = list_.open_text_view(file, name);
     if (!w) return false;
     show_window(w);
@@ -266,14 +266,14 @@ bool DocumentHost::open_text_view(const std::string& file, const std::string& na
     return true;
 }
 
-bool DocumentHost::column_block_on() {
+bool DocumentArea::column_block_on() {
     core::Editor* e = active_editor();
     if (!e) return false;
     e->selection().column = true;
     return true;
 }
 
-bool DocumentHost::new_line() {
+bool DocumentArea::new_line() {
     view::EditWidget* w = active_widget();
     if (!w) return false;
     w->input().character('\r');
@@ -282,7 +282,7 @@ bool DocumentHost::new_line() {
     return true;
 }
 
-void DocumentHost::go_to_line(long line) {
+void DocumentArea::go_to_line(long line) {
     view::EditWidget* widget = active_widget();
     if (!widget || line <= 0) return;
     widget->input().leave_highlighted_selection();
@@ -290,7 +290,7 @@ void DocumentHost::go_to_line(long line) {
     active_changed();
 }
 
-bool DocumentHost::insert_text(std::string_view text) {
+bool DocumentArea::insert_text(std::string_view text) {
     core::Editor* e = active_editor();
     view::EditWidget* w = active_widget();
     if (!e || !w) return false;
@@ -302,7 +302,7 @@ bool DocumentHost::insert_text(std::string_view text) {
     return ok;
 }
 
-bool DocumentHost::go_to_column(std::uint32_t column) {
+bool DocumentArea::go_to_column(std::uint32_t column) {
     view::EditWidget* w = active_widget();
     if (!w) return false;
     w->model().set_column(static_cast<int>(std::min<std::uint32_t>(column, 0x7FFFFFFF)));
@@ -310,7 +310,7 @@ bool DocumentHost::go_to_column(std::uint32_t column) {
     return true;
 }
 
-bool DocumentHost::clear_selection() {
+bool DocumentArea::clear_selection() {
     core::Editor* e = active_editor();
     view::EditWidget* w = active_widget();
     if (!e || !w) return false;
@@ -319,31 +319,31 @@ bool DocumentHost::clear_selection() {
     return true;
 }
 
-std::optional<std::string> DocumentHost::current_word() const {
+std::optional<std::string> DocumentArea::current_word() const {
     core::Editor* e = active_editor();
     if (!e) return std::nullopt;
     return e->current_word();
 }
 
-std::string DocumentHost::last_file() {
+std::string DocumentArea::last_file() {
     return settings_.last_file;
 }
 
-void DocumentHost::set_current_dir(const std::string& dir) {
+void DocumentArea::set_current_dir(const std::string& dir) {
     if (!dir.empty()) [[maybe_unused]]
         int rc = ::chdir(dir.c_str());
 }
 
-void DocumentHost::reopened(const std::string&) {
+void DocumentArea::reopened(const std::string&) {
     if (settings_.zoom) maximize_active();
 }
 
-void DocumentHost::request_close() {
+void DocumentArea::request_close() {
     QMetaObject::invokeMethod(
         &frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
 }
 
-void DocumentHost::close_without_asking(const std::string& path) {
+void DocumentArea::close_without_asking(const std::string& path) {
     std::vector<QMdiSubWindow*> subs;
     for (auto& [sub, child] : windows_)
         if (child.window->path() == path) subs.push_back(sub);
@@ -353,7 +353,7 @@ void DocumentHost::close_without_asking(const std::string& path) {
     }
 }
 
-void DocumentHost::select_line(std::int64_t line) {
+void DocumentArea::select_line(std::int64_t line) {
     core::Editor* e = active_editor();
     view::EditWidget* widget = active_widget();
     if (!e || !widget || line <= 0) return;
@@ -374,12 +374,12 @@ void DocumentHost::select_line(std::int64_t line) {
     emit activeChanged();
 }
 
-bool DocumentHost::query_close(QMdiSubWindow* sub) {
+bool DocumentArea::query_close(QMdiSubWindow* sub) {
     core::DocumentWindow* w = window_of(sub);
     return !w || list_.query_close(*w);
 }
 
-std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
+std::optional<DocumentSnapshot> DocumentArea::snapshot() const {
     const Child* c = child_of(frame_.client()->currentSubWindow());
     if (!c) return std::nullopt;
     const core::EditView& v = c->window->view();
@@ -403,27 +403,27 @@ std::optional<DocumentSnapshot> DocumentHost::snapshot() const {
     return s;
 }
 
-bool DocumentHost::any_modified() const {
+bool DocumentArea::any_modified() const {
     for (const core::DocumentWindow* w : list_.windows())
         if (w->document().modified()) return true;
     return false;
 }
 
-std::string DocumentHost::active_dir() const {
+std::string DocumentArea::active_dir() const {
     core::DocumentWindow* w = active();
     return w && !w->untitled() ? paths::dir_of(w->path()) : std::string();
 }
 
-void DocumentHost::maximize_active() {
+void DocumentArea::maximize_active() {
     if (QMdiSubWindow* w = frame_.client()->currentSubWindow()) w->showMaximized();
 }
 
-void DocumentHost::repaint(const void* view) {
+void DocumentArea::repaint(const void* view) {
     for (auto& [sub, child] : windows_)
         if (!view || view == &child.window->view()) refresh_widget(child.widget);
 }
 
-void DocumentHost::refresh_widget(view::EditWidget* widget) {
+void DocumentArea::refresh_widget(view::EditWidget* widget) {
     if (held_) {
         if (std::find(held_widgets_.begin(), held_widgets_.end(), widget) == held_widgets_.end())
             held_widgets_.emplace_back(widget);
@@ -432,26 +432,26 @@ void DocumentHost::refresh_widget(view::EditWidget* widget) {
     widget->refresh();
 }
 
-void DocumentHost::active_changed() {
+void DocumentArea::active_changed() {
     if (held_)
         held_active_ = true;
     else
         emit activeChanged();
 }
 
-void DocumentHost::hold_updates(bool on) {
+void DocumentArea::hold_updates(bool on) {
     if (!on) flush_updates();
     held_ = on;
 }
 
-void DocumentHost::set_recorder(core::RecorderSink* recorder) {
+void DocumentArea::set_recorder(core::RecorderSink* recorder) {
     recorder_ = recorder;
     if (recorder_)
         for (auto& [sub, child] : windows_)
             child.widget->set_recorder(*recorder_);
 }
 
-void DocumentHost::flush_updates() {
+void DocumentArea::flush_updates() {
     if (!held_) return;
     held_ = false;
     for (const QPointer<view::EditWidget>& w : held_widgets_)
@@ -463,12 +463,12 @@ void DocumentHost::flush_updates() {
     held_ = true;
 }
 
-void DocumentHost::font_changed() {
+void DocumentArea::font_changed() {
     for (auto& [sub, child] : windows_)
         child.widget->font_changed();
 }
 
-void DocumentHost::refresh_titles() {
+void DocumentArea::refresh_titles() {
     if (held_) {
         held_titles_ = true;
         return;
@@ -479,7 +479,7 @@ void DocumentHost::refresh_titles() {
     }
 }
 
-std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
+std::uint32_t DocumentArea::merge(const std::optional<std::string>& name) {
     core::DocumentWindow* w = active();
     if (!w) return 0;
     std::optional<std::string> file = name ? name : list_.ask_for_file(txt::MergeTitle);
@@ -490,7 +490,7 @@ std::uint32_t DocumentHost::merge(const std::optional<std::string>& name) {
     return ok ? 1 : 0;
 }
 
-std::uint32_t DocumentHost::save_as(const std::optional<std::string>& name) {
+std::uint32_t DocumentArea::save_as(const std::optional<std::string>& name) {
     core::DocumentWindow* w = active();
     if (!w) return 0;
     const bool ok = name ? list_.save_under(*w, paths::qualify(*name)) : list_.save_as(*w);

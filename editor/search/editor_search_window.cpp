@@ -1,5 +1,5 @@
-// EditorWindow: the search commands on a real Editor, with one undo step per replacement.
-#include "editor/search/editor_window.h"
+// EditorSearchWindow: the search commands on a real Editor, with one undo step per replacement.
+#include "editor/search/editor_search_window.h"
 
 #include "editor/core/invariants.h"
 
@@ -11,7 +11,7 @@ namespace vx::search {
 
 using core::TextPos;
 
-TextPos EditorWindow::caret() {
+TextPos EditorSearchWindow::caret() {
     core::EditView& v = ed_.view();
     v.ensure_fresh();
     const core::LineRecord* r = v.current_line();
@@ -19,17 +19,17 @@ TextPos EditorWindow::caret() {
     return {r->block, r->offset + std::min(ed_.cursor_byte(), r->visible_length(v.line_end()))};
 }
 
-std::uint32_t EditorWindow::caret_column() {
+std::uint32_t EditorSearchWindow::caret_column() {
     ed_.view().ensure_fresh();
     return ed_.cursor_byte() + 1;
 }
 
-std::string_view EditorWindow::caret_line() {
+std::string_view EditorSearchWindow::caret_line() {
     core::EditView& v = ed_.view();
     return v.current_line() ? v.current_line()->visible(v.line_end()) : std::string_view();
 }
 
-bool EditorWindow::walk_to(TextPos pos) {
+bool EditorSearchWindow::walk_to(TextPos pos) {
     core::EditView& v = ed_.view();
     if (!v.walk_to(pos)) return false;
     std::uint32_t n = v.current_line_number();
@@ -39,14 +39,14 @@ bool EditorWindow::walk_to(TextPos pos) {
     return true;
 }
 
-std::pair<std::uint32_t, std::uint32_t> EditorWindow::line_column(TextPos pos) {
+std::pair<std::uint32_t, std::uint32_t> EditorSearchWindow::line_column(TextPos pos) {
     core::EditView& v = ed_.view();
     if (!walk_to(pos)) return {v.current_line_number(), static_cast<std::uint32_t>(v.column())};
     return {v.current_line_number(),
             ed_.column_of_byte(v.current_line(), pos.offset - v.current_line()->offset)};
 }
 
-std::optional<Selection> EditorWindow::selection() {
+std::optional<Selection> EditorSearchWindow::selection() {
     const core::Selection& s = ed_.selection();
     if (!s.exists || s.column || !ed_.has_selected_text()) return std::nullopt;
     bool forward = s.anchor_line < s.end_line ||
@@ -59,7 +59,7 @@ std::optional<Selection> EditorWindow::selection() {
     return Selection{{a.block, a.offset}, {b.block, b.offset}};
 }
 
-void EditorWindow::select_match(TextPos pos, std::uint32_t length, bool caret_at_start) {
+void EditorSearchWindow::select_match(TextPos pos, std::uint32_t length, bool caret_at_start) {
     core::CheckOnReturn check(ed_.view(), "select match");
     ed_.clear_selection();
     ed_.view().set_first_column(0);
@@ -74,19 +74,19 @@ void EditorWindow::select_match(TextPos pos, std::uint32_t length, bool caret_at
     host().repaint(&ed_.view());
 }
 
-void EditorWindow::place_caret(TextPos pos) {
+void EditorSearchWindow::place_caret(TextPos pos) {
     core::CheckOnReturn check(ed_.view(), "place caret");
     auto [l, c] = line_column(pos);
     ed_.go_to(l, c);
     host().repaint(&ed_.view());
 }
 
-void EditorWindow::repaint_line() {
+void EditorSearchWindow::repaint_line() {
     host().repaint(&ed_.view());
 }
 
-std::optional<Selection> EditorWindow::replace(TextPos pos, std::uint32_t length,
-                                               std::string_view text) {
+std::optional<Selection> EditorSearchWindow::replace(TextPos pos, std::uint32_t length,
+                                                     std::string_view text) {
     core::CheckOnReturn check(ed_.view(), "replace");
     if (ed_.view().document().read_only() || !walk_to(pos)) return std::nullopt;
     auto done = ed_.replace_range(pos, length, text);

@@ -8,13 +8,13 @@
 
 namespace vx::app {
 
-class DocumentHost;
+class DocumentArea;
 class SearchCommands;
 class FrameWindow;
 
-class EditorServices : public FrameServices {
+class FrameRequestHandler : public FrameServices {
   public:
-    EditorServices(FrameWindow& frame, DocumentHost& documents)
+    FrameRequestHandler(FrameWindow& frame, DocumentArea& documents)
         : frame_(frame), documents_(documents) {}
 
     // Where command lines received by 1125 go (start-up's command-line processing).
@@ -53,7 +53,7 @@ class EditorServices : public FrameServices {
   private:
     FileWaits waits_;
     FrameWindow& frame_;
-    DocumentHost& documents_;
+    DocumentArea& documents_;
     std::function<void(const CommandLineRequest&)> run_command_line_;
     std::function<bool()> word_wrap_;
     SearchCommands* search_ = nullptr;

@@ -12,11 +12,11 @@ namespace vx::search {
 // a group (Editor::begin_group). The cursor line is
 // walked from where it stands to the match, so a replace loop going forward through the document
 // costs time in proportion to the document.
-class EditorWindow final : public SearchWindow {
+class EditorSearchWindow final : public SearchWindow {
   public:
     // rows_shown: how many lines the window shows (the view knows; a match outside them is
     // scrolled into view).
-    explicit EditorWindow(core::Editor& editor, std::uint32_t rows_shown = kDefaultRows)
+    explicit EditorSearchWindow(core::Editor& editor, std::uint32_t rows_shown = kDefaultRows)
         : ed_(editor), rows_shown_(rows_shown ? rows_shown : 1) {}
     static constexpr std::uint32_t kDefaultRows = 25;
     void set_rows_shown(std::uint32_t rows) { rows_shown_ = rows ? rows : 1; }

@@ -32,12 +32,12 @@ namespace vx::app {
 
 class FrameWindow;
 
-class DocumentHost : public QObject, public CommandLineTarget {
+class DocumentArea : public QObject, public CommandLineTarget {
     Q_OBJECT
   public:
     // Its windows paint with the colouring registered in `subsystems` (which outlives it).
-    DocumentHost(FrameWindow& frame, Settings& settings, const Subsystems& subsystems);
-    ~DocumentHost() override;
+    DocumentArea(FrameWindow& frame, Settings& settings, const Subsystems& subsystems);
+    ~DocumentArea() override;
 
     core::WindowList& windows() { return list_; }
     core::EditOptions& edit_options() { return options_; }
