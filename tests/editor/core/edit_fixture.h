@@ -1,9 +1,9 @@
 // A window on a document made from text, with its Editor, for the editing tests.
 #pragma once
 
-#include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/document_from_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,8 @@ struct EditWindow {
     // `block_text`: how much text the loader puts in one block (small values make chains).
     explicit EditWindow(const std::string& text, LineEndKind kind = LineEndKind::Lf,
                         std::uint32_t block_text = kLoadBlockText) {
-        doc = Document::create(kind);
+        doc = vx::testing::document_from_text(text, kind, block_text);
         view = EditView::create(doc, true);
-        if (!text.empty()) {
-            BlockBuilder b(doc->line_end(), block_text);
-            b.append(text);
-            b.finish();
-            doc->replace_chain(b.release());
-            view->reset_to_start();
-        }
-        doc->count_lines();
-        doc->set_modified(false);
         ed = std::make_unique<Editor>(*view, options);
     }
     std::string text() const { return doc->text(); }

@@ -1,10 +1,10 @@
 // The search commands on a real Editor: replacements through the view's edits, one undo step
 // each, and the store kept whole across block ends and line ends.
-#include "editor/core/block_builder.h"
 #include "editor/search/brace_match.h"
 #include "editor/search/editor_search_window.h"
 #include "editor/search/find_commands.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/document_from_text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,8 @@ struct Window {
 
     explicit Window(const std::string& text, LineEndKind kind = LineEndKind::Lf,
                     std::uint32_t block_text = 24) {
-        doc = Document::create(kind);
+        doc = vx::testing::document_from_text(text, kind, block_text);
         view = EditView::create(doc, true);
-        BlockBuilder b(doc->line_end(), block_text);
-        b.append(text);
-        b.finish();
-        doc->replace_chain(b.release());
-        view->reset_to_start();
-        doc->count_lines();
         ed = std::make_unique<Editor>(*view, options);
         win = std::make_unique<EditorSearchWindow>(*ed);
     }

@@ -1,12 +1,12 @@
 // The Find, Replace and Confirm Replace dialogs on a real document window: what they show when
 // they open, what each button does, and where the confirm dialog goes.
-#include "editor/core/block_builder.h"
 #include "editor/resources/texts.h"
 #include "editor/search/editor_search_window.h"
 #include "editor/search/qt/confirm_replace_dialog.h"
 #include "editor/search/qt/find_dialog.h"
 #include "editor/search/qt/replace_dialog.h"
 #include "platform/host/fake_host.h"
+#include "tests/support/document_from_text.h"
 #include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +57,8 @@ struct Window {
 
     explicit Window(const std::string& text) {
         app();
-        doc = Document::create(LineEndKind::Lf);
+        doc = vx::testing::document_from_text(text, LineEndKind::Lf, 4096);
         view = EditView::create(doc, true);
-        BlockBuilder b(doc->line_end(), 4096);
-        b.append(text);
-        b.finish();
-        doc->replace_chain(b.release());
-        view->reset_to_start();
-        doc->count_lines();
         ed = std::make_unique<Editor>(*view, options);
         win = std::make_unique<EditorSearchWindow>(*ed);
     }
