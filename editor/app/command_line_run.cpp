@@ -40,11 +40,35 @@ void show(CommandLineTarget& target, const std::string& path, bool named) {
         host().status_text(format_text(txt::CantOpen, path));
 }
 
+// The files open at the last exit, in their order, each at its line; the one that was active
+// comes up last. False when none of them could be opened.
+bool reopen_every_file(CommandLineTarget& target, const OpenFiles& open) {
+    std::string top;
+    for (std::size_t i = 0; i < open.files.size(); ++i) {
+        const OpenFile& f = open.files[i];
+        struct stat st {};
+        if (::stat(f.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::access(f.path.c_str(), R_OK) != 0)
+            continue; // gone since: nothing to say at start
+        if (target.is_open(f.path))
+            target.bring_to_top(f.path);
+        else if (!target.open(f.path))
+            continue;
+        target.go_to_line(f.line);
+        if (i == open.active || top.empty()) top = f.path;
+    }
+    if (top.empty()) return false;
+    target.bring_to_top(top);
+    target.set_current_dir(paths::dir_of(top));
+    target.reopened(top);
+    return true;
+}
+
 } // namespace
 
 CommandLineOutcome run_command_line(const CommandLine& line, const std::string& cwd,
                                     CommandLineTarget& target, const Subsystems& subsystems,
-                                    bool reopen) {
+                                    bool reopen, const OpenFiles* reopen_all) {
     CommandLineOutcome outcome;
     if (line.macro) subsystems.scripts().run_macro_file(paths::qualify(*line.macro, cwd));
 
@@ -64,7 +88,8 @@ CommandLineOutcome run_command_line(const CommandLine& line, const std::string& 
     for (const std::string& path : files)
         show(target, path, true);
 
-    if (files.empty() && reopen) {
+    const bool reopened_all = files.empty() && reopen_all && reopen_every_file(target, *reopen_all);
+    if (files.empty() && reopen && !reopened_all) {
         const std::string last = target.last_file();
         if (!last.empty()) {
             target.set_current_dir(paths::dir_of(last));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/app/command_line.h"
+#include "editor/app/open_files.h"
 #include "editor/app/subsystems.h"
 
 #include <string>
@@ -36,11 +37,14 @@ struct CommandLineOutcome {
 };
 
 // Runs the command line in the fixed order: macro, print, project, then the files (each
-// brought to the top when open, else opened), the reopen step when `reopen` is set and no
-// file was named, and last the line number in the active document. A print that is not
-// possible (printing not available) leaves the file open and goes on.
+// brought to the top when open, else opened), the reopen step when no file was named, and
+// last the line number in the active document. The reopen step opens `reopen_all` (the files
+// open at the last exit, each at its line, the active one on top) when given and not empty;
+// else, when `reopen` is set, the last file. A file of the list that is no longer there is
+// passed over without a word. A print that is not possible (printing not available) leaves
+// the file open and goes on.
 CommandLineOutcome run_command_line(const CommandLine& line, const std::string& cwd,
                                     CommandLineTarget& target, const Subsystems& subsystems,
-                                    bool reopen);
+                                    bool reopen, const OpenFiles* reopen_all = nullptr);
 
 } // namespace vx::app

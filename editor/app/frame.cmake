@@ -10,6 +10,7 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/program_options.cpp
             ${CMAKE_CURRENT_LIST_DIR}/file_wait.cpp
             ${CMAKE_CURRENT_LIST_DIR}/command_line_run.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/open_files.cpp
             ${CMAKE_CURRENT_LIST_DIR}/subsystems.cpp
             ${CMAKE_CURRENT_LIST_DIR}/document_options.cpp
             ${CMAKE_CURRENT_LIST_DIR}/toolbar_layout.cpp

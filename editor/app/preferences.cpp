@@ -68,6 +68,10 @@ PreferencesOutcome apply_preferences(Settings& s, const PreferencesChoice& c) {
     s.tabs = c.tabs;
     s.zoom = c.zoom;
     s.reopen = c.reopen;
+    if (c.reopen_all != s.reopen_all) {
+        s.reopen_all = c.reopen_all;
+        out.write.reopen_all_changed = true;
+    }
     s.sound = c.sound;
     if (c.tab_size) s.tab_size = *c.tab_size;
     if (c.autosave != s.autosave) {

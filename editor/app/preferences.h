@@ -27,6 +27,7 @@ struct PreferencesChoice {
     bool language_available = false;
     bool tabs = false;
     bool zoom = false, reopen = false, sound = false;
+    bool reopen_all = true;
     std::optional<int> tab_size; // 1-12; none keeps TABSIZE
     bool autosave = false;
     std::string autotime; // the interval field's text

@@ -103,6 +103,7 @@ Settings read_settings(const std::string& ini_path, const std::string& data_dir)
     s.inword = r.text("INWORD", "", sz::kInword);
     s.last_file = r.text("LASTFILE", "", sz::kPath);
     s.reopen = r.flag("REOPEN", s.reopen);
+    s.reopen_all = r.flag("REOPENALL", s.reopen_all);
     s.tabbed = r.flag("TABBED", s.tabbed);
     s.line_end = r.integer("LINEEND", s.line_end);
     s.autosave = r.flag("AUTOSAVE", s.autosave);
@@ -229,6 +230,7 @@ bool write_preferences(const std::string& ini_path, const Settings& s, const Pre
     w.integer("TABSIZE", s.tab_size);
     w.flag("ZOOM", s.zoom);
     w.flag("REOPEN", s.reopen);
+    if (p.reopen_all_changed) w.flag("REOPENALL", s.reopen_all);
     w.text("BKDRIVE", s.bk_drive);
     w.text("BKDIR", s.bk_dir);
     w.text("BKEXT", s.bk_ext);

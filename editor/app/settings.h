@@ -68,6 +68,7 @@ struct Settings {
     std::string inword;       // extra word characters
     std::string last_file;
     bool reopen = true;
+    bool reopen_all = true;    // REOPENALL: every file open at exit opens again at the next start
     bool tabbed = true;        // TABBED: the document windows as tabs in the frame
     int line_end = kLineEndLf; // LF here; the other conventions stay selectable
     bool autosave = true;
@@ -152,11 +153,12 @@ struct PreferencesWrite {
     bool autosave_changed = false;   // AUTOSAVE is written only then
     bool hscroll_changed = false;    // HSCROLL is written only then
     bool keys_changed = false;       // ACCELERATORS is written only then
+    bool reopen_all_changed = false; // REOPENALL is written only then
 };
 
 // LANGUAGE, TABS, AUTOSAVE, AUTOTIME (when autosave is on), HSCROLL, SOUND, SCREENSIZE, SCREENFONT,
-// CHARSET, WEIGHT, ITALICS, TABSIZE, ZOOM, REOPEN, BKDRIVE, BKDIR, BKEXT, LINEEND, and
-// ACCELERATORS when the key table was switched.
+// CHARSET, WEIGHT, ITALICS, TABSIZE, ZOOM, REOPEN, REOPENALL when it changed, BKDRIVE, BKDIR,
+// BKEXT, LINEEND, and ACCELERATORS when the key table was switched.
 bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& w);
 
 // SCREENSIZE alone: the screen font's size changed from a key or the mouse wheel.

@@ -454,6 +454,9 @@ constexpr NumberedText kTexts[] = {
     {3088, "&Key Word Help"},
     {3089, "&About Vorelix..."},
 
+    // Desktop additions: settings, menu items, the help and About windows.
+    {3960, "Reopen &every open file at startup"},
+
     // Menu popup titles.
     {4000, "&File"},
     {4001, "&Edit"},

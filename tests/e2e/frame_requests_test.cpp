@@ -1,5 +1,5 @@
 // Requests to the running editor over the bus: DDE-style execute and request, find and
-// change requests, and the reopen of LASTFILE at start.
+// change requests, and the reopen of LASTFILE and of every file open at the last exit.
 #include "editor/app/dde.h"
 #include "editor/app/private_messages.h"
 #include "editor/resources/commands.h"
@@ -123,6 +123,63 @@ TEST(FrameRequests, AStartWithoutFilesReopensTheLastFile) {
     Editor ed(home);
     ASSERT_TRUE(ed.process.wait_ready());
     EXPECT_EQ(ed.dde_request("GETWINDOWNAME"), "");
+}
+
+// Every file open at the exit comes back at the next start without file names, at its line,
+// the active one on top, in the same order (the second exit writes the same list); a start
+// naming a file opens that one alone.
+TEST(FrameRequests, AStartWithoutFilesReopensEveryFileOpenAtTheLastExit) {
+    EditorHome home;
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    for (const char* name : {"one.c", "two.c", "three.c", "other.c"})
+        write_file(home.work + "/" + name, text);
+    auto open_at = [](Editor& ed, const std::string& path, int line) {
+        EXPECT_EQ(ed.dde_execute("[FILEOPEN(\"" + path + "\")]"), 1u);
+        EXPECT_EQ(ed.value(msg::GoToLine, 0, line), 1u);
+    };
+    const std::string one = home.work + "/one.c", two = home.work + "/two.c",
+                      three = home.work + "/three.c";
+    std::string written;
+    {
+        Editor ed(home);
+        ASSERT_TRUE(ed.process.wait_ready()) << ed.process.output();
+        open_at(ed, one, 5);
+        open_at(ed, two, 17);
+        open_at(ed, three, 30);
+        open_at(ed, two, 12);                       // two.c on top at line 12
+        EXPECT_EQ(ed.dde_execute("[FILENEW]"), 1u); // untitled: not kept
+        EXPECT_EQ(ed.dde_execute("[FILEOPEN(\"" + two + "\")]"), 1u);
+        ed.process.signal(SIGTERM);
+        ASSERT_EQ(ed.process.wait_exit(), 0);
+        written = read_file(home.ini());
+    }
+    EXPECT_NE(written.find("[Open Files]"), std::string::npos) << written;
+    {
+        Editor ed(home);
+        ASSERT_TRUE(ed.process.wait_ready()) << ed.process.output();
+        EXPECT_EQ(ed.dde_request("GETWINDOWNAME"), two);
+        EXPECT_EQ(ed.dde_request("GETLINENO"), "12");
+        for (const auto& [path, line] : {std::pair{one, "5"}, {three, "30"}}) {
+            EXPECT_EQ(ed.dde_execute("[FILEOPEN(\"" + path + "\")]"), 1u);
+            EXPECT_EQ(ed.dde_request("GETLINENO"), line) << path;
+        }
+        EXPECT_EQ(ed.dde_execute("[FILEOPEN(\"" + two + "\")]"), 1u);
+        ed.process.signal(SIGTERM);
+        ASSERT_EQ(ed.process.wait_exit(), 0);
+    }
+    const auto section = [](const std::string& ini) {
+        const std::size_t at = ini.find("[Open Files]");
+        return at == std::string::npos ? std::string() : ini.substr(at, ini.find("\n[", at) - at);
+    };
+    EXPECT_EQ(section(read_file(home.ini())), section(written));
+
+    Editor named(home, {"other.c"});
+    ASSERT_TRUE(named.process.wait_ready()) << named.process.output();
+    EXPECT_EQ(named.dde_request("GETWINDOWNAME"), home.work + "/other.c");
+    named.value(msg::Command, vx::cmd::WindowClose);
+    EXPECT_EQ(named.dde_request("GETWINDOWNAME"), ""); // the only window
 }
 
 } // namespace

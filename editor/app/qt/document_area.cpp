@@ -325,6 +325,27 @@ std::optional<std::string> DocumentArea::current_word() const {
     return e->current_word();
 }
 
+OpenFiles DocumentArea::open_files() const {
+    OpenFiles open;
+    const core::DocumentWindow* top = active();
+    // The area's creation order is the tab order: moving a tab moves the window in it.
+    for (QMdiSubWindow* sub : frame_.document_windows()) {
+        const core::DocumentWindow* w = window_of(sub);
+        if (!w || w->untitled()) continue;
+        auto same = [&](const OpenFile& f) { return f.path == w->path(); };
+        auto it = std::find_if(open.files.begin(), open.files.end(), same);
+        const long line = static_cast<long>(w->view().current_line_number());
+        if (it == open.files.end())
+            it = open.files.insert(open.files.end(), OpenFile{w->path(), line});
+        // The active window's line wins for a file shown twice.
+        if (w == top) {
+            it->line = line;
+            open.active = static_cast<std::size_t>(it - open.files.begin());
+        }
+    }
+    return open;
+}
+
 std::string DocumentArea::last_file() {
     return settings_.last_file;
 }

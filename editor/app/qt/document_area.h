@@ -86,6 +86,9 @@ class DocumentArea : public QObject, public CommandLineTarget {
     bool any_modified() const;
     // The active document as the queries see it.
     std::optional<DocumentSnapshot> snapshot() const;
+    // The files of the document windows in tab order (the windows' order without tabs), each
+    // once, at its window's caret line, and which one is active; untitled windows left out.
+    OpenFiles open_files() const;
     // The directory of the active document's file; empty when none.
     std::string active_dir() const;
     // Maximises the active document window (ZOOM at start-up).

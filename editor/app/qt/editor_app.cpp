@@ -225,9 +225,14 @@ class Editor {
             if (!interpreter_missing_) scripts.load_menus();
         }
 
+        // Only the first copy keeps the list of open files: a copy started beside a running
+        // one (MULTIPLEINST) neither reopens nor rewrites it.
+        first_copy_ = bus::find(wndclass::Frame).empty();
+        const OpenFiles last_open =
+            settings_.reopen_all && first_copy_ ? read_open_files(ini_) : OpenFiles{};
         const CommandLine line = parse_arguments(args);
         const CommandLineOutcome outcome =
-            run_command_line(line, cwd, documents_, subsystems_, settings_.reopen);
+            run_command_line(line, cwd, documents_, subsystems_, settings_.reopen, &last_open);
         frame_.update_menu_states();
         if (const std::string dir = documents_.active_dir(); !dir.empty())
             documents_.set_current_dir(dir);
@@ -460,6 +465,7 @@ class Editor {
         hooks.save_project = [this] { tools_.save_project(); };
         hooks.save_toolbar = [this] { toolbar_.save(); };
         write_exit_settings(ini_, settings_, frame_state(frame_), hooks);
+        if (settings_.reopen_all && first_copy_) write_open_files(ini_, documents_.open_files());
     }
 
     // A command line from a second start, or one-string text from a script.
@@ -512,6 +518,7 @@ class Editor {
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
     bool interpreter_missing_ = false;
+    bool first_copy_ = false; // no other copy ran at start: this one keeps the open files
 };
 
 } // namespace

@@ -31,6 +31,7 @@ constexpr int kControlBarLabel = 2572, kStatusBarLabel = 2610, kHScrollLabel = 2
 constexpr int kSoundLabel = 2573, kTabSizeLabel = 2565, kLanguageLabel = 2607;
 constexpr int kAutosaveLabel = 2622, kMinutesLabel = 2621, kOk = 2502, kCancel = 2503;
 constexpr int kPrefsHelp = 2619, kHScrollNote = 2612;
+constexpr int kReopenAllLabel = 3960;
 constexpr int kFiltersTitle = 2575, kFiltersIntro = 2576, kDescriptionLabel = 2577;
 constexpr int kPatternLabel = 2578, kAddLabel = 2579, kRemoveLabel = 2580, kFiltersHelp = 2540;
 constexpr int kFontTitle = 2535, kFaceLabel = 2536, kStyleLabel = 2537, kSizeLabel = 2538;
@@ -313,6 +314,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, Settings& settings, std::s
         return c;
     };
     reopen_ = make(kReopenLabel, settings_.reopen);
+    reopen_all_ = make(kReopenAllLabel, settings_.reopen_all);
     zoom_ = make(kZoomLabel, settings_.zoom);
     control_bar_ = make(kControlBarLabel, settings_.control_bar);
     status_bar_ = make(kStatusBarLabel, settings_.status_bar);
@@ -351,6 +353,8 @@ QCheckBox* PreferencesDialog::check(int id) const {
         return autosave_;
     case kTabsText:
         return tabs_;
+    case kReopenAllLabel:
+        return reopen_all_;
     default:
         return nullptr;
     }
@@ -380,6 +384,7 @@ void PreferencesDialog::accept() {
     c.tabs = tabs_->isChecked();
     c.zoom = zoom_->isChecked();
     c.reopen = reopen_->isChecked();
+    c.reopen_all = reopen_all_->isChecked();
     c.sound = sound_->isChecked();
     if (tab_size_->currentIndex() >= 0) c.tab_size = tab_size_->currentIndex() + 1;
     c.autosave = autosave_->isChecked();

@@ -108,7 +108,7 @@ class PreferencesDialog : public QDialog {
     const PreferencesOutcome& outcome() const { return outcome_; }
 
     // Controls, for tests and keyboard users alike.
-    QCheckBox* check(int id) const; // 108 109 110 111 1031 1032 1040, and 2940 (TABS)
+    QCheckBox* check(int id) const; // 108 109 110 111 1031 1032 1040, 2940 (TABS), 3960 (REOPENALL)
     QRadioButton* line_end(int value) const { return line_ends_[value & 3]; }
     QLineEdit* backup() const { return backup_; }
     QLineEdit* autotime() const { return autotime_; }
@@ -130,6 +130,7 @@ class PreferencesDialog : public QDialog {
     std::string language_file_;
     PreferencesOutcome outcome_;
     QCheckBox* reopen_;
+    QCheckBox* reopen_all_;
     QCheckBox* zoom_;
     QCheckBox* control_bar_;
     QCheckBox* sound_;

@@ -2,6 +2,7 @@
 // in which a command line is carried out.
 #include "editor/app/command_line.h"
 #include "editor/app/command_line_run.h"
+#include "editor/app/open_files.h"
 #include "platform/host/fake_host.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,71 @@ TEST_F(CommandLineFiles, OptionsOfSubsystemsNotThereAreSkipped) {
     EXPECT_FALSE(out.end_program);
     EXPECT_EQ(t.calls,
               (std::vector<std::string>{"open " + dir + "/c.c", "open " + dir + "/a.C", "line 3"}));
+}
+
+// The files open at the last exit come back in their order, each at its line, the active one
+// on top; one that has gone is passed over without a word; a named file, or a second start
+// handing over, leaves the list alone; an empty list falls back to the last file.
+TEST_F(CommandLineFiles, ReopensEveryFileOfTheLastExitOnlyWhenNoFileIsNamed) {
+    vx::FakeHost host;
+    OpenFiles last;
+    last.files = {
+        {dir + "/c.c", 7}, {dir + "/gone.c", 3}, {dir + "/sub/x.c", 1}, {dir + "/a.C", 40}};
+    last.active = 2; // sub/x.c
+    FakeTarget t;
+    t.last = dir + "/b.C";
+    std::vector<std::string> none;
+    run_command_line(parse_arguments(none), dir, t, t.subsystems(), true, &last);
+    EXPECT_EQ(t.calls, (std::vector<std::string>{
+                           "open " + dir + "/c.c", "line 7", "open " + dir + "/sub/x.c", "line 1",
+                           "open " + dir + "/a.C", "line 40", "top " + dir + "/sub/x.c",
+                           "cd " + dir + "/sub", "reopened " + dir + "/sub/x.c"}));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.statuses.empty());
+
+    FakeTarget named;
+    std::vector<std::string> one{"b.C"};
+    run_command_line(parse_arguments(one), dir, named, named.subsystems(), true, &last);
+    EXPECT_EQ(named.calls, (std::vector<std::string>{"open " + dir + "/b.C"}));
+
+    // The active file gone: the first one reopened comes up; nothing left: the last file.
+    OpenFiles all_gone;
+    all_gone.files = {{dir + "/gone.c", 3}};
+    FakeTarget fallback;
+    fallback.last = dir + "/b.C";
+    run_command_line(parse_arguments(none), dir, fallback, fallback.subsystems(), true, &all_gone);
+    EXPECT_EQ(fallback.calls, (std::vector<std::string>{"cd " + dir, "open " + dir + "/b.C",
+                                                        "reopened " + dir + "/b.C"}));
+    last.active = 1;
+    FakeTarget first_up;
+    run_command_line(parse_arguments(none), dir, first_up, first_up.subsystems(), false, &last);
+    EXPECT_EQ(first_up.calls[first_up.calls.size() - 3], "top " + dir + "/c.c");
+}
+
+TEST_F(CommandLineFiles, TheOpenFilesListSurvivesAWriteAndAShorterListEndsWhereItShould) {
+    const std::string ini = dir + "/VORELIX.INI";
+    std::ofstream(ini) << "[Vorelix]\nREOPEN=1\n";
+    OpenFiles three;
+    three.files = {{"/src/a.c", 12}, {"/src/my file.c", 1}, {"/src/z.h", 300}};
+    three.active = 1;
+    ASSERT_TRUE(write_open_files(ini, three));
+    EXPECT_EQ(read_open_files(ini), three);
+
+    OpenFiles one;
+    one.files = {{"/src/z.h", 2}};
+    ASSERT_TRUE(write_open_files(ini, one));
+    EXPECT_EQ(read_open_files(ini), one);
+    ASSERT_TRUE(write_open_files(ini, OpenFiles{}));
+    EXPECT_TRUE(read_open_files(ini).files.empty());
+
+    // A hand-edited list: a relative name dropped, a bad line read as 1, ACTIVE out of range.
+    std::ofstream(ini) << "[Open Files]\nfile1=rel.c\nFILE2=/b.c\nLINE2=-4\nFILE3=/c.c\n"
+                          "LINE3=9\nACTIVE=3\nFILE5=/after/gap.c\n";
+    const OpenFiles read = read_open_files(ini);
+    EXPECT_EQ(read.files, (std::vector<OpenFile>{{"/b.c", 1}, {"/c.c", 9}}));
+    EXPECT_EQ(read.active, 1u);
+    std::ofstream(ini) << "[Open Files]\nFILE1=/b.c\nACTIVE=9\n";
+    EXPECT_EQ(read_open_files(ini).active, 0u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,30 @@ TEST_F(Documents, FileNewAndWindowNewMakeWindowsAndTheGoToLineRequestMovesTheCar
     EXPECT_EQ(docs.snapshot()->char_at_caret, '4');
     docs.go_to_line(99); // past the end: the last line
     EXPECT_EQ(docs.snapshot()->line, 5);
+}
+
+// The list kept for the next start follows the tabs as the user moved them, names a file
+// shown in two windows once (at the active window's line) and leaves untitled windows out.
+TEST_F(Documents, TheOpenFilesFollowTheTabOrderWithTheActiveWindowsLine) {
+    frame.set_tabbed(true);
+    const std::string a = file("a.c", "1\n2\n3\n4\n5\n"), b = file("b.c", "1\n2\n3\n");
+    ASSERT_TRUE(docs.open(a));
+    docs.go_to_line(2);
+    frame.perform(cmd::FileNew);
+    ASSERT_TRUE(docs.open(b));
+    docs.go_to_line(3);
+    docs.bring_to_top(a);
+    frame.perform(cmd::WindowNew);
+    docs.go_to_line(5);
+    settle();
+    QTabBar* bar = frame.client()->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 4);
+    bar->moveTab(2, 0); // b.c first
+    settle();
+    const OpenFiles open = docs.open_files();
+    EXPECT_EQ(open.files, (std::vector<OpenFile>{{b, 3}, {a, 5}}));
+    EXPECT_EQ(open.active, 1u);
 }
 
 // Coming back to a window checks its file: an unmodified document changed on disk is read

@@ -83,6 +83,7 @@ TEST_F(PreferencesDialogTest, ChangedControlsReachTheirKeys) {
     QTest::mouseClick(d.check(111), Qt::LeftButton);  // sound on
     QTest::mouseClick(d.check(1031), Qt::LeftButton); // status bar off
     QTest::mouseClick(d.check(1032), Qt::LeftButton); // horizontal scroll bar off
+    QTest::mouseClick(d.check(3960), Qt::LeftButton); // reopen every file off
     d.line_end(0)->setChecked(true);
     d.tab_size()->setCurrentIndex(3);
     d.autotime()->clear();
@@ -94,10 +95,10 @@ TEST_F(PreferencesDialogTest, ChangedControlsReachTheirKeys) {
     EXPECT_EQ(close_next_box(), closed + 1) << "the scroll bar note was shown once";
     EXPECT_TRUE(d.outcome().status_bar_toggled);
     const std::vector<std::string> want = {
-        "[Vorelix]",       "LANGUAGE=English", "TABS=1",      "AUTOTIME=5",  "HSCROLL=0",
-        "SOUND=1",         "SCREENSIZE=10",    "SCREENFONT=", "CHARSET=255", "WEIGHT=400",
-        "ITALICS=0",       "TABSIZE=4",        "ZOOM=1",      "REOPEN=1",    "BKDRIVE=",
-        "BKDIR=/var/bak/", "BKEXT=.OLD",       "LINEEND=0"};
+        "[Vorelix]", "LANGUAGE=English", "TABS=1",      "AUTOTIME=5",  "HSCROLL=0",
+        "SOUND=1",   "SCREENSIZE=10",    "SCREENFONT=", "CHARSET=255", "WEIGHT=400",
+        "ITALICS=0", "TABSIZE=4",        "ZOOM=1",      "REOPEN=1",    "REOPENALL=0",
+        "BKDRIVE=",  "BKDIR=/var/bak/",  "BKEXT=.OLD",  "LINEEND=0"};
     EXPECT_EQ(lines(), want);
     EXPECT_TRUE(s.tabs);
     EXPECT_EQ(s.charset, 255);
