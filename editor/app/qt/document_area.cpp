@@ -383,9 +383,10 @@ void DocumentArea::select_line(std::int64_t line) {
                                true);
     core::EditView& v = e->view();
     const std::uint32_t n = v.current_line_number();
-    const std::size_t length =
-        v.current_line() ? v.current_line()->visible(v.line_end()).size() : 0;
-    e->go_to(n, static_cast<std::uint32_t>(length + 1));
+    // The line's end as a column: its cells, not its bytes (tabs and UTF-8 differ).
+    const core::LineRecord* r = v.current_line();
+    const auto length = r ? static_cast<std::uint32_t>(r->visible(v.line_end()).size()) : 0u;
+    e->go_to(n, r ? e->column_of_byte(r, length) : 1);
     e->begin_selection();
     e->go_to(n, 1);
     e->update_selection();

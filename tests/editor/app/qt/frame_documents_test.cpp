@@ -175,6 +175,17 @@ TEST_F(Documents, TheOpenFilesFollowTheTabOrderWithTheActiveWindowsLine) {
     EXPECT_EQ(open.active, 1u);
 }
 
+// Next Error marks the whole line it goes to, however its bytes map to cells (a tab,
+// two-byte characters).
+TEST_F(Documents, AnErrorLineIsSelectedWhole) {
+    const std::string line = "\tprintf(\"h\xc3\xa9llo w\xc3\xb6rld\\n\")";
+    ASSERT_TRUE(docs.open(file("hello.c", "int main(void) {\n" + line + "\n}\n")));
+    docs.select_line(2);
+    ASSERT_NE(docs.active_editor(), nullptr);
+    EXPECT_EQ(docs.active_editor()->selected_text(), line);
+    EXPECT_EQ(docs.snapshot()->line, 2);
+}
+
 // Coming back to a window checks its file: an unmodified document changed on disk is read
 // again.
 TEST_F(Documents, ActivatingAWindowReloadsItsFileChangedOnDisk) {
