@@ -4,6 +4,7 @@
 #include "editor/core/cell_map.h"
 #include "editor/core/core_texts.h"
 #include "editor/core/document_undo.h"
+#include "editor/core/whole_text.h"
 #include "platform/host/host.h"
 
 #include <cerrno>
@@ -162,7 +163,9 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
 }
 
 // The document keeps the character set it was opened with.
-LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& /*options*/) {
+LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& /*options*/,
+                       bool* undoable) {
+    if (undoable) *undoable = false;
     Document& doc = view.document();
     int fd = open_for_reading(path, false);
     if (fd < 0) return LoadStatus::CannotOpen;
@@ -177,6 +180,12 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
         report(s, path);
         return s;
     }
+    // Undoing the reload brings the text back as it was: the record holds both texts whole,
+    // when they are small enough to keep.
+    UndoHistory* history = history_of(doc);
+    const std::uint64_t old_size = doc.text_size();
+    std::optional<WholeText> before;
+    if (history && old_size <= kReloadUndoBytes) before = whole_text(doc);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
     for (EditView* v : doc.views())
         places.emplace_back(v->top_line_number(), v->current_line_number());
@@ -184,6 +193,8 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
         v->discard_cache();
     if (!doc.replace_chain(r.first)) {
         free_chain(r.first);
+        for (std::size_t i = 0; i < doc.views().size(); ++i)
+            doc.views()[i]->rebuild_at(places[i].first, places[i].second);
         report(LoadStatus::OutOfMemory, path);
         return LoadStatus::OutOfMemory;
     }
@@ -195,6 +206,12 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
     for (std::size_t i = 0; i < doc.views().size(); ++i)
         ok &= doc.views()[i]->rebuild_at(places[i].first, places[i].second);
     doc.note_change(&view); // the text changed under every view
+    if (history) {
+        const bool kept = before && old_size + doc.text_size() <= kReloadUndoBytes &&
+                          history->append(reload_record(std::move(*before), whole_text(doc)));
+        if (!kept) history->clear();
+        if (undoable) *undoable = kept;
+    }
     doc.set_modified(false);
     mark_saved(doc);
     if (!ok) {

@@ -35,7 +35,10 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
 // Replaces the text of the view's document by the file's, as load_file reads it (the NUL
 // question and the reports included); every view of the document keeps its line numbers
 // (clamped) and the document becomes unmodified. On failure the text stays as it was.
-LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options);
+// Where the document has an undo history, the reload is one step of it when both texts fit
+// kReloadUndoBytes (`undoable` then true); else the history is cleared.
+LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options,
+                       bool* undoable = nullptr);
 
 // Inserts a file's lines after the current line (before it when the cursor stands at column
 // 1 of its block's first line), converting its line ends to the document's and treating NUL

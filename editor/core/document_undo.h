@@ -18,6 +18,10 @@ struct DocumentUndo {
 // the first view that asks.
 DocumentUndo& shared_undo(EditView& view);
 
+// The document's shared undo history (the first view that has one); none before an editor
+// asked for it.
+UndoHistory* history_of(Document& doc);
+
 // The document's file now holds its text (loaded or saved): undoing or redoing back to this
 // point clears the modified mark again. forget_saved: a change no record carries (a merge).
 void mark_saved(Document& doc);

@@ -331,7 +331,7 @@ void WindowList::check_disk(DocumentWindow* only) {
             continue;
         }
         if (!doc.modified()) {
-            if (reload(*w)) vx::host().status_text(texts::format(texts::ReloadedChanged, w->path_));
+            reload(*w);
             continue;
         }
         bring_to_top(*w);
@@ -348,8 +348,11 @@ void WindowList::check_disk(DocumentWindow* only) {
 
 bool WindowList::reload(DocumentWindow& w) {
     Document& doc = w.document();
-    if (reload_file(w.view(), w.path_, options_) != LoadStatus::Ok) return false;
+    bool undoable = false;
+    if (reload_file(w.view(), w.path_, options_, &undoable) != LoadStatus::Ok) return false;
     doc.set_read_only(file_is_read_only(w.path_));
+    vx::host().status_text(
+        texts::format(undoable ? texts::ReloadedChanged : texts::ReloadedHistoryCleared, w.path_));
     if (on_reloaded) on_reloaded(w);
     for (DocumentWindow* x : order_)
         if (&x->document() == &doc) vx::host().repaint(&x->view());

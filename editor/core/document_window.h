@@ -107,7 +107,8 @@ class WindowList {
     // deleted meanwhile leaves its document, marked modified. No polling: the frame calls it.
     // With `only`, that window's document alone (a window made active).
     void check_disk(DocumentWindow* only = nullptr);
-    // Reads the window's file again into its document (see reload_file); true when done.
+    // Reads the window's file again into its document (see reload_file) and says so on the
+    // status line, with whether Undo can bring the old text back; true when done.
     bool reload(DocumentWindow& w);
 
     // The idle refresh: stale views catch up, and views are repainted.

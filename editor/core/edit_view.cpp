@@ -834,8 +834,7 @@ std::string EditView::debug_dump() const {
     return out;
 }
 
-// The saved point of a document's shared undo history (the first view that has one).
-static UndoHistory* history_of(Document& doc) {
+UndoHistory* history_of(Document& doc) {
     for (EditView* v : doc.views())
         if (v->document_undo) return &v->document_undo->history;
     return nullptr;

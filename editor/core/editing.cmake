@@ -11,5 +11,4 @@ vx_core_library(vx_editing
         ${CMAKE_CURRENT_LIST_DIR}/recorder_sink.cpp
         ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/undo_history.cpp
     DEPS vx_core vx_resources vx_host)

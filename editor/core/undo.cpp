@@ -1,5 +1,6 @@
 // Undo and redo: replaying a document's records through the editing operations.
 #include "editor/core/editing.h"
+#include "editor/core/whole_text.h"
 
 #include "platform/host/host.h"
 
@@ -131,6 +132,10 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
     }
     case UndoKind::Group:
         ok = replay_group(r, undoing);
+        break;
+    case UndoKind::Reload:
+        ok = put_whole_text(view_, reload_side(r, undoing));
+        if (ok) after_bulk_change();
         break;
     case UndoKind::Unused:
         return false;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ enum class UndoKind : std::uint16_t {
     // records in the order they were made. Undo replays them backwards, redo forwards. It is
     // one record of the 2048, however many parts it holds.
     Group = 11,
+    // The whole text replaced (a reload from disk): before = the text as it was, text = as it
+    // became, value and replaced = their line-end kinds, tail_before and tail_after = their
+    // final tails. One record of the 2048, however big the texts.
+    Reload = 12,
 };
 
 // Positions are line numbers (from 1) and columns (from 1): block positions move. Columns
@@ -46,7 +51,8 @@ struct UndoRecord {
     // (first line to its last, without the last line end), so that undo restores them
     // exactly, padding and lines made at the end included.
     std::string before;
-    std::vector<UndoRecord> parts; // Group
+    std::vector<UndoRecord> parts;                      // Group
+    std::optional<std::string> tail_before, tail_after; // Reload
 };
 
 class UndoHistory {
@@ -57,7 +63,7 @@ class UndoHistory {
     // Stores `r` at the position, dropping the redoable records first, and the oldest 512
     // when the history is full. A record that cannot be stored (no memory) clears the
     // whole history, so that it never disagrees with the text; false then. Kinds outside
-    // 1..11 and kind 5 store nothing and return false without clearing.
+    // 1..12 and kind 5 store nothing and return false without clearing.
     bool append(UndoRecord r);
 
     std::size_t position() const { return position_; }

@@ -331,7 +331,7 @@ constexpr NumberedText kTexts[] = {
 
     // Files on disk.
     {2700, "The backup of %s could not be made; the file was saved without one."},
-    {2701, "%s was changed on disk and has been reloaded (its undo history was cleared)."},
+    {2701, "%s was changed on disk and has been reloaded; Undo brings back the text before."},
     {2702, "%s was changed on disk.  Reload it and lose your changes?"},
     {2703, "%s was changed on disk since it was loaded.  Overwrite it?"},
     {2704, "%s was deleted on disk; the document is kept as changed."},
@@ -453,6 +453,9 @@ constexpr NumberedText kTexts[] = {
     {3087, "&Using Help"},
     {3088, "&Key Word Help"},
     {3089, "&About Vorelix..."},
+
+    // Messages of file reloads.
+    {3935, "%s was changed on disk and has been reloaded (its undo history was cleared)."},
 
     // Desktop additions: settings, menu items, the help and About windows.
     {3960, "Reopen &every open file at startup"},

@@ -56,6 +56,13 @@ TEST_F(Trust, AFileChangedOnDiskIsReloadedOrProtected) {
     q({"EDFILEOPEN", a});
     EXPECT_EQ(word(), "gamma");
     EXPECT_EQ(q({"EDGETMODIFIEDSTATUS"}), 0);
+    // The reload is one step of the undo history; the text before it differs from the disk.
+    q({"EDEDITUNDO"});
+    EXPECT_EQ(word(), "alpha");
+    EXPECT_EQ(q({"EDGETMODIFIEDSTATUS"}), 1);
+    q({"EDEDITREDO"});
+    EXPECT_EQ(word(), "gamma");
+    EXPECT_EQ(q({"EDGETMODIFIEDSTATUS"}), 0);
     // Modified: a save from a request does not overwrite the other program's text.
     q({"EDEDITINSERTSTRING", "mine"});
     rewrite(a, "theirs\n");

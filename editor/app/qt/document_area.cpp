@@ -79,12 +79,8 @@ DocumentArea::DocumentArea(FrameWindow& frame, Settings& settings, const Subsyst
         if (QMdiSubWindow* sub = sub_window_of(&w)) frame_.client()->setActiveSubWindow(sub);
     };
     list_.on_reloaded = [this](core::DocumentWindow& w) {
-        // The history's records no longer match the text read again.
         for (auto& [sub, child] : windows_)
-            if (&child.window->document() == &w.document()) {
-                child.editor->history().clear();
-                child.widget->update();
-            }
+            if (&child.window->document() == &w.document()) child.widget->update();
     };
 }
 

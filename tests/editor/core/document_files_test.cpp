@@ -3,7 +3,9 @@
 #include "editor/core/document_files.h"
 #include "editor/core/document_save.h"
 #include "editor/core/document_window.h"
+#include "editor/core/editing.h"
 #include "editor/core/text_reader.h"
+#include "editor/core/whole_text.h"
 #include "platform/host/fake_host.h"
 #include "platform/paths/paths.h"
 #include "tests/editor/core/file_fixture.h"
@@ -427,6 +429,7 @@ TEST_F(Files, AnOutsideChangeReloadsAnUnchangedDocumentAndAsksForAChangedOne) {
     EXPECT_FALSE(wa->document().modified());
     EXPECT_EQ(host.statuses.back(),
               a + " was changed on disk and has been reloaded (its undo history was cleared).");
+    // (no editor has made an undo history for it here)
     EXPECT_TRUE(host.boxes.empty());
     // Modified: asked once; No keeps the user's text, and Save then asks before overwriting.
     ASSERT_TRUE(wb->view().insert_text(wb->view().current_line(), 0, "mine "));
@@ -463,6 +466,52 @@ TEST_F(Files, AnOutsideChangeReloadsAnUnchangedDocumentAndAsksForAChangedOne) {
     EXPECT_TRUE(windows.save(*wa));
     EXPECT_EQ(host.boxes.size(), boxes);
     EXPECT_EQ(read_bytes(a), "one\ntwo\nthree\nfour\n");
+}
+
+// A reload is one step of the undo history: Undo brings back the text before it byte for
+// byte (line ends and a missing last line end too), and the document then differs from the
+// disk; Redo takes the file's text again.
+TEST_F(Files, AReloadIsOneUndoableStep) {
+    std::string p = file("r.txt", "old 1\r\nold 2"); // CR LF, no last line end
+    DocumentWindow* w = windows.open(p);
+    EditOptions options;
+    Editor ed(w->view(), options);
+    ASSERT_TRUE(ed.insert_char('x'));
+    change_on_disk(p, "new\n");
+    host.box_answers = {BoxResult::Yes}; // reload and lose my change
+    windows.check_disk();
+    EXPECT_EQ(w->document().text(), "new\n");
+    EXPECT_FALSE(w->document().modified());
+    EXPECT_EQ(host.statuses.back(),
+              p + " was changed on disk and has been reloaded; Undo brings back the text before.");
+    const std::string out = dir + "/out.txt";
+    auto saved = [&] {
+        EXPECT_EQ(write_document(w->document(), out, windows.options()).status, WriteStatus::Ok);
+        return read_bytes(out);
+    };
+    ASSERT_TRUE(ed.undo());
+    EXPECT_TRUE(w->document().modified());
+    EXPECT_EQ(saved(), "xold 1\r\nold 2");
+    ASSERT_TRUE(ed.undo()); // the typed x, made before the reload
+    EXPECT_EQ(saved(), "old 1\r\nold 2");
+    EXPECT_TRUE(w->document().modified()); // the disk holds the new text now
+    ASSERT_TRUE(ed.redo());
+    ASSERT_TRUE(ed.redo());
+    EXPECT_EQ(saved(), "new\n");
+    EXPECT_FALSE(w->document().modified());
+    EXPECT_TRUE(w->document().check());
+
+    // Texts too big to keep whole: the history is cleared, and the status line says so.
+    std::string lines;
+    lines.reserve(kReloadUndoBytes + 64);
+    while (lines.size() <= kReloadUndoBytes)
+        lines += std::string(63, 'y') + "\n";
+    change_on_disk(p, lines);
+    windows.check_disk();
+    EXPECT_EQ(w->document().text_size(), lines.size());
+    EXPECT_EQ(host.statuses.back(),
+              p + " was changed on disk and has been reloaded (its undo history was cleared).");
+    EXPECT_FALSE(ed.can_undo());
 }
 
 TEST_F(Files, AFileSwappedForALinkAfterLoadingIsNotWrittenThroughIt) {
