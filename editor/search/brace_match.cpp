@@ -21,23 +21,70 @@ void tell(int text) {
 
 } // namespace
 
+std::optional<std::uint32_t> brace_beside(std::string_view line, std::uint32_t byte) {
+    if (byte < line.size() && is_brace(line[byte])) return byte;
+    if (byte >= 1 && byte - 1 < line.size() && is_closer(line[byte - 1])) return byte - 1;
+    return std::nullopt;
+}
+
+std::optional<BracePair> brace_pair_near(core::EditView& view, std::uint32_t caret_byte,
+                                         std::uint32_t first_line, std::uint32_t last_line,
+                                         std::size_t byte_limit) {
+    core::LineRecord* r = view.current_line();
+    std::uint32_t n = view.current_line_number();
+    if (!r || !r->text || n < first_line || n > last_line) return std::nullopt;
+    const core::LineEnd& eol = view.line_end();
+    std::string_view text = r->visible(eol);
+    const std::optional<std::uint32_t> at = brace_beside(text, caret_byte);
+    if (!at) return std::nullopt;
+    const char brace = text[*at];
+    const bool backward = is_closer(brace);
+    const char partner = brace == '{' ? '}' : brace == '}' ? '{' : brace == '(' ? ')' : '(';
+    int depth = 0;
+    std::size_t budget = byte_limit;
+    // Bytes [from, to) of each line in turn, walked towards the partner.
+    std::size_t from = backward ? 0 : *at + 1, to = backward ? *at : text.size();
+    for (;;) {
+        if (to - from > budget) {
+            if (backward)
+                from = to - budget;
+            else
+                to = from + budget;
+        }
+        budget -= to - from;
+        for (std::size_t k = 0; k < to - from; ++k) {
+            const std::size_t i = backward ? to - 1 - k : from + k;
+            if (text[i] == brace)
+                ++depth;
+            else if (text[i] == partner && depth-- == 0)
+                return BracePair{view.current_line_number(), *at, n, static_cast<std::uint32_t>(i)};
+        }
+        if (budget == 0) return std::nullopt;
+        r = backward ? (n > first_line ? view.prev_line(r) : nullptr)
+                     : (n < last_line ? view.next_line(r) : nullptr);
+        if (!r || !r->text) return std::nullopt;
+        n = backward ? n - 1 : n + 1;
+        text = r->visible(eol);
+        from = 0;
+        to = text.size();
+    }
+}
+
 bool match_brace(SearchWindow* win) {
     if (!win) return false;
     std::string_view line = win->caret_line();
     std::uint32_t column = win->caret_column();
     core::TextPos at = win->caret();
-    // The byte at the caret; none past the end of the line's text.
-    char b = column >= 1 && column - 1 < line.size() ? line[column - 1] : 0;
-    if (!is_brace(b)) {
-        // Just after a closing brace; at column 1 there is nothing before the caret.
-        char before = column >= 2 && column - 2 < line.size() ? line[column - 2] : 0;
-        if (!is_closer(before) || at.offset == 0) {
-            tell(txt::NotOnBrace);
-            return false;
-        }
-        b = before;
-        at.offset -= 1;
+    const std::optional<std::uint32_t> brace =
+        column >= 1 ? brace_beside(line, column - 1) : std::nullopt;
+    // Just after a closing brace the caret's position steps back onto it.
+    const bool before = brace && *brace + 1 < column;
+    if (!brace || (before && at.offset == 0)) {
+        tell(txt::NotOnBrace);
+        return false;
     }
+    const char b = line[*brace];
+    if (before) at.offset -= 1;
     const bool backward = is_closer(b);
     FindText finder(b == '{' || b == '}' ? "[{}]" : "[()]", true, true);
     const core::LineEnd& eol = win->document().line_end();

@@ -197,8 +197,19 @@ void EditWidget::refresh() {
 
 // --- painting
 
+void EditWidget::refresh_marks() {
+    const LineMarks now = find_marks(*model_, editor_.cursor_byte());
+    if (now == marks_) return;
+    const int width = viewport()->width();
+    for (const LineMarks* m : {static_cast<const LineMarks*>(&marks_), &now})
+        for (const QRect& r : mark_rects(*model_, *m, width))
+            viewport()->update(r);
+    marks_ = now;
+}
+
 void EditWidget::paint_into(const PaintTarget& t, const QRect& area) {
     paint_rows(t, atlas_, *model_, &editor_.selection(), area, style_, colours_);
+    paint_marks(t, *model_, marks_, mark_colours(palette()), area);
     if (hasFocus() && caret_on_) {
         const QRect caret = caret_rect();
         // A cursor scrolled out at the left shows no caret (and never one in the margin).
@@ -212,6 +223,7 @@ void EditWidget::paint_into(const PaintTarget& t, const QRect& area) {
 void EditWidget::paintEvent(QPaintEvent* e) {
     const QRect area = e->rect();
     painted_caret_ = QRect();
+    refresh_marks();
     QPainter p(viewport());
     // Where the window's backing store is a plain 32-bit image, the rows are painted straight
     // into it within the region Qt lets this window paint; otherwise through our own buffer.
@@ -289,6 +301,7 @@ void EditWidget::scroll_columns(int columns) {
 }
 
 void EditWidget::caret_moved() {
+    refresh_marks();
     invalidate_caret();
     restart_blink();
     viewport()->update(caret_rect());

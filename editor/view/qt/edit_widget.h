@@ -4,6 +4,7 @@
 
 #include "editor/core/editing.h"
 #include "editor/view/colour_source.h"
+#include "editor/view/qt/line_marks.h"
 #include "editor/view/qt/view_painter.h"
 #include "editor/view/view_input.h"
 #include "editor/view/view_model.h"
@@ -116,6 +117,8 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void edit_state_changed() override { emit editStateChanged(); }
 
     void paint_into(const PaintTarget& t, const QRect& area);
+    // The caret's line and brace marks found again; where they were and are is repainted.
+    void refresh_marks();
     void update_scroll_bars();
     void invalidate_caret();
     void restart_blink();
@@ -137,6 +140,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool hscroll_ = true;
     bool updating_bars_ = false;
     QRect painted_caret_;
+    LineMarks marks_; // as last painted
     QImage back_;     // the rows as last painted; each paint renders the rows it shows
     CellAtlas atlas_; // the screen font's cells in each colour
     QPoint last_mouse_;

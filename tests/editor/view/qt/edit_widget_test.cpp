@@ -335,6 +335,64 @@ TEST(EditWidget, PixelScrollsAndPartialRepaintsLeaveTheScreenRight) {
     same("a selection grown upwards");
 }
 
+// The caret's line is tinted faintly, and a brace beside the caret with its partner more
+// strongly, in colours from the palette (a dark one too); moving the caret repaints where the
+// marks were, so the screen and a fresh painting agree.
+TEST(EditWidget, TheCaretsLineAndTheBraceBesideItAreTintedFromThePalette) {
+    Window w("int f(void)\n{\n  return (1 + 2);\n}\nnext\n");
+    w.widget->clearFocus(); // no blinking caret in the pictures compared
+    const QColor base = w.widget->palette().color(QPalette::Base);
+    auto blank = [&](const QImage& img, int row) { // a pixel right of every line's text
+        return QColor(img.pixel(img.width() - 4, row * w.cell().h() + 1));
+    };
+    auto corner = [&](const QImage& img, int column, int row) { // a cell's top-left pixel
+        return QColor(img.pixel(kMargin + (column - 1) * w.cell().w(), row * w.cell().h()));
+    };
+    auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    QImage img = w.shot();
+    EXPECT_NE(blank(img, 0), base) << "line 1 is the caret's";
+    EXPECT_LT(apart(blank(img, 0), base), 60) << "faintly";
+    EXPECT_EQ(blank(img, 2), base);
+    EXPECT_EQ(corner(img, 1, 3), base) << "no brace beside the caret: none tinted";
+
+    w.widget->perform(5022); // down to "{"
+    img = w.shot();
+    EXPECT_EQ(blank(img, 0), base);
+    const QColor line = blank(img, 1);
+    EXPECT_NE(line, base);
+    EXPECT_GT(apart(corner(img, 1, 1), line), 40) << "the brace at the caret";
+    EXPECT_GT(apart(corner(img, 1, 3), base), 40) << "its partner, three lines down";
+    EXPECT_EQ(corner(img, 2, 3), base);
+    EXPECT_EQ(w.on_screen(), w.shot());
+
+    for (int i = 0; i < 10; ++i) // after "(" of line 3: not beside a brace, none tinted
+        w.widget->perform(5024);
+    w.widget->perform(5022);
+    img = w.shot();
+    EXPECT_EQ(corner(img, 1, 1), base);
+    EXPECT_EQ(corner(img, 1, 3), blank(img, 3)) << "just the line's tint";
+    w.widget->perform(5023); // onto "(": its ")" is tinted
+    img = w.shot();
+    EXPECT_GT(apart(corner(img, 10, 2), blank(img, 2)), 40);
+    EXPECT_EQ(corner(img, 16, 2), corner(img, 10, 2));
+    EXPECT_EQ(w.on_screen(), w.shot());
+
+    QPalette dark = w.widget->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    dark.setColor(QPalette::Highlight, QColor(40, 100, 200));
+    w.widget->setPalette(dark);
+    w.widget->set_paint_style({dark.color(QPalette::Base), dark.color(QPalette::Text)});
+    img = w.shot();
+    EXPECT_EQ(blank(img, 0), QColor(30, 30, 30));
+    EXPECT_NE(blank(img, 2), QColor(30, 30, 30));
+    EXPECT_LT(apart(blank(img, 2), QColor(30, 30, 30)), 60);
+    EXPECT_GT(apart(corner(img, 10, 2), blank(img, 2)), 40);
+}
+
 TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
     Window w(std::string(200, 'x') + "\n", {200, 100});
     const int cols = w.widget->model().visible_columns();
