@@ -96,7 +96,7 @@ std::string lines_file(std::size_t lines, const std::string& tag) {
     return path;
 }
 
-RunResult run_best(const std::vector<std::string>& argv, int rounds) {
+RunResult run_best(const std::vector<std::string>& argv, int rounds, int highest_ok_exit) {
     RunResult best;
     for (int r = 0; r < rounds; ++r) {
         std::vector<char*> args;
@@ -117,7 +117,7 @@ RunResult run_best(const std::vector<std::string>& argv, int rounds) {
         struct rusage ru {};
         ::wait4(pid, &status, 0, &ru);
         double t = now_seconds() - t0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return best;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > highest_ok_exit) return best;
         if (!best.ok || t < best.seconds) best.seconds = t;
         best.peak_mb = std::max(best.peak_mb, static_cast<double>(ru.ru_maxrss) / 1024.0);
         best.ok = true;

@@ -26,8 +26,9 @@ std::string source_file(std::size_t bytes, const char* eol, const std::string& t
 // A file of exactly `lines` short lines.
 std::string lines_file(std::size_t lines, const std::string& tag);
 
-// Runs a program (no shell), output discarded; the best of `rounds` runs.
-RunResult run_best(const std::vector<std::string>& argv, int rounds);
+// Runs a program (no shell), output discarded; the best of `rounds` runs. An exit code above
+// `highest_ok_exit` is a failure (grep -c exits with 1 when it counts nothing).
+RunResult run_best(const std::vector<std::string>& argv, int rounds, int highest_ok_exit = 0);
 
 // Loads a file into a new document the way the editor does (chunked reader, one view);
 // none on failure.

@@ -1,6 +1,7 @@
 // Search benchmarks of the inner loops (names end in "-inner"): a literal (case-sensitive and
 // case-blind), a regular expression and a replace-all over a generated 200 MB source file, against
 // grep, ripgrep and sed; and a pathological pattern over lines of 8192 columns of "a".
+#include "bench/search_source.h"
 #include "editor/core/block_builder.h"
 #include "editor/core/editing.h"
 #include "editor/search/editor_search_window.h"
@@ -31,10 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace vx::core;
 
-constexpr std::uint64_t kSourceBytes = 200ull << 20;
+constexpr std::uint64_t kSourceBytes = vx::bench::kSearchSourceBytes;
 constexpr std::uint64_t kRunBytes = 16ull << 20; // the pathological file
-const char* const kNeedle = "Zanzibar_quokka_77";
-const char* const kCommon = "value"; // about one line in five holds it
+const char* const kNeedle = vx::bench::kSearchNeedle;
+const char* const kCommon = vx::bench::kSearchCommon;
 const char* const kReplacement = "datum";
 const char* const kLongerReplacement = "amount_";
 
@@ -43,53 +44,8 @@ std::string bench_dir() {
     return d && *d ? d : ".";
 }
 
-std::uint64_t file_size(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-}
-
-// Program text made of a fixed vocabulary; nothing in it matches the needles except the
-// lines put in at 99% of the file.
-void make_source(const std::string& path) {
-    if (file_size(path) >= kSourceBytes) return;
-    const char* words[] = {
-        "int",   "return", "static", "count", "buffer",   "index", "length", "result", "node",
-        "next",  "data",   "size",   "flags", "offset",   "table", "entry",  "state",  "error",
-        "while", "char",   "const",  "void",  "unsigned", "long",  "printf", "memcpy", "alloc",
-        "free",  "list",   "item",   "key",   "hash",     "line",  "text",   "Alpha",  "Beta"};
-    const char* punct[] = {" = ", "(", ");", " + ", ", ", "->", "[", "] ", " * ", " { "};
-    std::string tmp = path + ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return;
-    std::uint32_t seed = 2463534242u;
-    auto rnd = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return seed;
-    };
-    std::uint64_t written = 0;
-    bool planted = false;
-    std::string line;
-    while (written < kSourceBytes) {
-        line.assign(4 * (rnd() % 4), ' ');
-        int n = 2 + static_cast<int>(rnd() % 7);
-        for (int k = 0; k < n; ++k) {
-            line += words[rnd() % (sizeof words / sizeof *words)];
-            line += punct[rnd() % (sizeof punct / sizeof *punct)];
-        }
-        if (rnd() % 5 == 0) line += kCommon;
-        line += '\n';
-        if (!planted && written > kSourceBytes / 100 * 99) {
-            line += "    call(Zanzibar_quokka_77);\n    x = foobar\n    QuixoticZebra;\n";
-            planted = true;
-        }
-        std::fwrite(line.data(), 1, line.size(), f);
-        written += line.size();
-    }
-    std::fclose(f);
-    std::rename(tmp.c_str(), path.c_str());
-}
+using vx::bench::file_size;
+using vx::bench::make_search_source;
 
 void make_runs(const std::string& path) {
     if (file_size(path) >= kRunBytes) return;
@@ -198,7 +154,7 @@ int main(int argc, char** argv) {
     std::string dir = bench_dir();
     std::string source = dir + "/search-200MB.c";
     std::string runs = dir + "/search-runs.txt";
-    make_source(source);
+    make_search_source(source);
     make_runs(runs);
     if (file_size(source) < kSourceBytes || file_size(runs) < kRunBytes) {
         std::fprintf(stderr, "cannot write the benchmark data in %s\n", dir.c_str());
@@ -255,7 +211,7 @@ int main(int argc, char** argv) {
         bool found = false;
         double ours = best_of(3, [&] { return time_find(d, pattern, true, &found); });
         if (found) std::fprintf(stderr, "# regex-nomatch: a match was found\n");
-        report("regex-nomatch-200MB-vs-grep", ours, best_of(3, [&] {
+        report("regex-nomatch-200MB-vs-grep-inner", ours, best_of(3, [&] {
                    return run_peer({"grep", "-E", "-c", pattern, source});
                }));
     }

@@ -68,10 +68,15 @@ BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs)
             }
         }
         std::memcpy(last_->memory + last_->used, s.data(), take);
-        lines_ += tally_lines(std::string_view(last_->memory + last_->used, take), le_).ends;
+        const std::size_t ends =
+            tally_lines(std::string_view(last_->memory + last_->used, take), le_).ends;
+        lines_ += ends;
+        // Whole lines only: the block's count is its line ends, kept for jumps.
+        const std::size_t before = last_->used ? block_line_count(*last_, le_) : 0;
         last_->used += static_cast<std::uint32_t>(take);
         last_->memory[last_->used] = 0;
         touch_block(*last_);
+        remember_line_count(*last_, le_, static_cast<std::uint32_t>(before + ends));
         last_tabbed_ |= had_tabs;
         s.remove_prefix(take);
     }

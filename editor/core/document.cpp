@@ -242,6 +242,7 @@ bool Document::check(std::string* why) const {
             return fail(i, "empty block in a document with text");
         if (!ends_at_line_boundary(b->text(), line_end_))
             return fail(i, "text does not end with a whole line end");
+        if (!line_count_holds(*b, line_end_)) return fail(i, "kept line count is out of date");
     }
     return true;
 }

@@ -383,11 +383,35 @@ bool before(const LineRecord* r, TextPos p) {
 
 } // namespace
 
+bool EditView::jump_to_block(TextBlock* target) {
+    std::uint64_t first = 1;
+    TextBlock* b = doc_->first_block();
+    for (; b && b != target; b = b->next)
+        first += block_line_count(*b, line_end());
+    if (!b || first > UINT32_MAX) return false;
+    if (!rebuild_from(b, static_cast<std::uint32_t>(first))) return false;
+    // The block before comes too, so that lines above a match near the block's start can
+    // stand above it in the window.
+    if (b->prev) prev_line(head_);
+    return true;
+}
+
 bool EditView::walk_to(TextPos pos) {
     ensure_fresh();
     LineRecord* r = current_;
-    std::uint32_t n = current_number_;
     if (!r || !pos.block) return false;
+    // Beyond the neighbouring blocks: straight there, with the number from the blocks' counts,
+    // instead of a record for every line passed over.
+    if (pos.block != r->block && pos.block != r->block->next && pos.block != r->block->prev) {
+        const std::uint32_t top_no = top_number_, cur_no = current_number_;
+        if (!jump_to_block(pos.block)) {
+            // Not in the document (or no memory): the cursor stays where it stood.
+            if (!head_) rebuild_at(top_no, cur_no);
+            return false;
+        }
+        r = current_; // the block's first line
+    }
+    std::uint32_t n = current_number_;
     bool back = before(r, pos);
     while (r && !holds(r, pos)) {
         r = back ? prev_line(r) : next_line(r);

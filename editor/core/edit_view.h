@@ -70,9 +70,10 @@ class EditView {
         top_ = current_;
         top_number_ = current_number_;
     }
-    // The cursor to the line holding `pos`, walked line by line from where it stands (so a
-    // loop going forward through the document costs time in proportion to the document);
-    // false, the cursor line unchanged, when the position is not in the document.
+    // The cursor to the line holding `pos`: walked line by line from where it stands when pos
+    // lies in the cursor's block or a neighbouring one, else the cache is built afresh round
+    // pos's block (its number from the blocks' line counts). False, the cursor line unchanged,
+    // when the position is not in the document.
     bool walk_to(TextPos pos);
     // The top becomes the cursor's line or up to `lines` cached lines above it.
     void place_top_above(std::uint32_t lines);
@@ -189,6 +190,9 @@ class EditView {
     bool comes_after(const LineRecord* a, const LineRecord* b) const; // b lies after a
     bool make_room(LineRecord* r, std::uint32_t extra);
     bool rebuild_group(LineRecord* first, LineRecord* last);
+    // Rebuilds the cache round `target` (and the block before it); top and current its first
+    // line. False when the block is not in the document or memory runs out.
+    bool jump_to_block(TextBlock* target);
     bool full_rebuild();
 
     // The line whose text changed from byte `at` on (an edit by a primitive).

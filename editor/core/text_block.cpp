@@ -145,9 +145,32 @@ void unlink_block(TextBlock* b) {
     b->prev = b->next = nullptr;
 }
 
-std::size_t block_line_count(const TextBlock& b, const LineEnd& le) {
+namespace {
+std::uint16_t end_key(const LineEnd& le) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(le.first()) | le.length << 8);
+}
+std::size_t tally_block(const TextBlock& b, const LineEnd& le) {
     LineTally t = tally_lines(b.text(), le);
     return t.ends + (t.trailing_piece ? 1 : 0);
+}
+} // namespace
+
+std::size_t block_line_count(const TextBlock& b, const LineEnd& le) {
+    if (b.counted_stamp == b.stamp && b.counted_end == end_key(le)) return b.counted_lines;
+    std::size_t n = tally_block(b, le);
+    remember_line_count(b, le, static_cast<std::uint32_t>(n));
+    return n;
+}
+
+void remember_line_count(const TextBlock& b, const LineEnd& le, std::uint32_t lines) {
+    b.counted_lines = lines;
+    b.counted_end = end_key(le);
+    b.counted_stamp = b.stamp;
+}
+
+bool line_count_holds(const TextBlock& b, const LineEnd& le) {
+    return b.counted_stamp != b.stamp || b.counted_end != end_key(le) ||
+           b.counted_lines == tally_block(b, le);
 }
 
 } // namespace vx::core

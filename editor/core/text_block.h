@@ -38,6 +38,12 @@ struct TextBlock {
     // Changes whenever the text changes and never repeats within a run, so data derived from a
     // block's text (colouring's comment states) can tell when it is out of date.
     std::uint64_t stamp = 0;
+    // The block's line count as block_line_count last made it: it holds while `stamp` is
+    // still `counted_stamp` and the line end is the one counted with (`counted_end`). So a
+    // jump to a far line or offset sums these instead of scanning the text before it.
+    mutable std::uint32_t counted_lines = 0;
+    mutable std::uint16_t counted_end = 0;
+    mutable std::uint64_t counted_stamp = UINT64_MAX; // no stamp is ever this
 
     std::string_view text() const { return {memory, used}; }
 };
@@ -89,6 +95,11 @@ void link_before(TextBlock* at, TextBlock* b);
 void unlink_block(TextBlock* b);
 
 // The number of lines in a block's text: each line end, plus a final piece without one.
+// Counted once per state of the text (the stamp) and kept in the block.
 std::size_t block_line_count(const TextBlock& b, const LineEnd& le);
+// Stores a count made elsewhere for the block's present text (as a loader cuts it).
+void remember_line_count(const TextBlock& b, const LineEnd& le, std::uint32_t lines);
+// False when the block keeps a count for its present text that a fresh count contradicts.
+bool line_count_holds(const TextBlock& b, const LineEnd& le);
 
 } // namespace vx::core

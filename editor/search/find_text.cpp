@@ -55,8 +55,11 @@ bool FindText::prepare(std::string_view pattern) {
             c = static_cast<char>(fold_byte_after(prev, b, utf8_));
             prev = b;
         }
-        // The direct comparison folds byte by byte; the Latin-1 fold needs the folded copy.
-        direct_blind_ = !utf8_;
+        // The direct comparison folds byte by byte; the Latin-1 fold needs the folded copy,
+        // but only for a needle with bytes above ASCII: no such byte folds to an ASCII one.
+        direct_blind_ = !utf8_ || std::all_of(needle_.begin(), needle_.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        });
     }
     return true;
 }

@@ -212,6 +212,25 @@ TEST(Document, CheckFindsABrokenBlock) {
     EXPECT_FALSE(d->check(&why));
 }
 
+// A block keeps its line count for jumps; a text changed without a new stamp would make it
+// lie, and the check says so. A touched block is counted afresh.
+TEST(Document, CheckFindsAKeptLineCountThatNoLongerHolds) {
+    auto d = doc_of({"ab\r\ncd\r\n", "ef\r\n"});
+    TextBlock* b = d->first_block();
+    EXPECT_EQ(block_line_count(*b, d->line_end()), 2u);
+    EXPECT_EQ(d->count_lines(), 3u);
+    std::memcpy(b->memory, "\r\nab\r\n", 6); // "\r\n", "ab\r\n", "\r\n", and no new stamp
+    std::string why;
+    EXPECT_FALSE(d->check(&why));
+    EXPECT_NE(why.find("line count"), std::string::npos) << why;
+    touch_block(*b);
+    EXPECT_TRUE(d->check(&why)) << why;
+    EXPECT_EQ(block_line_count(*b, d->line_end()), 3u);
+    // The count is kept for one line end: the same bytes read as CR lines are counted again.
+    EXPECT_EQ(block_line_count(*b, line_end_of(LineEndKind::Cr)), 4u);
+    EXPECT_EQ(block_line_count(*b, d->line_end()), 3u);
+}
+
 TEST(LineCache, WalkingForwardTrimsTheFarEndAndWalkingBackRebuildsIt) {
     std::vector<std::string> blocks;
     for (int i = 0; i < 40; ++i)

@@ -49,6 +49,70 @@ SearchState change_all(const char* find, const char* with) {
     return s;
 }
 
+// Find and Go to line far from the caret go straight to the target: the line number comes
+// from the blocks' counts and the cache holds only the lines round the target, in every
+// line-end kind, with the target first or last in its block, inside one, or the last line.
+TEST(EditorSearchWindow, FarFindAndGoToLineLandOnTheLineWithItsNumber) {
+    const LineEndKind kinds[] = {LineEndKind::Lf, LineEndKind::CrLf, LineEndKind::Cr,
+                                 LineEndKind::LfCr};
+    const char* eols[] = {"\n", "\r\n", "\r", "\n\r"};
+    constexpr std::uint32_t kLines = 900;
+    for (int k = 0; k < 4; ++k) {
+        // Line i holds the token "L<i>;" (no token holds another), some lines padded, some
+        // blank after it.
+        std::vector<std::string> lines(kLines + 1);
+        std::string text;
+        for (std::uint32_t i = 1; i <= kLines; ++i) {
+            lines[i] = "L" + std::to_string(i) + ";" + std::string(i % 5 * 3, 'x');
+            text += lines[i] + eols[k];
+        }
+        Window w(text, kinds[k], 48);
+        // The targets: the first and last lines of some blocks, as the chain holds them.
+        std::vector<std::uint32_t> targets{kLines, kLines / 2 + 1};
+        std::uint32_t first = 1, index = 0;
+        for (TextBlock* b = w.doc->first_block(); b; b = b->next, ++index) {
+            std::uint32_t count = 0;
+            for (std::size_t at = 0; at < b->used; ++count)
+                at += line_length_at(b->memory, b->used, at, w.doc->line_end());
+            if (index % 37 == 5) {
+                targets.push_back(first);
+                targets.push_back(first + count - 1);
+            }
+            first += count;
+        }
+        ASSERT_EQ(first, kLines + 1);
+        ASSERT_GT(targets.size(), 6u);
+        for (std::uint32_t t : targets) {
+            SCOPED_TRACE("kind " + std::to_string(k) + " line " + std::to_string(t));
+            const std::string token = "L" + std::to_string(t) + ";";
+            SearchState s;
+            w.ed->go_to(1, 1);
+            ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, token, false));
+            EXPECT_EQ(w.view->current_line_number(), t);
+            EXPECT_EQ(w.view->current_line()->visible(w.doc->line_end()), lines[t]);
+            EXPECT_EQ(w.view->column(), static_cast<int>(token.size()) + 1); // after the match
+            EXPECT_LT(w.view->cached_lines(), 60u);
+            EXPECT_TRUE(w.whole());
+            // Backward from the end of the last line: the caret at the match's start.
+            w.ed->go_to(kLines, 1000);
+            ASSERT_TRUE(vx::search::find_from_dialog(w.win.get(), s, token, true));
+            EXPECT_EQ(w.view->current_line_number(), t);
+            EXPECT_EQ(w.view->column(), 1);
+            EXPECT_TRUE(w.whole());
+            // Go to line, as the editor and the view's own jump do it.
+            w.ed->go_to(1, 1);
+            w.ed->go_to(t, 1);
+            EXPECT_EQ(w.view->current_line_number(), t);
+            EXPECT_EQ(w.view->current_line()->visible(w.doc->line_end()), lines[t]);
+            ASSERT_TRUE(w.view->locate_line(t));
+            EXPECT_EQ(w.view->current_line()->visible(w.doc->line_end()), lines[t]);
+            EXPECT_LT(w.view->cached_lines(), 60u);
+            EXPECT_EQ(w.doc->line_number_of(w.win->caret()), t);
+            EXPECT_TRUE(w.whole());
+        }
+    }
+}
+
 TEST(EditorSearchWindow, ChangeAllKeepsTheStoreWholeAndIsOneUndoStep) {
     struct Case {
         std::string text;

@@ -286,6 +286,8 @@ TEST(FindText, Utf8DocumentsMatchWholeCharacters) {
         {"Z\xC3\x89", true, false, 0, "0+3"},    // case-blind: É folds to é
         {"Z\xC3\x89", false, false, 0, "0+3"},   // in a plain search too
         {"\xC3\x89", false, true, 0, "none"},    // but not with case
+        {"Z", false, false, 0, "0+1"},           // an ASCII needle case-blind
+        {"Z", false, false, 1, "none"},          // and no other byte folds to it
     };
     for (const U& c : cases) {
         auto doc = make_doc({text}, LineEndKind::Lf);
