@@ -39,11 +39,17 @@ if(VX_WITH_QT)
                 ${frame_qt}/desktop_commands.cpp ${frame_qt}/desktop_commands.h
                 ${frame_qt}/preferences_dialog.cpp ${frame_qt}/preferences_dialog.h
                 ${frame_qt}/frame_toolbar.cpp ${frame_qt}/frame_toolbar.h
+                ${frame_qt}/toolbar_pictures.cpp ${frame_qt}/toolbar_pictures.h
                 ${frame_qt}/document_tabs.cpp ${frame_qt}/document_tabs.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
         DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt
              vx_colour vx_print_qt vx_script_qt)
     target_compile_definitions(vx_frame_qt PRIVATE VX_VERSION="${PROJECT_VERSION}")
+    target_link_libraries(vx_frame_qt PUBLIC Qt6::Svg)
+    # Our own toolbar pictures, compiled in: ":/toolbar/<picture name in lower case>.svg".
+    file(GLOB toolbar_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/resources/toolbar/*.svg)
+    qt_add_resources(vx_frame_qt toolbar_pictures PREFIX /toolbar
+        BASE ${PROJECT_SOURCE_DIR}/editor/resources/toolbar FILES ${toolbar_pictures})
     vx_program(vorelix SOURCES ${frame_qt}/main.cpp DEPS vx_frame_qt)
 
     # The help pages go beside the program, in bin/help.

@@ -415,7 +415,8 @@ class Editor {
         r.locale = messages_locale();
         apply_language(file, choose_language(file, r),
                        codepage::page_for_charset(settings_.charset));
-        frame_.update_menu_states();
+        frame_.retranslate();
+        toolbar_.retranslate();
     }
 
     // A command toggled one of the settings the exit writer keeps.

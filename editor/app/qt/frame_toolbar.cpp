@@ -3,6 +3,7 @@
 #include "editor/app/command_router.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/preferences_dialog.h"
+#include "editor/app/qt/toolbar_pictures.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
@@ -11,8 +12,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
-#include <QIconEngine>
-#include <QPainter>
 #include <QScreen>
 #include <QToolBar>
 
@@ -23,48 +22,7 @@ constexpr int kWideScreen = 640;
 constexpr int kAppend = 65535;
 constexpr int kToolbarTitle = 2973; // "Toolbar"
 constexpr char kCommandProperty[] = "vx_command";
-
-// Our own picture where the desktop's icon theme has none: the picture's name shortened, in
-// a framed tile, drawn at whatever size and pixel ratio is asked (always crisp).
-class TileIconEngine : public QIconEngine {
-  public:
-    explicit TileIconEngine(QString label) : label_(std::move(label)) {}
-    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect).adjusted(1, 1, -1, -1);
-        const QColor ink = mode == QIcon::Disabled ? QColor(150, 150, 150) : QColor(30, 60, 120);
-        p->setPen(QPen(ink, 1.2));
-        p->setBrush(QColor(235, 240, 250));
-        p->drawRoundedRect(r, r.width() / 6, r.height() / 6);
-        QFont f = p->font();
-        f.setPixelSize(std::max(6, static_cast<int>(r.height() * 0.42)));
-        f.setBold(true);
-        p->setFont(f);
-        p->drawText(r, Qt::AlignCenter, label_);
-        p->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-    QIconEngine* clone() const override { return new TileIconEngine(label_); }
-
-  private:
-    QString label_;
-};
-
-QIcon picture_icon(const std::string& picture) {
-    const std::string_view theme = theme_icon_name(picture);
-    if (!theme.empty()) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme.data(), theme.size()));
-        if (!icon.isNull()) return icon;
-    }
-    return QIcon(new TileIconEngine(QString::fromStdString(picture.substr(0, 2))));
-}
+constexpr char kTooltipProperty[] = "vx_tooltip"; // the tooltip's text number, 0 for none
 
 Qt::DockWidgetArea area_of(DockSide side) {
     switch (side) {
@@ -90,10 +48,19 @@ void FrameToolbar::install(CommandRouter& router) {
 
 QAction* FrameToolbar::make_action(int picture, int command, int tooltip) {
     const std::string name = vx::text(picture);
-    auto* a = new QAction(picture_icon(name), tooltip ? numbered(tooltip) : QString(), bar_);
+    auto* a = new QAction(toolbar_picture(name), tooltip ? numbered(tooltip) : QString(), bar_);
     a->setProperty(kCommandProperty, command);
+    a->setProperty(kTooltipProperty, tooltip);
     connect(a, &QAction::triggered, this, [this, command] { frame_.perform(command); });
     return a;
+}
+
+void FrameToolbar::retranslate() {
+    if (!dock_) return;
+    dock_->setWindowTitle(numbered(kToolbarTitle));
+    for (QAction* a : bar_->actions())
+        if (const int tooltip = a->property(kTooltipProperty).toInt())
+            a->setText(numbered(tooltip));
 }
 
 void FrameToolbar::make() {

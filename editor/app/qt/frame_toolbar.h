@@ -42,6 +42,9 @@ class FrameToolbar : public QObject, public Toolbar {
     // The exit writer's first step: DOCK and TOOLBAR, only while the toolbar is shown.
     void save();
 
+    // After a language change: the tooltips and the title anew.
+    void retranslate();
+
     bool shown() const;
     DockSide side() const; // None while floating
     QToolBar* bar() const { return bar_; }

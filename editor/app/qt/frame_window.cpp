@@ -26,7 +26,8 @@
 namespace vx::app {
 namespace {
 
-constexpr int kWidestPositionText = 2011; // "Line 999999 Col 99999"
+constexpr int kWidestPositionText = 2011;     // "Line 999999 Col 99999"
+constexpr char kTitleProperty[] = "vx_title"; // a popup's title text number
 
 int action_id(const QAction* a) {
     return a ? a->data().toInt() : 0;
@@ -52,13 +53,9 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     message_pane_->setObjectName(QStringLiteral("message_pane"));
     position_pane_ = new QLabel(this);
     position_pane_->setObjectName(QStringLiteral("position_pane"));
-    // The panes are as wide as their longest texts: text 2011 and "OVR" (text 2013).
-    position_pane_->setMinimumWidth(
-        position_pane_->fontMetrics().horizontalAdvance(qtext::text(kWidestPositionText)) + 6);
     insert_pane_ = new QLabel(this);
     insert_pane_->setObjectName(QStringLiteral("insert_pane"));
-    insert_pane_->setMinimumWidth(
-        insert_pane_->fontMetrics().horizontalAdvance(qtext::text(txt::Overtype)) + 8);
+    size_panes();
     document_pane_ = new QLabel(this);
     document_pane_->setObjectName(QStringLiteral("document_pane"));
     document_pane_->setContentsMargins(4, 0, 10, 0);
@@ -98,10 +95,28 @@ FrameWindow::~FrameWindow() {
         delete m;
 }
 
+void FrameWindow::size_panes() {
+    // The panes are as wide as their longest texts: text 2011 and "OVR" (text 2013).
+    position_pane_->setMinimumWidth(
+        position_pane_->fontMetrics().horizontalAdvance(qtext::text(kWidestPositionText)) + 6);
+    insert_pane_->setMinimumWidth(
+        insert_pane_->fontMetrics().horizontalAdvance(qtext::text(txt::Overtype)) + 8);
+}
+
+void FrameWindow::retranslate() {
+    for (const QList<QMenu*>* menus : {&full_menus_, &short_menus_})
+        for (QMenu* m : *menus)
+            if (const int title = m->property(kTitleProperty).toInt())
+                m->setTitle(qtext::text(title));
+    size_panes();
+    update_menu_states();
+}
+
 QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
     QList<QMenu*> menus;
     for (const MenuPopup& popup : popups) {
         auto* menu = new QMenu(qtext::text(popup.title_text));
+        menu->setProperty(kTitleProperty, popup.title_text);
         for (const MenuItem& item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();

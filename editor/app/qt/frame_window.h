@@ -82,6 +82,8 @@ class FrameWindow : public QMainWindow {
 
     // Rebuilds the item texts and states of the attached menus.
     void update_menu_states();
+    // After a language change: the popup titles, the panes' widths and the item texts anew.
+    void retranslate();
 
     // The text of a menu item by its command id (the numbered text with its shortcut key);
     // none: the numbered text alone.
@@ -119,6 +121,7 @@ class FrameWindow : public QMainWindow {
 
   private:
     QList<QMenu*> build_menus(std::span<const MenuPopup> popups);
+    void size_panes();
     void attach(const QList<QMenu*>& menus);
     void fill_window_list();
     void menu_command(int id);

@@ -2,7 +2,9 @@
 // buttons added and removed by request.
 #include "editor/app/qt/frame_toolbar.h"
 #include "editor/app/qt/frame_window.h"
+#include "editor/app/qt/toolbar_pictures.h"
 #include "editor/app/settings.h"
+#include "editor/resources/texts.h"
 #include "platform/profile/profile.h"
 #include "tests/support/qt_test_app.h"
 
@@ -122,6 +124,43 @@ TEST_F(FrameToolbarTest, ButtonsAddedByRequestAndRemovedByCommand) {
     EXPECT_EQ(bar.remove_button(5207, 0), 0u);
     EXPECT_EQ(buttons().size(), 22);
     EXPECT_FALSE(buttons().front()->icon().pixmap(QSize(24, 24), 2.0).isNull());
+}
+
+// Our own drawings, used when the desktop's theme has no icon of that name.
+TEST(ToolbarPictures, EveryButtonHasItsOwnDrawing) {
+    vx::testing::qt_app();
+    QString plain;
+    own_toolbar_picture("no such picture", &plain);
+    for (const ToolbarButton& b : toolbar_buttons(true)) {
+        const std::string name = vx::text(b.picture);
+        QString source;
+        own_toolbar_picture(name, &source);
+        EXPECT_NE(source, plain) << name << " falls back to the plain button";
+        EXPECT_TRUE(source.endsWith(QString::fromStdString(name).toLower() + ".svg")) << name;
+    }
+    for (const char* odd : {"", "../toolbar/new", "new.svg", "NEW "}) {
+        QString source;
+        own_toolbar_picture(odd, &source);
+        EXPECT_EQ(source, plain) << '"' << odd << '"';
+    }
+}
+
+TEST(ToolbarPictures, DrawnAtTheDevicePixelsAskedFor) {
+    vx::testing::qt_app();
+    const QIcon icon = own_toolbar_picture("SAVE");
+    const QPixmap one = icon.pixmap(QSize(24, 24), 1.0);
+    const QPixmap two = icon.pixmap(QSize(24, 24), 2.0);
+    ASSERT_EQ(one.size(), QSize(24, 24));
+    ASSERT_EQ(two.size(), QSize(48, 48)) << "device pixels";
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    // Rendered afresh, not the small picture blown up: the two differ once the small one is
+    // scaled to the same pixels.
+    const QImage blown = one.toImage().scaled(48, 48).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NE(blown, two.toImage().convertToFormat(QImage::Format_ARGB32));
+    const QImage greyed = icon.pixmap(QSize(24, 24), 1.0, QIcon::Disabled).toImage();
+    EXPECT_NE(greyed.convertToFormat(QImage::Format_ARGB32),
+              one.toImage().convertToFormat(QImage::Format_ARGB32))
+        << "a disabled button looks disabled";
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // The frame window: its two menus from the tables, greyed commands, the window list, tiling
 // and cascading, status help, status-bar double-clicks, and the close sequence.
+#include "editor/app/language.h"
 #include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
 #include "editor/app/qt/signal_close.h"
 #include "editor/app/qt/window_layout.h"
 #include "editor/resources/commands.h"
+#include "editor/resources/texts.h"
 #include "platform/help/help_pages.h"
 #include "platform/help/qt/help_window.h"
 #include "tests/support/qt_test_app.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,23 @@ TEST_F(Frame, StartsWithTheShortMenuWhoseTextsComeByNumber) {
     EXPECT_EQ(item(frame, cmd::RunConfig)->text(), "Con&figure..."); // text 3072, as the full menu
     EXPECT_EQ(item(frame, cmd::FileExit)->text(), "E&xit");
     EXPECT_EQ(frame.windowTitle(), "Vorelix");
+}
+
+// A language chosen while the frame runs shows in the popup titles at once, as in the items.
+TEST_F(Frame, LanguageChangeRetitlesThePopupsAtOnce) {
+    vx::testing::TempDir dir;
+    const std::string file = dir.write(
+        "RIRURUZ.DLL", "[Deutsch]\nX201=ok\nX4000=&Datei\nX4005=&Hilfe\nX3014=&Beenden\n");
+    frame.set_menu_text_source([](int id) { return QString::fromStdString(vx::text(id - 2000)); });
+    vx::apply_language(file, "Deutsch", vx::codepage::Page::Utf8);
+    frame.retranslate();
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&Datei", "&Hilfe"}));
+    EXPECT_EQ(item(frame, cmd::FileExit)->text(), "&Beenden");
+    frame.attach_full_menu();
+    EXPECT_EQ(popup_titles(frame).front(), "&Datei") << "the menu not attached follows too";
+    vx::apply_language(file, "", vx::codepage::Page::Utf8);
+    frame.retranslate();
+    EXPECT_EQ(popup_titles(frame).front(), "&File");
 }
 
 TEST_F(Frame, CommandsWithoutHandlerAreGreyUntilTheirOwnerInstallsThem) {
