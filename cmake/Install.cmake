@@ -14,6 +14,8 @@ install(TARGETS vormacro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_CO
 # The header takes its export list from exports.def beside it.
 install(FILES ${PROJECT_SOURCE_DIR}/macrolib/vormacro.h ${PROJECT_SOURCE_DIR}/macrolib/exports.def
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The interface an extension library (vo_ext.so) is built against.
+install(FILES ${PROJECT_SOURCE_DIR}/editor/app/vo_ext.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The script interpreter is the editor's own: lib/vorelix, where vorelix looks from bin/.
 install(TARGETS vorscript LIBRARY DESTINATION lib/vorelix)
 configure_file(${PROJECT_SOURCE_DIR}/macrolib/vormacro.pc.in ${CMAKE_BINARY_DIR}/vormacro.pc @ONLY)

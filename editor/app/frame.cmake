@@ -14,7 +14,18 @@ vx_core_library(vx_frame
             ${CMAKE_CURRENT_LIST_DIR}/subsystems.cpp
             ${CMAKE_CURRENT_LIST_DIR}/document_options.cpp
             ${CMAKE_CURRENT_LIST_DIR}/toolbar_layout.cpp
-    DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host)
+            ${CMAKE_CURRENT_LIST_DIR}/extension_menu.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/extension_library.cpp
+    DEPS vx_settings vx_view vx_bus vx_resources vx_paths vx_profile vx_host vx_menu_text
+         ${CMAKE_DL_LIBS})
+
+# The sample extension library: vo_ext.so in its own directory (never beside the program,
+# where every editor started from the build tree would load it).
+add_library(vo_ext_sample MODULE ${CMAKE_CURRENT_LIST_DIR}/ext_sample/sample_ext.c)
+set_target_properties(vo_ext_sample PROPERTIES OUTPUT_NAME vo_ext PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/ext-sample)
+target_include_directories(vo_ext_sample PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_options(vo_ext_sample PRIVATE -Wall -Wextra -Werror)
 target_compile_definitions(vx_frame PRIVATE VX_VERSION="${PROJECT_VERSION}")
 
 
@@ -40,6 +51,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/preferences_dialog.cpp ${frame_qt}/preferences_dialog.h
                 ${frame_qt}/frame_toolbar.cpp ${frame_qt}/frame_toolbar.h
                 ${frame_qt}/toolbar_pictures.cpp ${frame_qt}/toolbar_pictures.h
+                ${frame_qt}/extension_part.cpp ${frame_qt}/extension_part.h
                 ${frame_qt}/document_tabs.cpp ${frame_qt}/document_tabs.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
         DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt

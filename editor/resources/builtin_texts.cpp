@@ -460,6 +460,14 @@ constexpr NumberedText kTexts[] = {
     // Desktop additions: settings, menu items, the help and About windows.
     {3960, "Reopen &every open file at startup"},
 
+    // The extension library.
+    {3980, "The extension library %s is not used: it must be a regular file owned by you or by "
+           "root that no one else may change."},
+    {3981, "The extension library %s cannot be loaded: %s"},
+    {3982, "The extension library %s has no entry VO_ExtensionProc and is not used."},
+    {3983, "The extension library's menu cannot be read (line %s: %s); the built-in menu is "
+           "used."},
+
     // Menu popup titles.
     {4000, "&File"},
     {4001, "&Edit"},

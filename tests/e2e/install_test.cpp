@@ -27,7 +27,7 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnPrefix) {
         << read_file(home.root + "/install.log");
     const std::string root = dest + prefix;
     for (const char* f :
-         {"bin/vorelix", "bin/vodiff", "bin/vormacro", "include/vormacro.h",
+         {"bin/vorelix", "bin/vodiff", "bin/vormacro", "include/vormacro.h", "include/vo_ext.h",
           "lib/pkgconfig/vormacro.pc", "share/vorelix/help/index.html",
           "share/applications/vorelix.desktop", "share/applications/vodiff.desktop",
           "share/icons/hicolor/scalable/apps/vorelix.svg",
@@ -43,6 +43,12 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnPrefix) {
                     "/include' -L'" + root + "/lib' -lvormacro > '" + home.root + "/cc.log' 2>&1"),
               0)
         << read_file(home.root + "/cc.log");
+    // The sample extension library builds against the installed interface alone.
+    EXPECT_EQ(shell("cc -shared -fPIC -Wall -Werror -o '" + home.root +
+                    "/vo_ext.so' '" VX_SOURCE_DIR "/editor/app/ext_sample/sample_ext.c' -I'" +
+                    root + "/include' > '" + home.root + "/ext.log' 2>&1"),
+              0)
+        << read_file(home.root + "/ext.log");
     bool has_soname = false;
     for (const auto& e : fs::directory_iterator(root + "/lib"))
         has_soname |= e.path().filename().string().rfind("libvormacro.so.", 0) == 0;

@@ -1,7 +1,9 @@
-// Fuzz target: the frame's outside input, DDE command strings, one-string command lines, and
-// whole messages through the frame's handler (decoded from the bus's wire form).
+// Fuzz target: the frame's outside input, DDE command strings, one-string command lines, an
+// extension library's menu text, and whole messages through the frame's handler (decoded from
+// the bus's wire form).
 #include "editor/app/command_line.h"
 #include "editor/app/dde.h"
+#include "editor/app/extension_menu.h"
 #include "editor/app/private_messages.h"
 #include "platform/bus/frame.h"
 #include "tests/support/null_frame_services.h"
@@ -31,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)vx::app::dde::parse_command_string(text, vx::app::dde::execute_names());
     (void)vx::app::dde::parse_command_string(text, vx::app::dde::request_names());
     (void)vx::app::parse_command_text(text);
+    vx::app::MenuTextError menu_error;
+    (void)vx::app::parse_extension_menu(text, &menu_error);
 
     if (auto m = vx::bus::wire::decode_message(text)) {
         Services services;

@@ -14,6 +14,7 @@
 #include "editor/app/qt/desktop_commands.h"
 #include "editor/app/qt/document_area.h"
 #include "editor/app/qt/document_commands.h"
+#include "editor/app/qt/extension_part.h"
 #include "editor/app/qt/frame_commands.h"
 #include "editor/app/qt/frame_request_handler.h"
 #include "editor/app/qt/frame_toolbar.h"
@@ -159,7 +160,11 @@ class Editor {
         install_help_commands(frame_, help_);
         install_file_diff(frame_, paths::program_dir());
         idle_.set_step([this] { return subsystems_.colours().idle_step(); });
+        // The extension library's menus before the key assignments; its accelerator table
+        // after them.
+        extension_.load();
         install_keys();
+        translator_->set_accelerators(extension_.accelerators());
         services_.set_search(&search_);
         search_.set_help([this](std::string_view keyword) {
             help_.show_keyword(QString::fromUtf8(keyword.data(), static_cast<int>(keyword.size())));
@@ -257,6 +262,7 @@ class Editor {
         });
         QObject::connect(&frame_, &FrameWindow::closing, &port, [this, &port] {
             port.close();
+            extension_.unload();
             help_.quit(); // the help program goes with the frame
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         });
@@ -513,6 +519,7 @@ class Editor {
     ToolsPart tools_; // projects, tool runs, error navigation, previous files
     print::qt::PrintCommands printing_{&frame_, settings_, ini_, print_hooks()};
     FrameToolbar toolbar_{frame_, settings_, ini_};
+    ExtensionPart extension_{frame_, router_}; // told 1328 and unloaded before the frame goes
     MinuteClock clock_;
     IdleLoop idle_;
     colour::ColourService colours_;

@@ -127,14 +127,18 @@ QList<QMenu*> FrameWindow::build_menus(std::span<const MenuPopup> popups) {
             connect(a, &QAction::triggered, this, [this, id = item.id] { menu_command(id); });
         }
         if (popup.window_list) window_menu_ = menu;
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            update_menu_states();
-            if (menu == window_menu_) fill_window_list();
-        });
-        connect(menu, &QMenu::hovered, this, [this](QAction* a) { show_item_help(action_id(a)); });
+        watch_popup(menu);
         menus.push_back(menu);
     }
     return menus;
+}
+
+void FrameWindow::watch_popup(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        update_menu_states();
+        if (menu == window_menu_) fill_window_list();
+    });
+    connect(menu, &QMenu::hovered, this, [this](QAction* a) { show_item_help(action_id(a)); });
 }
 
 void FrameWindow::menu_command(int id) {
@@ -164,31 +168,117 @@ void FrameWindow::attach_short_menu() {
     attach(short_menus_);
 }
 
-void FrameWindow::update_menu_states() {
-    const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
-    for (QMenu* m : menus) {
+namespace {
+
+// Every item of the menus, those of their submenus included.
+QList<QAction*> all_items(const QList<QMenu*>& menus) {
+    QList<QAction*> out;
+    for (QMenu* m : menus)
         for (QAction* a : m->actions()) {
-            const int id = action_id(a);
-            if (id == 0 || id >= kFirstListedWindow) continue;
-            if (menu_text_ && id <= cmd::kLastMenuText) {
-                const QString text = menu_text_(id);
-                if (a->text() != text) a->setText(text);
-            }
-            a->setEnabled(router_.enabled(id));
-            std::optional<bool> check = router_.checked(id);
-            a->setCheckable(check.has_value());
-            if (check) a->setChecked(*check);
+            if (a->menu())
+                out += all_items({a->menu()});
+            else
+                out.push_back(a);
         }
+    return out;
+}
+
+} // namespace
+
+void FrameWindow::update_menu_states() {
+    const QList<QAction*> items = all_items(full_attached_ ? full_menus_ : short_menus_);
+    for (QAction* a : items) {
+        const int id = action_id(a);
+        if (id == 0 || id >= kFirstListedWindow) continue;
+        if (menu_text_ && id >= cmd::kFirstBuiltin && id <= cmd::kLastMenuText) {
+            const QString text = menu_text_(id);
+            if (a->text() != text) a->setText(text);
+        }
+    }
+    if (state_override_ && state_override_()) return;
+    for (QAction* a : items) {
+        const int id = action_id(a);
+        if (id == 0 || id >= kFirstListedWindow) continue;
+        a->setEnabled(router_.enabled(id));
+        std::optional<bool> check = router_.checked(id);
+        a->setCheckable(check.has_value());
+        if (check) a->setChecked(*check);
     }
 }
 
 bool FrameWindow::menu_item_greyed(int id) const {
-    const QList<QMenu*>& menus = full_attached_ ? full_menus_ : short_menus_;
     // Computed now, not read from the action: a key may come before its menu ever opened.
-    for (QMenu* m : menus)
-        for (QAction* a : m->actions())
-            if (action_id(a) == id) return !router_.enabled(id);
+    // Only an extension that sets the states itself has them in the actions.
+    for (QAction* a : all_items(full_attached_ ? full_menus_ : short_menus_))
+        if (action_id(a) == id) return state_override_ ? !a->isEnabled() : !router_.enabled(id);
     return false;
+}
+
+void FrameWindow::set_item_state(int id, bool enabled, int checked) {
+    for (QAction* a : all_items(full_attached_ ? full_menus_ : short_menus_)) {
+        if (action_id(a) != id) continue;
+        a->setEnabled(enabled);
+        a->setCheckable(checked >= 0);
+        if (checked >= 0) a->setChecked(checked == 1);
+    }
+}
+
+void FrameWindow::fill_popup(QMenu* menu, const MenuNode& popup) {
+    for (const MenuNode& node : popup.items) {
+        switch (node.kind) {
+        case MenuNode::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuNode::Kind::Popup: {
+            auto* sub = new QMenu(QString::fromStdString(node.text), menu);
+            fill_popup(sub, node);
+            watch_popup(sub);
+            menu->addMenu(sub);
+            break;
+        }
+        case MenuNode::Kind::Item: {
+            QAction* a = menu->addAction(QString::fromStdString(node.text));
+            a->setData(node.id);
+            connect(a, &QAction::triggered, this, [this, id = node.id] { menu_command(id); });
+            break;
+        }
+        }
+    }
+}
+
+QList<QMenu*> FrameWindow::build_menus(const ExtensionMenu& bar) {
+    QList<QMenu*> menus;
+    for (const MenuNode& popup : bar.popups) {
+        auto* menu = new QMenu(QString::fromStdString(popup.text));
+        fill_popup(menu, popup);
+        watch_popup(menu);
+        menus.push_back(menu);
+    }
+    return menus;
+}
+
+void FrameWindow::replace_menus(QList<QMenu*>& menus, QList<QMenu*> by) {
+    const bool attached = (&menus == &full_menus_) == full_attached_;
+    if (attached) menuBar()->clear();
+    for (QMenu* m : menus) {
+        if (m == window_menu_) {
+            window_menu_ = nullptr;
+            window_list_.clear(); // deleted with their menu
+        }
+        delete m;
+    }
+    menus = std::move(by);
+    if (attached) attach(menus);
+}
+
+void FrameWindow::use_full_menu(const ExtensionMenu& menu, int window_popup) {
+    QList<QMenu*> built = build_menus(menu);
+    replace_menus(full_menus_, built);
+    if (window_popup >= 0 && window_popup < built.size()) window_menu_ = built[window_popup];
+}
+
+void FrameWindow::use_short_menu(const ExtensionMenu& menu) {
+    replace_menus(short_menus_, build_menus(menu));
 }
 
 void FrameWindow::fill_window_list() {
@@ -221,6 +311,11 @@ void FrameWindow::show_item_help(int id) {
     if (id == 0) return;
     if (status_kept_ && (id == cmd::SearchNextErr || id == cmd::SearchPrevErr)) return;
     status_kept_ = false;
+    if (help_source_)
+        if (std::optional<QString> help = help_source_(id)) {
+            set_status_text(*help);
+            return;
+        }
     set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100
                         ? QString()
                         : qtext::text(item_help_number(id)));

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "editor/app/command_router.h"
+#include "editor/app/extension_menu.h"
 #include "editor/app/menu_layout.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QLabel;
@@ -93,6 +95,20 @@ class FrameWindow : public QMainWindow {
     // True when the attached menu holds the command as a greyed item.
     bool menu_item_greyed(int id) const;
 
+    // Menus an extension library supplied, in place of the built-in full menu (with the
+    // popup, from 0, that lists the document windows) or short menu.
+    void use_full_menu(const ExtensionMenu& menu, int window_popup);
+    void use_short_menu(const ExtensionMenu& menu);
+    // Asked before the item states are brought up to date; true when it has set them
+    // itself (through set_item_state), and the frame then leaves them as they are.
+    void set_state_override(std::function<bool()> hook) { state_override_ = std::move(hook); }
+    // Sets an item of the attached menu by its command id; checked -1 for no check mark.
+    void set_item_state(int id, bool enabled, int checked);
+    // The status help of a command no numbered text describes (the extension's), or none.
+    void set_help_source(std::function<std::optional<QString>(int id)> source) {
+        help_source_ = std::move(source);
+    }
+
     // Asked first when the frame is to close (a tool still running); false keeps it open.
     void set_close_guard(std::function<bool()> guard) { close_guard_ = std::move(guard); }
 
@@ -121,6 +137,10 @@ class FrameWindow : public QMainWindow {
 
   private:
     QList<QMenu*> build_menus(std::span<const MenuPopup> popups);
+    QList<QMenu*> build_menus(const ExtensionMenu& menu);
+    void fill_popup(QMenu* menu, const MenuNode& popup);
+    void watch_popup(QMenu* menu);
+    void replace_menus(QList<QMenu*>& menus, QList<QMenu*> by);
     void size_panes();
     void attach(const QList<QMenu*>& menus);
     void fill_window_list();
@@ -151,6 +171,8 @@ class FrameWindow : public QMainWindow {
     std::function<bool()> close_guard_;
     std::function<void(const QStringList&)> drop_handler_;
     std::function<QString(int)> menu_text_;
+    std::function<bool()> state_override_;
+    std::function<std::optional<QString>(int)> help_source_;
 };
 
 } // namespace vx::app

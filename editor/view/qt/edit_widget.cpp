@@ -40,6 +40,11 @@ std::function<const keys::KeyTable*()>& key_table_source() {
     return source;
 }
 
+std::function<bool(int, QPoint)>& right_click_hook() {
+    static std::function<bool(int, QPoint)> hook;
+    return hook;
+}
+
 // The context menu's items: command and text number; 0 is a separator.
 constexpr int kMenuItems[][2] = {
     {cmd::EditCut, 3017},
@@ -73,6 +78,15 @@ void EditWidget::offer_primary() {
 
 void set_key_table_source(std::function<const keys::KeyTable*()> source) {
     key_table_source() = std::move(source);
+}
+
+void set_right_click_hook(std::function<bool(int code, QPoint screen)> hook) {
+    right_click_hook() = std::move(hook);
+}
+
+bool EditWidget::extension_right_click(int code, int x, int y) {
+    const auto& hook = right_click_hook();
+    return hook && hook(code, viewport()->mapToGlobal(QPoint(x, y)));
 }
 
 EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOptions& options,

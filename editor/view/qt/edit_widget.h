@@ -23,6 +23,10 @@ namespace vx::view {
 // The key table the context menu shows shortcuts from (the frame's); none: no shortcuts.
 void set_key_table_source(std::function<const keys::KeyTable*()> source);
 
+// The extension library's right-button procedure: the code of the keys held (1335-1338) and
+// the pointer's screen position; true when it handled the click. None: no extension.
+void set_right_click_hook(std::function<bool(int code, QPoint screen)> hook);
+
 // The desktop's primary selection (X11/Wayland PRIMARY): `set` takes the selected text (in the
 // clipboard form) whenever a selection is made; `paste_from` runs a paste with PRIMARY in
 // place of the clipboard (a middle click). None: no primary selection.
@@ -110,6 +114,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void start_drag_timer() override { drag_timer_.start(); }
     void stop_drag_timer() override { drag_timer_.stop(); }
     void show_context_menu(int x, int y) override;
+    bool extension_right_click(int code, int x, int y) override;
     void keyword_help() override { emit keywordHelpRequested(); }
     std::uint32_t ask_line_number(std::uint32_t line_count) override;
     bool is_active() const override { return active_; }

@@ -47,7 +47,9 @@ bool KeyTranslator::translate(const QKeyEvent& e) {
     if (key_hook && key_hook(vkey->code, vkey->modifiers)) return true;
     const keys::KeyTable* table = table_ ? table_() : nullptr;
     if (keys::translate_key(table, vkey->code, vkey->modifiers, hooks_)) return true;
-    // The built-in accelerator table, for keys no record takes.
+    // The accelerator table, for keys no record takes: the extension's, else the built-in.
+    if (accelerators_)
+        return keys::translate_key(&*accelerators_, vkey->code, vkey->modifiers, hooks_);
     if (vkey->code == keys::vk::Insert && vkey->modifiers == 0) {
         if (!(hooks_.greyed && hooks_.greyed(kInsertAccelerator)) && hooks_.perform)
             hooks_.perform(kInsertAccelerator);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -29,6 +30,10 @@ class KeyTranslator final : public QObject {
     // A script's key hook (offered every key first; true consumes it). None by default.
     std::function<bool(std::uint8_t code, std::uint8_t modifiers)> key_hook;
 
+    // The extension library's accelerator table, in place of the built-in one (Insert
+    // toggles insert mode) for the keys no key record takes; none restores the built-in one.
+    void set_accelerators(std::optional<keys::KeyTable> table) { accelerators_ = std::move(table); }
+
     // One key press as the message loop sees it: true when it was consumed.
     bool translate(const QKeyEvent& e);
 
@@ -41,6 +46,7 @@ class KeyTranslator final : public QObject {
     QPointer<QWidget> frame_;
     std::function<const keys::KeyTable*()> table_;
     keys::TranslateHooks hooks_;
+    std::optional<keys::KeyTable> accelerators_;
 };
 
 } // namespace vx::view

@@ -2,6 +2,7 @@
 // Ctrl+drag column blocks, double click, auto-scroll, and the pixels that show them.
 #include "editor/core/editing.h"
 #include "editor/keys/key_file.h"
+#include "editor/keys/virtual_keys.h"
 #include "editor/view/qt/edit_widget.h"
 #include "editor/view/qt/goto_line_dialog.h"
 #include "editor/view/qt/key_translator.h"
@@ -194,6 +195,42 @@ TEST(EditWidget, GreyedCommandsAndUnassignedKeys) {
     w.table.assign('Q', keys::kControl, 5032); // EditEndOfFile
     QTest::keyClick(w.port(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(w.column(), 12);
+}
+
+// An extension library's accelerator table takes the place of the built-in one.
+TEST(EditWidget, AnAcceleratorTableReplacesTheBuiltInOne) {
+    Window w("abc\n");
+    w.table.remove(5051, "Ins");
+    keys::KeyTable accelerators;
+    accelerators.assign(keys::vk::F12, 0, 5032); // end of file
+    w.translator->set_accelerators(accelerators);
+    QTest::keyClick(w.port(), Qt::Key_F12);
+    EXPECT_EQ(w.column(), 4);
+    QTest::keyClick(w.port(), Qt::Key_Insert);
+    EXPECT_TRUE(w.ev->insert_mode()) << "Insert is not in that table";
+    w.translator->set_accelerators(std::nullopt);
+    QTest::keyClick(w.port(), Qt::Key_Insert);
+    EXPECT_FALSE(w.ev->insert_mode());
+}
+
+// The right button goes to the extension library first, with the keys held and the point on
+// the screen; Alt keeps it from the library.
+TEST(EditWidget, RightButtonGoesToTheExtensionFirst) {
+    Window w("abc\n");
+    std::vector<std::pair<int, QPoint>> calls;
+    set_right_click_hook([&](int code, QPoint at) {
+        calls.emplace_back(code, at);
+        return true; // handled: no context menu
+    });
+    const QPoint at(30, 5);
+    QTest::mouseClick(w.port(), Qt::RightButton, Qt::ControlModifier, at);
+    QTest::mouseClick(w.port(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, at);
+    QTest::mouseClick(w.port(), Qt::RightButton, Qt::AltModifier, at);
+    set_right_click_hook({});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, 1336);
+    EXPECT_EQ(calls[1].first, 1338);
+    EXPECT_EQ(calls[0].second, w.port()->mapToGlobal(at));
 }
 
 TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
