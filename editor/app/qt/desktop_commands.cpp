@@ -65,6 +65,9 @@ void install_column_clipboard(QtHost& host) {
         host.with_primary_selection(paste);
     };
     view::set_primary_selection(std::move(primary));
+    view::set_dropped_paste([&host](const QMimeData& data, const std::function<void()>& paste) {
+        host.with_dropped_data(data, paste);
+    });
 }
 
 } // namespace vx::app

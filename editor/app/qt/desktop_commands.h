@@ -33,7 +33,8 @@ inline const QString kColumnBlockMime = QStringLiteral("application/x-vorelix-co
 std::optional<std::string> column_block_plain_text(std::string_view clipboard);
 
 // Puts column blocks on the clipboard as plain lines plus the private type; every selection
-// made in a document window becomes the primary selection, and a middle click pastes it.
+// made in a document window becomes the primary selection, and a middle click pastes it; text
+// dropped on a window is pasted at the drop point.
 void install_column_clipboard(QtHost& host);
 
 // The screen font's size bounds, in points.

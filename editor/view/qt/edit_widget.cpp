@@ -13,6 +13,8 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 namespace vx::view {
@@ -69,6 +72,27 @@ void set_primary_selection(PrimarySelection primary) {
     primary_selection() = std::move(primary);
 }
 
+DroppedPaste& dropped_paste() {
+    static DroppedPaste paste;
+    return paste;
+}
+
+void set_dropped_paste(DroppedPaste paste_from) {
+    dropped_paste() = std::move(paste_from);
+}
+
+namespace {
+
+// Dropped data the window takes: text, but not files (the frame opens those).
+bool takes_drop(const QMimeData* data) {
+    if (!data || !dropped_paste() || !data->hasText()) return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return false;
+    return true;
+}
+
+} // namespace
+
 // The selection becomes the primary selection.
 void EditWidget::offer_primary() {
     const PrimarySelection& p = primary_selection();
@@ -98,6 +122,7 @@ EditWidget::EditWidget(core::EditView& view, core::Editor& editor, core::EditOpt
     setAttribute(Qt::WA_InputMethodEnabled, true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     style_.background = palette().color(QPalette::Base);
@@ -224,6 +249,7 @@ void EditWidget::refresh_marks() {
 void EditWidget::paint_into(const PaintTarget& t, const QRect& area) {
     paint_rows(t, atlas_, *model_, &editor_.selection(), area, style_, colours_);
     paint_marks(t, *model_, marks_, mark_colours(palette()), area);
+    if (!drop_point_.isNull()) invert(t, drop_point_.intersected(area));
     if (hasFocus() && caret_on_) {
         const QRect caret = caret_rect();
         // A cursor scrolled out at the left shows no caret (and never one in the margin).
@@ -376,6 +402,55 @@ void EditWidget::wheelEvent(QWheelEvent* e) {
     for (int i = 0; i < std::abs(steps) * kWheelLines; ++i)
         model_->vertical_scroll(a);
     e->accept();
+}
+
+void EditWidget::show_drop_point(std::optional<QPoint> at) {
+    if (!drop_point_.isNull()) viewport()->update(drop_point_);
+    drop_point_ = QRect();
+    if (!at) return;
+    const Geometry& geo = model_->geometry();
+    const int cw = geo.cell.w(), ch = geo.cell.h();
+    const int column = std::max(0, (at->x() - kMargin + cw / 2) / cw);
+    drop_point_ = QRect(kMargin + column * cw, (at->y() / ch) * ch, kCaretWidth, ch);
+    viewport()->update(drop_point_);
+}
+
+void EditWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (!takes_drop(e->mimeData())) {
+        e->ignore(); // files go on to the frame
+        return;
+    }
+    e->acceptProposedAction();
+    show_drop_point(e->position().toPoint());
+}
+
+void EditWidget::dragMoveEvent(QDragMoveEvent* e) {
+    if (!takes_drop(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    show_drop_point(e->position().toPoint());
+}
+
+void EditWidget::dragLeaveEvent(QDragLeaveEvent*) {
+    show_drop_point(std::nullopt);
+}
+
+void EditWidget::dropEvent(QDropEvent* e) {
+    show_drop_point(std::nullopt);
+    if (!takes_drop(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    // The text goes in where it was dropped, as a paste there: one undo takes it out again.
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    const QPoint p = e->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    input_->left_down(p.x(), p.y(), {}, viewport()->width(), viewport()->height());
+    input_->left_up(p.x(), p.y());
+    dropped_paste()(*e->mimeData(), [this] { emit commandRequested(cmd::EditPaste); });
 }
 
 Modifiers EditWidget::modifiers_of(Qt::KeyboardModifiers m) const {

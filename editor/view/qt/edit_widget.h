@@ -10,6 +10,7 @@
 #include "editor/view/view_model.h"
 
 #include <QAbstractScrollArea>
+#include <QMimeData>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -35,6 +36,11 @@ struct PrimarySelection {
     std::function<void(const std::function<void()>& paste)> paste_from;
 };
 void set_primary_selection(PrimarySelection primary);
+
+// Text dropped on a window (from another program) goes in at the drop point: `paste_from`
+// runs the paste with the dropped data in place of the clipboard. None: text is not taken.
+using DroppedPaste = std::function<void(const QMimeData& data, const std::function<void()>& paste)>;
+void set_dropped_paste(DroppedPaste paste_from);
 
 class EditWidget final : public QAbstractScrollArea, private ViewSurface, private InputHost {
     Q_OBJECT
@@ -94,6 +100,10 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void scrollContentsBy(int, int) override {} // the model scrolls the pixels itself
     // Tab is a key of the editor (Tab and Back tab commands), never a focus move.
     bool focusNextPrevChild(bool) override { return false; }
@@ -129,6 +139,8 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void restart_blink();
     QRect caret_rect() const;
     void offer_primary();
+    // The drop point's marker at the cell edge nearest `at` (none: hidden).
+    void show_drop_point(std::optional<QPoint> at);
     Modifiers modifiers_of(Qt::KeyboardModifiers m) const;
 
     core::EditView& view_;
@@ -145,9 +157,10 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool hscroll_ = true;
     bool updating_bars_ = false;
     QRect painted_caret_;
-    LineMarks marks_; // as last painted
-    QImage back_;     // the rows as last painted; each paint renders the rows it shows
-    CellAtlas atlas_; // the screen font's cells in each colour
+    LineMarks marks_;  // as last painted
+    QRect drop_point_; // the marker where dragged text would go in
+    QImage back_;      // the rows as last painted; each paint renders the rows it shows
+    CellAtlas atlas_;  // the screen font's cells in each colour
     QPoint last_mouse_;
 };
 

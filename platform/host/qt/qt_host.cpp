@@ -116,17 +116,27 @@ void QtHost::with_primary_selection(const std::function<void()>& f) {
     primary_ = false;
 }
 
+void QtHost::with_dropped_data(const QMimeData& data, const std::function<void()>& f) {
+    const QMimeData* was = dropped_;
+    dropped_ = &data;
+    f();
+    dropped_ = was;
+}
+
 bool QtHost::clipboard_has_text() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode_of(primary_));
+    const QMimeData* data =
+        dropped_ ? dropped_ : QGuiApplication::clipboard()->mimeData(mode_of(primary_));
     return data && (data->hasText() ||
                     (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime)));
 }
 
 std::optional<std::string> QtHost::clipboard_text() {
     if (!clipboard_has_text()) return std::nullopt;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode_of(primary_));
+    const QMimeData* data =
+        dropped_ ? dropped_ : QGuiApplication::clipboard()->mimeData(mode_of(primary_));
     if (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime))
         return data->data(private_form_.mime).toStdString();
+    if (dropped_) return dropped_->text().toStdString();
     return QGuiApplication::clipboard()->text(mode_of(primary_)).toStdString();
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 
+class QMimeData;
+
 class QTimer;
 
 namespace vx {
@@ -42,6 +44,9 @@ class QtHost final : public QObject, public Host {
     // Runs `f` with the clipboard calls on the desktop's primary selection instead; nothing
     // runs where the window system has none.
     void with_primary_selection(const std::function<void()>& f);
+    // Runs `f` with the clipboard reads taking `data` instead: text dropped on a window goes
+    // in as a paste would put it.
+    void with_dropped_data(const QMimeData& data, const std::function<void()>& f);
     void set_charset(int charset) { page_ = codepage::page_for_charset(charset); }
     codepage::Page page() const { return page_; }
 
@@ -67,7 +72,8 @@ class QtHost final : public QObject, public Host {
     bool sound_ = false;
     codepage::Page page_ = codepage::Page::Windows1252;
     PrivateForm private_form_;
-    bool primary_ = false; // the clipboard calls go to the primary selection
+    bool primary_ = false;               // the clipboard calls go to the primary selection
+    const QMimeData* dropped_ = nullptr; // the clipboard reads take this
     std::map<int, QTimer*> timers_;
     int next_timer_ = 1;
 };

@@ -1,21 +1,27 @@
 // Document windows in the frame: opening from the File menu, the full and short menus, the
 // save question on closing and at exit, titles with "*", Save, dropped files.
+#include "editor/app/qt/desktop_commands.h"
 #include "editor/app/qt/document_area.h"
 #include "editor/app/qt/document_commands.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
 #include "editor/resources/commands.h"
+#include "editor/view/qt/edit_widget.h"
 #include "platform/host/fake_host.h"
+#include "platform/host/qt/qt_host.h"
 #include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <fstream>
 #include <sstream>
 
@@ -184,6 +190,51 @@ TEST_F(Documents, AnErrorLineIsSelectedWhole) {
     ASSERT_NE(docs.active_editor(), nullptr);
     EXPECT_EQ(docs.active_editor()->selected_text(), line);
     EXPECT_EQ(docs.snapshot()->line, 2);
+}
+
+// Text dropped from another program goes in where it was dropped, as one paste (one undo
+// takes it out); dropped files are not text for the window: the frame opens them.
+TEST_F(Documents, DroppedTextGoesInAtTheDropPointAndDroppedFilesOpen) {
+    vx::QtHost qt; // the paste reads the dropped data through the Qt host
+    vx::set_host(&qt);
+    install_column_clipboard(qt);
+    QObject::connect(&docs, &DocumentArea::commandRequested, &frame,
+                     [this](int id) { frame.perform(id); });
+    QStringList opened;
+    frame.set_drop_handler([&](const QStringList& files) { opened = files; });
+    const std::string a = file("a.c", "alpha\nbeta\n"), b = file("b.c", "b\n");
+    ASSERT_TRUE(docs.open(a));
+    settle();
+    vx::view::EditWidget* w = docs.active_widget();
+    ASSERT_NE(w, nullptr);
+    const vx::view::CellSize cell = w->model().geometry().cell;
+    const QPoint at(vx::view::kMargin + 2 * cell.w() + 1, cell.h() + cell.h() / 2); // "be|ta"
+    // Sent to the window as the desktop sends them; what the window leaves goes on up.
+    auto drop = [&](QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w->viewport(), &dropped);
+        settle();
+    };
+    QMimeData text;
+    text.setText("XY");
+    drop(text);
+    vx::core::Document& doc = docs.active()->document();
+    EXPECT_EQ(doc.text(), "alpha\nbeXYta\n");
+    EXPECT_EQ(docs.snapshot()->line, 2);
+    frame.perform(cmd::EditUndo);
+    EXPECT_EQ(doc.text(), "alpha\nbeta\n");
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(b))});
+    files.setText(QString::fromStdString(b));
+    drop(files);
+    EXPECT_EQ(doc.text(), "alpha\nbeta\n");
+    EXPECT_EQ(opened, QStringList{QString::fromStdString(b)});
+    vx::view::set_dropped_paste({});
+    vx::set_host(&host);
 }
 
 // Coming back to a window checks its file: an unmodified document changed on disk is read
