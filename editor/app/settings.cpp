@@ -57,22 +57,22 @@ std::string history_key(std::string_view base, std::size_t n) {
 }
 
 // Writes keys in the order asked, remembering whether every write succeeded.
+// Collects the keys of one write; `write` puts them into the file at once.
 class Writer {
   public:
-    explicit Writer(const std::string& path) : path_(path), section_(settings_section()) {}
+    explicit Writer(const std::string& path) : path_(path) {}
     void text(std::string_view key, std::string_view value) {
-        ok_ = profile::write_string(path_, section_, key, value) && ok_;
+        entries_.emplace_back(std::string(key), std::string(value));
     }
-    void integer(std::string_view key, int value) {
-        ok_ = profile::write_int(path_, section_, key, value) && ok_;
-    }
+    void integer(std::string_view key, int value) { text(key, std::to_string(value)); }
     void flag(std::string_view key, bool value) { integer(key, value ? 1 : 0); }
-    bool ok() const { return ok_; }
+    bool write() const {
+        return entries_.empty() || profile::write_strings(path_, settings_section(), entries_);
+    }
 
   private:
     const std::string& path_;
-    std::string section_;
-    bool ok_ = true;
+    std::vector<std::pair<std::string, std::string>> entries_;
 };
 
 } // namespace
@@ -211,7 +211,7 @@ bool write_exit_settings(const std::string& ini_path, const Settings& s, const F
     w.flag("CONTROLBAR", s.control_bar);
     w.flag("STATUSBAR", s.status_bar);
     w.text("PROFILTERS", format_filter_text(s.filters));
-    return w.ok();
+    return w.write();
 }
 
 bool write_preferences(const std::string& ini_path, const Settings& s, const PreferencesWrite& p) {
@@ -236,13 +236,13 @@ bool write_preferences(const std::string& ini_path, const Settings& s, const Pre
     w.text("BKEXT", s.bk_ext);
     w.integer("LINEEND", s.line_end);
     if (p.keys_changed) w.text("ACCELERATORS", s.accelerators);
-    return w.ok();
+    return w.write();
 }
 
 bool write_screen_size(const std::string& ini_path, const Settings& s) {
     Writer w(ini_path);
     w.integer("SCREENSIZE", s.screen_size);
-    return w.ok();
+    return w.write();
 }
 
 bool write_page_setup(const std::string& ini_path, const Settings& s) {
@@ -259,7 +259,7 @@ bool write_page_setup(const std::string& ini_path, const Settings& s) {
     w.flag("BOLD", s.bold);
     w.flag("ITALIC", s.italic);
     w.flag("UNDERLINE", s.underline);
-    return w.ok();
+    return w.write();
 }
 
 ScreenFontSpec screen_font_spec(const Settings& s, int pixels_per_inch) {

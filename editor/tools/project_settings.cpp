@@ -89,9 +89,9 @@ ProjectFile read_project(const std::string& path) {
 
 bool write_project(const std::string& path, const ProjectSettings& p,
                    const std::vector<std::string>& files) {
-    bool ok = true;
+    std::vector<std::pair<std::string, std::string>> entries;
     auto put = [&](std::string_view key, const std::string& v) {
-        ok = profile::write_string(path, kProjectSection, key, v) && ok;
+        entries.emplace_back(std::string(key), v);
     };
     auto put_flag = [&](std::string_view key, bool v) { put(key, v ? "1" : "0"); };
     for (const ToolInfo& t : kTools)
@@ -110,7 +110,7 @@ bool write_project(const std::string& path, const ProjectSettings& p,
         const std::size_t i = static_cast<std::size_t>(n - kFirstProjectFile);
         put("FILE" + std::to_string(n), i < files.size() ? files[i] : std::string());
     }
-    return ok;
+    return profile::write_strings(path, kProjectSection, entries);
 }
 
 void apply_preset(ProjectSettings& p, int index, const std::string& custom_format,

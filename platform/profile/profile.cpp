@@ -215,15 +215,30 @@ bool has_section(const std::string& path, std::string_view section) {
     return load(path).has_section(section);
 }
 
-bool write_string(const std::string& path, std::string_view section, std::string_view key,
-                  std::string_view value) {
-    // A key, a section name or a value that holds a line end would break the file's lines.
-    auto has_eol = [](std::string_view s) {
-        return s.find_first_of("\r\n") != std::string_view::npos;
-    };
-    if (key.empty() || has_eol(section) || has_eol(key) || has_eol(value) ||
-        key.find('=') != std::string_view::npos)
-        return false;
+namespace {
+
+// A key, a section name or a value that holds a line end would break the file's lines.
+bool has_eol(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool writable(std::string_view key, std::string_view value) {
+    return !key.empty() && !has_eol(key) && !has_eol(value) &&
+           key.find('=') == std::string_view::npos;
+}
+
+} // namespace
+
+bool write_strings(const std::string& path, std::string_view section,
+                   const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (has_eol(section)) return false;
+    bool all = true, any = false;
+    for (const auto& [key, value] : entries) {
+        const bool ok = writable(key, value);
+        all = all && ok;
+        any = any || ok;
+    }
+    if (!any) return false;
 
     std::string lock_path = path + ".lock";
     int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -240,17 +255,28 @@ bool write_string(const std::string& path, std::string_view section, std::string
     struct stat st {};
     bool existed = ::stat(path.c_str(), &st) == 0;
     if (!existed || read_file(path, text.body)) {
-        text.set(section, key, value);
-        // A profile that is a link (a dotfiles checkout) is written through it.
-        files::ReplaceOptions o;
-        o.new_mode = 0600;
-        ok = files::replace_file(
-                 path, [&](int fd) { return files::write_all(fd, text.body); }, o)
-                 .status == files::ReplaceStatus::Ok;
+        const std::string before = text.body;
+        for (const auto& [key, value] : entries)
+            if (writable(key, value)) text.set(section, key, value);
+        if (existed && text.body == before) {
+            ok = true; // every value is there already: no write, no sync
+        } else {
+            // A profile that is a link (a dotfiles checkout) is written through it.
+            files::ReplaceOptions o;
+            o.new_mode = 0600;
+            ok = files::replace_file(
+                     path, [&](int fd) { return files::write_all(fd, text.body); }, o)
+                     .status == files::ReplaceStatus::Ok;
+        }
     }
     ::flock(lock_fd, LOCK_UN);
     ::close(lock_fd);
-    return ok;
+    return ok && all;
+}
+
+bool write_string(const std::string& path, std::string_view section, std::string_view key,
+                  std::string_view value) {
+    return write_strings(path, section, {{std::string(key), std::string(value)}});
 }
 
 bool write_int(const std::string& path, std::string_view section, std::string_view key, int value) {

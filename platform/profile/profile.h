@@ -35,6 +35,12 @@ bool has_section(const std::string& path, std::string_view section);
 bool write_string(const std::string& path, std::string_view section, std::string_view key,
                   std::string_view value);
 
+// Sets several keys of SECTION as write_string sets one, in one replacement of the file under
+// one lock. An entry that write_string would refuse is left out and makes the result false;
+// the others are still written. A file that already holds every value is left untouched.
+bool write_strings(const std::string& path, std::string_view section,
+                   const std::vector<std::pair<std::string, std::string>>& entries);
+
 // Writes `value` as "%d".
 bool write_int(const std::string& path, std::string_view section, std::string_view key, int value);
 

@@ -98,6 +98,30 @@ TEST(Profile, WriteRefusesLineBreaksThatWouldForgeKeys) {
     EXPECT_FALSE(write_string(f, "S", "", "v"));
 }
 
+TEST(Profile, SeveralKeysGoInOneWriteAndAnUnchangedFileStaysAsItIs) {
+    std::string f = temp_file("many.ini");
+    put(f, "; mine\n[Vorelix]\nA=1\n[Other]\nB=2\n");
+    // A refused entry is left out and reported; the others are written.
+    EXPECT_FALSE(write_strings(f, "vorelix", {{"a", "10"}, {"Bad", "x\nC=3"}, {"New", "n"}}));
+    EXPECT_EQ(get(f), "; mine\n[Vorelix]\na=10\nNew=n\n[Other]\nB=2\n");
+
+    struct stat before {};
+    struct stat after {};
+    ASSERT_EQ(::stat(f.c_str(), &before), 0);
+    ASSERT_TRUE(write_strings(f, "VORELIX", {{"a", "10"}, {"New", "n"}}));
+    ASSERT_EQ(::stat(f.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced: nothing changed
+    ASSERT_TRUE(write_string(f, "Other", "B", "2"));
+    ASSERT_EQ(::stat(f.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ASSERT_TRUE(write_string(f, "Other", "B", "3"));
+    EXPECT_EQ(read_int(f, "other", "b", 0), 3);
+
+    EXPECT_FALSE(write_strings(f + ".none", "S", {{"", "v"}}));
+    struct stat none {};
+    EXPECT_NE(::stat((f + ".none").c_str(), &none), 0); // nothing to write: no file made
+}
+
 TEST(Profile, SectionListsKeysInOrderWithDuplicates) {
     std::string f = temp_file("s.ini");
     put(f, "[Keys]\nif=1\nelse=2\nif=3\n[X]\ny=1\n");

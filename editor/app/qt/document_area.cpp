@@ -154,6 +154,7 @@ QMdiSubWindow* DocumentArea::show_window(core::DocumentWindow* w) {
     child.widget = widget;
     widget->set_colour_source(subsystems_.colours());
     if (recorder_) widget->set_recorder(*recorder_);
+    if (held_) widget->hold_updates(true);
     sub->setWidget(widget);
     sub->setWindowTitle(title_of(*w));
     windows_[sub] = std::move(child);
@@ -292,7 +293,7 @@ bool DocumentArea::insert_text(std::string_view text) {
     if (!e || !w) return false;
     const bool ok = e->insert_string(text);
     w->model().after_edit();
-    refresh_widget(w);
+    w->refresh();
     refresh_titles();
     active_changed();
     return ok;
@@ -311,7 +312,7 @@ bool DocumentArea::clear_selection() {
     view::EditWidget* w = active_widget();
     if (!e || !w) return false;
     e->clear_selection();
-    refresh_widget(w);
+    w->refresh();
     return true;
 }
 
@@ -438,16 +439,7 @@ void DocumentArea::maximize_active() {
 
 void DocumentArea::repaint(const void* view) {
     for (auto& [sub, child] : windows_)
-        if (!view || view == &child.window->view()) refresh_widget(child.widget);
-}
-
-void DocumentArea::refresh_widget(view::EditWidget* widget) {
-    if (held_) {
-        if (std::find(held_widgets_.begin(), held_widgets_.end(), widget) == held_widgets_.end())
-            held_widgets_.emplace_back(widget);
-        return;
-    }
-    widget->refresh();
+        if (!view || view == &child.window->view()) child.widget->refresh();
 }
 
 void DocumentArea::active_changed() {
@@ -460,6 +452,8 @@ void DocumentArea::active_changed() {
 void DocumentArea::hold_updates(bool on) {
     if (!on) flush_updates();
     held_ = on;
+    for (auto& [sub, child] : windows_)
+        child.widget->hold_updates(on);
 }
 
 void DocumentArea::set_recorder(core::RecorderSink* recorder) {
@@ -471,10 +465,10 @@ void DocumentArea::set_recorder(core::RecorderSink* recorder) {
 
 void DocumentArea::flush_updates() {
     if (!held_) return;
+    // The widgets' position reports come into the titles and the active pane held below.
+    for (auto& [sub, child] : windows_)
+        child.widget->catch_up();
     held_ = false;
-    for (const QPointer<view::EditWidget>& w : held_widgets_)
-        if (w) w->refresh();
-    held_widgets_.clear();
     if (held_titles_) refresh_titles();
     if (held_active_) emit activeChanged();
     held_titles_ = held_active_ = false;
@@ -504,7 +498,7 @@ std::uint32_t DocumentArea::merge(const std::optional<std::string>& name) {
     if (!file) return 0;
     const bool ok = list_.merge(*w, paths::qualify(*file)) == core::LoadStatus::Ok;
     refresh_titles();
-    if (view::EditWidget* widget = active_widget()) refresh_widget(widget);
+    if (view::EditWidget* widget = active_widget()) widget->refresh();
     return ok ? 1 : 0;
 }
 

@@ -105,8 +105,9 @@ class DocumentArea : public QObject, public CommandLineTarget {
     // Goes to the line in the active window and selects it whole, the caret at column 1 and
     // the window scrolled back to the first column (an error found in the output).
     void select_line(std::int64_t line);
-    // While held (a script runs), window refreshes, titles and activeChanged wait; each
-    // runs once at flush_updates() (the script's polls) and when the hold ends.
+    // While held (a script runs), window refreshes, titles and activeChanged wait, and each
+    // window's repaints, caret, scroll bars and position report; each runs once at
+    // flush_updates() (the script's polls) and when the hold ends.
     void hold_updates(bool on);
     void flush_updates();
     // Where the document windows report their editing while a macro is recorded.
@@ -129,7 +130,6 @@ class DocumentArea : public QObject, public CommandLineTarget {
     void settingChanged(const QString& key, bool on);
 
   private:
-    void refresh_widget(view::EditWidget* widget);
     void active_changed();
     QMdiSubWindow* show_window(core::DocumentWindow* w);
     QMdiSubWindow* sub_window_of(const core::DocumentWindow* w) const;
@@ -158,7 +158,6 @@ class DocumentArea : public QObject, public CommandLineTarget {
     core::RecorderSink* recorder_ = nullptr;
     QPointer<QMdiSubWindow> shown_active_; // the child whose widget was last made active
     bool held_ = false;
-    std::vector<QPointer<view::EditWidget>> held_widgets_;
     bool held_titles_ = false;
     bool held_active_ = false;
 };

@@ -158,13 +158,14 @@ void FrameToolbar::save() {
     const QRect g = dock_->geometry();
     const ToolbarSave s =
         toolbar_save(side(), {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
-    const std::string section = settings_section();
+    std::vector<std::pair<std::string, std::string>> entries;
     if (s.dock) {
         settings_.dock = *s.dock;
-        profile::write_string(ini_, section, "DOCK", *s.dock);
+        entries.emplace_back("DOCK", *s.dock);
     }
     settings_.toolbar = s.toolbar;
-    profile::write_string(ini_, section, "TOOLBAR", s.toolbar);
+    entries.emplace_back("TOOLBAR", s.toolbar);
+    profile::write_strings(ini_, settings_section(), entries);
 }
 
 std::uint32_t FrameToolbar::add_button(std::uint32_t wparam, std::int64_t lparam) {

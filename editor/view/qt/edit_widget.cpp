@@ -230,8 +230,35 @@ void EditWidget::set_active(bool active) {
 }
 
 void EditWidget::refresh() {
+    if (owe_repaint()) return;
     update_scroll_bars();
     viewport()->update();
+}
+
+void EditWidget::hold_updates(bool on) {
+    if (!on) catch_up();
+    held_ = on;
+}
+
+bool EditWidget::owe_repaint() {
+    if (held_) owed_repaint_ = true;
+    return held_;
+}
+
+void EditWidget::catch_up() {
+    const bool held = held_;
+    held_ = false;
+    if (owed_repaint_) {
+        owed_repaint_ = false;
+        update_scroll_bars();
+        restart_blink();
+        viewport()->update();
+    }
+    if (owed_position_) {
+        owed_position_ = false;
+        position_changed();
+    }
+    held_ = held;
 }
 
 // --- painting
@@ -309,10 +336,12 @@ void EditWidget::restart_blink() {
 }
 
 void EditWidget::invalidate_all() {
+    if (owe_repaint()) return;
     viewport()->update();
 }
 
 void EditWidget::invalidate_rows(int first, int last) {
+    if (owe_repaint()) return;
     const int ch = model_->geometry().cell.h();
     first = std::max(first, 0);
     last = std::min(last, model_->visible_rows());
@@ -321,6 +350,7 @@ void EditWidget::invalidate_rows(int first, int last) {
 }
 
 void EditWidget::scroll_rows(int rows) {
+    if (owe_repaint()) return;
     const int dy = rows * model_->geometry().cell.h();
     viewport()->scroll(0, dy);
     // The caret's pixels moved with the rest; repaint where they are now.
@@ -331,6 +361,7 @@ void EditWidget::scroll_rows(int rows) {
 }
 
 void EditWidget::scroll_columns(int columns) {
+    if (owe_repaint()) return;
     const int dx = columns * model_->geometry().cell.w();
     const QRect text_area(kMargin, 0, viewport()->width() - kMargin, viewport()->height());
     viewport()->scroll(dx, 0, text_area);
@@ -341,6 +372,7 @@ void EditWidget::scroll_columns(int columns) {
 }
 
 void EditWidget::caret_moved() {
+    if (owe_repaint()) return;
     refresh_marks();
     invalidate_caret();
     restart_blink();
@@ -348,10 +380,15 @@ void EditWidget::caret_moved() {
 }
 
 void EditWidget::scroll_bars_changed() {
+    if (owe_repaint()) return;
     update_scroll_bars();
 }
 
 void EditWidget::position_changed() {
+    if (held_) {
+        owed_position_ = true;
+        return;
+    }
     emit positionChanged(view_.current_line_number(), view_.column());
 }
 

@@ -68,6 +68,10 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool is_active_window() const { return active_; }
     // The contents changed elsewhere (another view, a reload): repaint everything.
     void refresh();
+    // While held (a script runs), the view's repaints, caret, scroll bars and position report
+    // wait: catch_up() does what is owed once and stays held; releasing does it too.
+    void hold_updates(bool on);
+    void catch_up();
 
     // For tests: the caret is shown (focus and blink phase).
     bool caret_shown() const { return caret_on_ && hasFocus(); }
@@ -135,6 +139,7 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     // The caret's line and brace marks found again; where they were and are is repainted.
     void refresh_marks();
     void update_scroll_bars();
+    bool owe_repaint(); // held: the repaint waits for catch_up (true)
     void invalidate_caret();
     void restart_blink();
     QRect caret_rect() const;
@@ -156,6 +161,9 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool active_ = true;
     bool hscroll_ = true;
     bool updating_bars_ = false;
+    bool held_ = false;
+    bool owed_repaint_ = false;  // held: the window, its caret and scroll bars are behind
+    bool owed_position_ = false; // held: positionChanged was not sent
     QRect painted_caret_;
     LineMarks marks_;  // as last painted
     QRect drop_point_; // the marker where dragged text would go in

@@ -19,11 +19,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 using namespace vx::app;
@@ -294,6 +298,88 @@ TEST_F(Documents, TheIdleLoopRefreshesTheOtherWindowOfAChangedDocument) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(other->view().current_line()->line(), "new one\n");
+}
+
+// What a window shows after edits made while updates are held (a script runs) is what it
+// shows after the same edits made one at a time: scroll bars, caret, position pane, repaint.
+TEST_F(Documents, EditsMadeWhileHeldEndShowingWhatEditsMadeOneByOneShow) {
+    using Edits = std::function<void(DocumentArea&)>;
+    auto lines = [](DocumentArea& d, int n) {
+        for (int i = 1; i <= n; ++i) {
+            d.insert_text("line " + std::to_string(i));
+            d.new_line();
+        }
+    };
+    const struct {
+        const char* name;
+        Edits edits;
+    } cases[] = {
+        {"lines appended past the window's foot", [&](DocumentArea& d) { lines(d, 300); }},
+        {"a line past the right edge",
+         [](DocumentArea& d) { d.insert_text(std::string(400, 'x')); }},
+        {"lines, then the top and a column",
+         [&](DocumentArea& d) {
+             lines(d, 120);
+             d.go_to_line(1);
+             d.go_to_column(90);
+         }},
+        {"commands: end of file, page up, end, backspace",
+         [&](DocumentArea& d) {
+             lines(d, 150);
+             for (int c : {cmd::EditEndOfFile, cmd::EditPageUp, cmd::EditUp, cmd::EditEnd,
+                           cmd::EditBackspace})
+                 d.active_widget()->perform(c);
+         }},
+    };
+    // The vertical bar (range, page, value), the horizontal value, the position the panes
+    // were last told, and (not held) the caret's point.
+    using Shown = std::tuple<int, int, int, int, std::int64_t, std::int64_t, int, int>;
+    std::optional<DocumentSnapshot> told;
+    QObject::connect(&docs, &DocumentArea::activeChanged, [&] { told = docs.snapshot(); });
+    auto shown = [&](bool with_caret = true) {
+        vx::view::EditWidget* w = docs.active_widget();
+        const vx::view::Point caret = with_caret ? w->model().caret_point() : vx::view::Point{};
+        return Shown{w->verticalScrollBar()->maximum(),
+                     w->verticalScrollBar()->pageStep(),
+                     w->verticalScrollBar()->value(),
+                     w->horizontalScrollBar()->value(),
+                     told ? told->line : 0,
+                     told ? told->column : 0,
+                     caret.x,
+                     caret.y};
+    };
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    for (const auto& c : cases) {
+        Shown result[2];
+        for (const bool held : {false, true}) {
+            ASSERT_TRUE(docs.open_new());
+            settle();
+            vx::view::EditWidget* w = docs.active_widget();
+            told = docs.snapshot();
+            const Shown before = shown(false);
+            if (held) docs.hold_updates(true);
+            c.edits(docs);
+            if (held) {
+                EXPECT_EQ(shown(false), before) << c.name << ": nothing moves while held";
+                Painted painted;
+                w->viewport()->installEventFilter(&painted);
+                docs.hold_updates(false);
+                settle();
+                w->viewport()->removeEventFilter(&painted);
+                EXPECT_TRUE(painted.region.contains(w->viewport()->rect())) << c.name;
+            }
+            settle();
+            result[held] = shown();
+        }
+        EXPECT_EQ(result[1], result[0]) << c.name;
+        EXPECT_NE(result[0], Shown{}) << c.name;
+    }
 }
 
 } // namespace
