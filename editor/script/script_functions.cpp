@@ -4,6 +4,7 @@
 #include "editor/resources/messages.h"
 #include "editor/resources/texts.h"
 #include "editor/script/function_table.h"
+#include "platform/host/host.h"
 
 #include <array>
 #include <cstdlib>
@@ -168,9 +169,10 @@ bool plain_macro_name(std::string_view name) {
     return true;
 }
 
-ScriptResult call_script_function(app::FrameServices& frame, const app::Subsystems& parts,
-                                  ScriptExtras& extras, int fn, const std::string* args,
-                                  int arg_count) {
+namespace {
+
+ScriptResult run_function(app::FrameServices& frame, const app::Subsystems& parts,
+                          ScriptExtras& extras, int fn, const std::string* args, int arg_count) {
     const TableEntry* entry = function_entry(fn);
     if (!entry) {
         ScriptResult r;
@@ -265,6 +267,20 @@ ScriptResult call_script_function(app::FrameServices& frame, const app::Subsyste
     default:
         return query(frame, fn);
     }
+}
+
+} // namespace
+
+ScriptResult call_script_function(app::FrameServices& frame, const app::Subsystems& parts,
+                                  ScriptExtras& extras, int fn, const std::string* args,
+                                  int arg_count) {
+    // As a request from another program: a box would stop the script (and hold the windows
+    // behind it) until someone answers. Its message goes to the status line, the answer that
+    // loses nothing is taken, and the function answers that it failed.
+    RequestScope scope;
+    ScriptResult r = run_function(frame, parts, extras, fn, args, arg_count);
+    if (scope.refused() && !r.is_text && r.status == 0) r.number = 0;
+    return r;
 }
 
 } // namespace vx::script

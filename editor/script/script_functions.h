@@ -51,7 +51,8 @@ bool plain_macro_name(std::string_view name);
 
 // Performs function `number` with its argument texts (those beyond its count are ignored):
 // on the frame's request handlers, the subsystems (projects and tool runs, the toolbar) and
-// the extras.
+// the extras. It runs as a request from another program does (in a RequestScope): a box it
+// would open goes to the status line instead, and a number answer becomes 0 (failed).
 ScriptResult call_script_function(app::FrameServices& frame, const app::Subsystems& parts,
                                   ScriptExtras& extras, int number, const std::string* args,
                                   int arg_count);
