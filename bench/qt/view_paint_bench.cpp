@@ -1,6 +1,6 @@
 // paint-60x200-vs-qplaintextedit: the median time of a full repaint of a window of 60 rows of
 // 200 cells, ours (from the line cache on the cell grid) against QPlainTextEdit showing the
-// same text in the same font and size.
+// same text in the same font and size; and the same at a device pixel ratio of 2.
 #include "bench/qt/view_bench_util.h"
 
 #include <QImage>
@@ -15,8 +15,10 @@ namespace {
 
 constexpr int kRows = 60, kColumns = 200, kRuns = 300;
 
-double median_repaint(QWidget* port) {
-    QImage img(port->size(), QImage::Format_ARGB32_Premultiplied);
+// `ratio`: device pixels per window pixel (a high-resolution screen at 2).
+double median_repaint(QWidget* port, qreal ratio = 1) {
+    QImage img(port->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
     std::vector<double> times;
     for (int i = 0; i < 20; ++i)
         port->render(&img); // warm the glyph caches
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     w.editor->update_selection();
     w.editor->go_to(1, 1);
     const double ours = median_repaint(w.widget->viewport());
+    const double ours2 = median_repaint(w.widget->viewport(), 2);
 
     QPlainTextEdit peer;
     peer.setFont(view::ScreenFont::instance().font());
@@ -54,10 +57,13 @@ int main(int argc, char** argv) {
     peer.show();
     QApplication::processEvents();
     const double theirs = median_repaint(peer.viewport());
+    const double theirs2 = median_repaint(peer.viewport(), 2);
 
     std::printf("# full repaint of %d x %d cells: ours %.3f ms, QPlainTextEdit %.3f ms\n", kRows,
                 kColumns, ours * 1e3, theirs * 1e3);
     std::printf("BENCH paint-60x200-vs-qplaintextedit ours=%.6f peer=%.6f ratio=%.2f\n", ours,
                 theirs, ours / theirs);
+    std::printf("BENCH paint-60x200-ratio2-vs-qplaintextedit ours=%.6f peer=%.6f ratio=%.2f\n",
+                ours2, theirs2, ours2 / theirs2);
     return 0;
 }

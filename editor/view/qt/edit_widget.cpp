@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace vx::view {
 
@@ -293,31 +294,40 @@ void EditWidget::paintEvent(QPaintEvent* e) {
     refresh_marks();
     QPainter p(viewport());
     // Where the window's backing store is a plain 32-bit image, the rows are painted straight
-    // into it within the region Qt lets this window paint; otherwise through our own buffer.
+    // into it, in its own pixels, within the region Qt lets this window paint; otherwise
+    // through our own buffer at the device's pixel ratio.
     QPaintEngine* engine = p.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const QTransform to_device = p.deviceTransform();
     if (device && device->devType() == QInternal::Image &&
-        to_device.type() <= QTransform::TxTranslate) {
+        to_device.type() <= QTransform::TxScale) {
         auto* image = static_cast<QImage*>(device);
-        if (image->devicePixelRatio() == 1.0 && PaintTarget::usable(*image)) {
-            const QPoint origin(qRound(to_device.dx()), qRound(to_device.dy()));
+        const qreal ratio = image->devicePixelRatio();
+        if (to_device.m11() == ratio && to_device.m22() == ratio && PaintTarget::usable(*image)) {
+            PaintTarget t{image, QPoint(qRound(to_device.dx()), qRound(to_device.dy())), {}, ratio};
             QRegion allowed = engine->systemClip();
             if (allowed.isEmpty()) allowed = QRegion(image->rect());
-            allowed &= QRegion(area.translated(origin));
+            allowed &= QRegion(t.to_image(t.uniform() ? area : area.adjusted(-1, -1, 1, 1)));
             allowed &= QRegion(image->rect());
             p.end();
-            for (const QRect& r : allowed)
-                paint_into({image, origin, r}, area);
+            for (const QRect& r : allowed) {
+                t.clip = r;
+                paint_into(t, area);
+            }
             return;
         }
     }
-    const QSize size = viewport()->size();
+    const qreal ratio = p.device()->devicePixelRatio();
+    const QSize size(static_cast<int>(std::ceil(viewport()->width() * ratio)),
+                     static_cast<int>(std::ceil(viewport()->height() * ratio)));
     if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
     if (back_.isNull()) return;
-    const QRect clip = area.intersected(back_.rect());
-    paint_into({&back_, QPoint(0, 0), clip}, clip);
-    p.drawImage(clip.topLeft(), back_, clip);
+    PaintTarget t{&back_, QPoint(0, 0), {}, ratio};
+    t.clip = t.to_image(area).intersected(back_.rect());
+    paint_into(t, area);
+    p.drawImage(QRectF(t.clip.x() / ratio, t.clip.y() / ratio, t.clip.width() / ratio,
+                       t.clip.height() / ratio),
+                back_, QRectF(t.clip));
 }
 
 QRect EditWidget::caret_rect() const {

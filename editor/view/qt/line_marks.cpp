@@ -2,6 +2,7 @@
 
 #include "editor/core/cell_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vx::view {
@@ -79,15 +80,19 @@ std::vector<QRect> mark_rects(const ViewModel& model, const LineMarks& marks, in
 
 void paint_marks(const PaintTarget& t, const ViewModel& model, const LineMarks& marks,
                  const MarkColours& colours, const QRect& area) {
-    const std::vector<QRect> rects = mark_rects(model, marks, area.right() + 1);
+    // Every pixel of the clip was painted afresh (at a fractional pixel ratio a little more
+    // than `area`): each gets its tint once.
+    const QRect painted = t.to_client(t.clip);
+    const std::vector<QRect> rects =
+        mark_rects(model, marks, std::max(area.right(), painted.right()) + 1);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const bool line = i == 0 && row_of(model, marks.line) >= 0;
-        tint(t, rects[i].intersected(area), line ? colours.line : colours.brace);
+        tint(t, rects[i].intersected(painted), line ? colours.line : colours.brace);
     }
 }
 
 void tint(const PaintTarget& t, const QRect& client, const QColor& colour) {
-    const QRect a = client.translated(t.origin).intersected(t.clip);
+    const QRect a = t.to_image(client).intersected(t.clip);
     const unsigned alpha = static_cast<unsigned>(colour.alpha()), keep = 255 - alpha;
     const unsigned r = colour.red() * alpha, g = colour.green() * alpha, b = colour.blue() * alpha;
     for (int y = a.top(); y <= a.bottom(); ++y) {

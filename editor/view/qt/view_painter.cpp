@@ -6,6 +6,7 @@
 
 #include "editor/core/cell_map.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cstring>
 #include <vector>
@@ -19,61 +20,86 @@ void CellAtlas::reset(const QColor& background) {
     cell_ = {};
 }
 
-void CellAtlas::draw_character(const PaintTarget& t, std::string_view utf8, int cells, int cx,
-                               int cy, QRgb colour) {
+void CellAtlas::follow(qreal ratio) {
     ScreenFont& font = ScreenFont::instance();
     const CellSize cell = font.cell();
-    if (cell.width != cell_.width || cell.height != cell_.height) {
-        strips_.clear();
-        characters_.clear();
-        cell_ = cell;
+    if (cell.width == cell_.width && cell.height == cell_.height && ratio == ratio_) return;
+    strips_.clear();
+    characters_.clear();
+    cell_ = cell;
+    ratio_ = ratio;
+    font_ = font.font();
+    ascent_ = font.ascent();
+    cell_w_ = cell.w();
+    cell_h_ = cell.h();
+    if (ratio != 1) {
+        // The glyphs are made at the image's own resolution, hinted for it, not scaled up.
+        font_.setPixelSize(std::max(1, static_cast<int>(std::lround(font_.pixelSize() * ratio))));
+        ascent_ = QFontMetrics(font_).ascent();
+        cell_w_ = static_cast<int>(std::ceil(cell.w() * ratio - 1e-9));
+        cell_h_ = static_cast<int>(std::ceil(cell.h() * ratio - 1e-9));
     }
-    const int w = cells * cell.w(), h = cell.h();
+}
+
+namespace {
+
+// Copies `from`, from its point `from_at` on, into the image rectangle `to` as far as the clip
+// lets it.
+void copy_clipped(const PaintTarget& t, const QImage& from, QPoint from_at, QRect to) {
+    const QRect dst = to.intersected(t.clip);
+    if (dst.isEmpty()) return;
+    const int sx = from_at.x() + dst.left() - to.left(), sy = from_at.y() + dst.top() - to.top();
+    for (int row = 0; row < dst.height(); ++row) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(from.constScanLine(sy + row)) + sx;
+        QRgb* out = reinterpret_cast<QRgb*>(t.image->scanLine(dst.top() + row)) + dst.left();
+        std::memcpy(out, in, sizeof(QRgb) * static_cast<std::size_t>(dst.width()));
+    }
+}
+
+} // namespace
+
+void CellAtlas::draw_character(const PaintTarget& t, std::string_view utf8, int cells, int cx,
+                               int cy, QRgb colour) {
+    follow(t.ratio);
+    const int cw = cell_.w(), ch = cell_.h();
     auto key = std::make_pair(std::string(utf8), colour);
     auto it = characters_.find(key);
     if (it == characters_.end()) {
         if (characters_.size() > 4096) characters_.clear(); // a bound on what is kept
-        QImage img(w, h, QImage::Format_RGB32);
+        const int w = static_cast<int>(std::ceil(cells * cw * ratio_ - 1e-9));
+        QImage img(w, cell_h_, QImage::Format_RGB32);
         img.fill(background_);
         QPainter p(&img);
-        p.setFont(font.font());
+        p.setFont(font_);
         p.setPen(QColor::fromRgb(colour));
-        p.setClipRect(QRect(0, 0, w, h));
-        p.drawText(QPointF(0, font.ascent()),
+        p.setClipRect(QRect(0, 0, w, cell_h_));
+        p.drawText(QPointF(0, ascent_),
                    QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
         p.end();
         it = characters_.emplace(std::move(key), std::move(img)).first;
     }
     const QImage& img = it->second;
-    const QRect dst = QRect(cx, cy, w, h).translated(t.origin).intersected(t.clip);
-    const int sx = dst.left() - (cx + t.origin.x()), sy = dst.top() - (cy + t.origin.y());
-    for (int row = 0; row < dst.height(); ++row) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(sy + row)) + sx;
-        QRgb* to = reinterpret_cast<QRgb*>(t.image->scanLine(dst.top() + row)) + dst.left();
-        std::memcpy(to, from, sizeof(QRgb) * static_cast<std::size_t>(dst.width()));
-    }
+    const QRect cell_rect = t.to_image(QRect(cx, cy, cells * cw, ch));
+    copy_clipped(t, img, {0, 0},
+                 QRect(cell_rect.topLeft(), QSize(std::min(cell_rect.width(), img.width()),
+                                                  std::min(cell_rect.height(), img.height()))));
 }
 
 const QImage& CellAtlas::strip(QRgb colour) {
-    ScreenFont& font = ScreenFont::instance();
-    const CellSize cell = font.cell();
-    if (cell.width != cell_.width || cell.height != cell_.height) {
-        strips_.clear();
-        cell_ = cell;
-    }
     auto it = strips_.find(colour);
     if (it != strips_.end()) return it->second;
-    QImage img(256 * cell.w(), cell.h(), QImage::Format_RGB32);
+    QImage img(256 * cell_w_, cell_h_, QImage::Format_RGB32);
     img.fill(background_);
     QPainter p(&img);
-    p.setFont(font.font());
+    p.setFont(font_);
     p.setPen(QColor::fromRgb(colour));
+    ScreenFont& font = ScreenFont::instance();
     for (int b = 0; b < 256; ++b) {
         const QChar c = font.character(static_cast<unsigned char>(b));
         if (c == u' ') continue;
         // Each glyph is clipped to its own cell, so a wide fallback glyph never smears.
-        p.setClipRect(QRect(b * cell.w(), 0, cell.w(), cell.h()));
-        p.drawText(QPointF(b * cell.w(), font.ascent()), QString(c));
+        p.setClipRect(QRect(b * cell_w_, 0, cell_w_, cell_h_));
+        p.drawText(QPointF(b * cell_w_, ascent_), QString(c));
     }
     p.end();
     return strips_.emplace(colour, std::move(img)).first->second;
@@ -84,8 +110,25 @@ bool PaintTarget::usable(const QImage& image) {
            image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
+QRect PaintTarget::to_image(const QRect& client) const {
+    if (ratio == 1) return client.translated(origin);
+    const int left = scale(client.left()), top = scale(client.top());
+    return QRect(origin.x() + left, origin.y() + top, scale(client.left() + client.width()) - left,
+                 scale(client.top() + client.height()) - top);
+}
+
+QRect PaintTarget::to_client(const QRect& pixels) const {
+    const QRect r = pixels.translated(-origin);
+    if (ratio == 1) return r;
+    const int left = static_cast<int>(std::floor(r.left() / ratio));
+    const int top = static_cast<int>(std::floor(r.top() / ratio));
+    const int right = static_cast<int>(std::ceil((r.left() + r.width()) / ratio));
+    const int bottom = static_cast<int>(std::ceil((r.top() + r.height()) / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void fill(const PaintTarget& t, const QRect& client, QRgb colour) {
-    const QRect a = client.translated(t.origin).intersected(t.clip);
+    const QRect a = t.to_image(client).intersected(t.clip);
     for (int y = a.top(); y <= a.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
         std::fill(line + a.left(), line + a.right() + 1, colour);
@@ -93,7 +136,7 @@ void fill(const PaintTarget& t, const QRect& client, QRgb colour) {
 }
 
 void invert(const PaintTarget& t, const QRect& client) {
-    const QRect a = client.translated(t.origin).intersected(t.clip);
+    const QRect a = t.to_image(client).intersected(t.clip);
     for (int y = a.top(); y <= a.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(t.image->scanLine(y));
         for (int x = a.left(); x <= a.right(); ++x)
@@ -104,7 +147,7 @@ void invert(const PaintTarget& t, const QRect& client) {
 namespace {
 
 // Copies whole cells [first, last] of a row; `CW` is the cell width when known at compile time
-// (the common widths), else 0 and `cw` gives it.
+// (the common widths, at ratios 1 and 2), else 0 and `cw` gives it.
 template <int CW>
 void copy_cells(QRgb* out, qsizetype out_stride, const QRgb* in, qsizetype in_stride,
                 const unsigned char* b, int first, int last, int x, int cw, int rows) {
@@ -120,12 +163,29 @@ void copy_cells(QRgb* out, qsizetype out_stride, const QRgb* in, qsizetype in_st
 } // namespace
 
 void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int cy, QRgb colour) {
+    follow(t.ratio);
+    if (bytes.empty()) return;
     const QImage& s = strip(colour);
-    const int cw = cell_.w(), ch = cell_.h();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int n = static_cast<int>(bytes.size());
+    if (!t.uniform()) {
+        // Cells of a fractional ratio are a pixel wider or narrower by turns: each is copied
+        // to the pixels its own edges round to.
+        const int ch = cell_.h(), cw = cell_.w();
+        const int y = t.origin.y() + t.scale(cy), y1 = t.origin.y() + t.scale(cy + ch);
+        for (int i = 0; i < n; ++i) {
+            const int x = t.origin.x() + t.scale(cx + i * cw);
+            const int x1 = t.origin.x() + t.scale(cx + (i + 1) * cw);
+            copy_clipped(t, s, {b[i] * cell_w_, 0},
+                         QRect(x, y, std::min(x1 - x, cell_w_), std::min(y1 - y, cell_h_)));
+        }
+        return;
+    }
+    const int cw = cell_w_, ch = cell_h_;
     // In image pixels: the row's top, and the scanlines of the cell that the clip lets through.
-    const int x = cx + t.origin.x(), y = cy + t.origin.y();
+    const int x = t.origin.x() + t.scale(cx), y = t.origin.y() + t.scale(cy);
     const int top = std::max(y, t.clip.top()), bottom = std::min(y + ch - 1, t.clip.bottom());
-    if (top > bottom || bytes.empty()) return;
+    if (top > bottom) return;
     const int rows = bottom - top + 1, skip_rows = top - y;
     const int left = t.clip.left(), right = t.clip.right() + 1; // [left, right)
     const qsizetype out_stride = t.image->bytesPerLine() / 4;
@@ -133,8 +193,6 @@ void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int c
     QRgb* out = reinterpret_cast<QRgb*>(t.image->bits()) + qsizetype(top) * out_stride;
     const QRgb* in =
         reinterpret_cast<const QRgb*>(s.constBits()) + qsizetype(skip_rows) * in_stride;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int n = static_cast<int>(bytes.size());
     // Cells wholly inside the clip go by the fast copy; a cell cut by an edge goes alone.
     const int first = std::max(0, (left - x + cw - 1) / cw);
     const int last = std::min(n, (right - x) / cw) - 1;
@@ -167,6 +225,18 @@ void CellAtlas::draw(const PaintTarget& t, std::string_view bytes, int cx, int c
     case 10:
         copy_cells<10>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
         break;
+    case 14:
+        copy_cells<14>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 16:
+        copy_cells<16>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 18:
+        copy_cells<18>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
+    case 20:
+        copy_cells<20>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
+        break;
     default:
         copy_cells<0>(out, out_stride, in, in_stride, b, first, last, x, cw, rows);
         break;
@@ -180,8 +250,14 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
     const int cw = geo.cell.w(), ch = geo.cell.h();
     model.edit_view().ensure_fresh(); // another window may have changed the text
     const core::EditView& view = model.edit_view();
-    const QRect client(0, 0, geo.client_width, geo.client_height);
-    const QRect area = update.intersected(client).intersected(t.clip.translated(-t.origin));
+    QRect client(0, 0, geo.client_width, geo.client_height), wanted = update;
+    if (!t.uniform()) {
+        // Client and image edges need not meet: a pixel more on each side, so that every image
+        // pixel of the clip is painted.
+        client.adjust(0, 0, 1, 1);
+        wanted.adjust(-1, -1, 1, 1);
+    }
+    const QRect area = wanted.intersected(client).intersected(t.to_client(t.clip));
     if (area.isEmpty()) return;
     const int first_row = area.top() / ch;
     const int last_row = area.bottom() / ch;

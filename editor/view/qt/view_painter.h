@@ -8,9 +8,11 @@
 #include "editor/view/view_model.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,16 +25,30 @@ struct PaintStyle {
 };
 
 // Where painting goes: an image of 32-bit opaque pixels (RGB32 or premultiplied ARGB32), the
-// place of the window's client origin in it, and the part of it that may be written.
+// place of the window's client origin in it, the part of it that may be written, and its
+// pixels per client pixel (the device pixel ratio). Client edges map to image pixel edges by
+// rounding, so that text cells, fills, the selection and the caret share one grid of whole
+// image pixels at any ratio.
 struct PaintTarget {
     QImage* image = nullptr;
     QPoint origin;
     QRect clip; // in image pixels, inside the image
+    qreal ratio = 1;
     // Whether an image can take painting (32 bits a pixel, opaque).
     static bool usable(const QImage& image);
+    // A client length or coordinate in image pixels (from the client origin).
+    int scale(int client) const {
+        return ratio == 1 ? client : static_cast<int>(std::lround(client * ratio));
+    }
+    // The image pixels of a client rectangle, and the client rectangle that covers image pixels.
+    QRect to_image(const QRect& client) const;
+    QRect to_client(const QRect& pixels) const;
+    // Every client cell is the same number of image pixels (a whole ratio).
+    bool uniform() const { return ratio == std::floor(ratio); }
 };
 
-// The 256 cells of the screen font drawn once per text colour, copied cell by cell.
+// The 256 cells of the screen font drawn once per text colour at the target's ratio (glyphs
+// rasterised in image pixels), copied cell by cell.
 class CellAtlas {
   public:
     // Drops every strip (after the font or the background changed).
@@ -46,9 +62,16 @@ class CellAtlas {
                         QRgb colour);
 
   private:
+    // The font's cell and the ratio in use: a change of either drops what was drawn.
+    void follow(qreal ratio);
     const QImage& strip(QRgb colour);
     QColor background_ = Qt::white;
     CellSize cell_;
+    qreal ratio_ = 1;
+    QFont font_;     // the screen font at the ratio
+    int ascent_ = 0; // its ascent, in image pixels
+    int cell_w_ = 1; // a cell in image pixels (rounded up where the ratio is not whole)
+    int cell_h_ = 1;
     std::map<QRgb, QImage> strips_;
     std::map<std::pair<std::string, QRgb>, QImage> characters_; // drawn characters, kept
 };

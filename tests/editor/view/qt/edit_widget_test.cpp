@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -72,12 +74,19 @@ struct Window {
     QPoint cell_point(int column, int row) {
         return {kMargin + (column - 1) * cell().w() + 1, row * cell().h() + cell().h() / 2};
     }
-    // The window painted into an image, as into a backing store (rows written straight in).
+    // Device pixels per window pixel (QT_SCALE_FACTOR runs the suite at other ratios).
+    qreal ratio() { return port()->devicePixelRatio(); }
+    // A client coordinate in the pixels of shot() and on_screen().
+    int px(int client) { return static_cast<int>(std::lround(client * ratio())); }
+    // The window painted into an image at its ratio, as into a backing store (rows written
+    // straight in).
     QImage shot() {
         QApplication::processEvents();
-        QImage img(port()->size(), QImage::Format_RGB32);
+        QImage img(port()->size() * ratio(), QImage::Format_RGB32);
+        img.setDevicePixelRatio(ratio());
         img.fill(Qt::red);
         port()->render(&img);
+        img.setDevicePixelRatio(1);
         return img;
     }
     // What the screen shows of the window now (the backing store, with every pixel scroll and
@@ -85,20 +94,27 @@ struct Window {
     QImage on_screen() {
         QApplication::processEvents();
         const QPoint at = port()->mapTo(widget->window(), QPoint(0, 0));
-        const QPixmap all = widget->screen()->grabWindow(widget->window()->winId());
-        return all.toImage().copy(QRect(at, port()->size())).convertToFormat(QImage::Format_RGB32);
+        QPaintDevice* store = widget->window()->backingStore()->paintDevice();
+        if (!store || store->devType() != QInternal::Image) return {};
+        QImage img = static_cast<QImage*>(store)
+                         ->copy(QRect(at * ratio(), port()->size() * ratio()))
+                         .convertToFormat(QImage::Format_RGB32);
+        img.setDevicePixelRatio(1);
+        return img;
     }
     // The window painted through its own buffer (a device that is not a plain image).
     QImage buffered_shot() {
         QApplication::processEvents();
-        return port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage img = port()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        img.setDevicePixelRatio(1);
+        return img;
     }
     // The share of dark pixels in a cell (column from 1, row from 0).
     double dark(const QImage& img, int column, int row) {
         int darkn = 0, all = 0;
         const int x0 = kMargin + (column - 1) * cell().w(), y0 = row * cell().h();
-        for (int y = y0; y < y0 + cell().h(); ++y)
-            for (int x = x0; x < x0 + cell().w(); ++x) {
+        for (int y = px(y0); y < px(y0 + cell().h()); ++y)
+            for (int x = px(x0); x < px(x0 + cell().w()); ++x) {
                 ++all;
                 if (qGray(img.pixel(x, y)) < 128) ++darkn;
             }
@@ -245,10 +261,10 @@ TEST(EditWidget, ClickPlacesTheCursorAndSelectsNothing) {
         const QImage img = w.shot();
         const int x = kMargin + 4 * w.cell().w(), y = 2 * w.cell().h();
         int dark = 0;
-        for (int yy = y; yy < y + w.cell().h(); ++yy)
-            for (int xx = x; xx < x + kCaretWidth; ++xx)
+        for (int yy = w.px(y); yy < w.px(y + w.cell().h()); ++yy)
+            for (int xx = w.px(x); xx < w.px(x + kCaretWidth); ++xx)
                 dark += qGray(img.pixel(xx, yy)) < 128;
-        EXPECT_GT(dark, kCaretWidth * w.cell().h() * 3 / 4);
+        EXPECT_GT(dark, w.px(kCaretWidth) * w.px(w.cell().h()) * 3 / 4);
     }
     // A click in the margin puts the cursor in column 1.
     QTest::mouseClick(w.port(), Qt::LeftButton, {}, QPoint(1, 5));
@@ -380,10 +396,11 @@ TEST(EditWidget, TheCaretsLineAndTheBraceBesideItAreTintedFromThePalette) {
     w.widget->clearFocus(); // no blinking caret in the pictures compared
     const QColor base = w.widget->palette().color(QPalette::Base);
     auto blank = [&](const QImage& img, int row) { // a pixel right of every line's text
-        return QColor(img.pixel(img.width() - 4, row * w.cell().h() + 1));
+        return QColor(img.pixel(img.width() - 4, w.px(row * w.cell().h()) + 1));
     };
     auto corner = [&](const QImage& img, int column, int row) { // a cell's top-left pixel
-        return QColor(img.pixel(kMargin + (column - 1) * w.cell().w(), row * w.cell().h()));
+        return QColor(
+            img.pixel(w.px(kMargin + (column - 1) * w.cell().w()), w.px(row * w.cell().h())));
     };
     auto apart = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
@@ -428,6 +445,88 @@ TEST(EditWidget, TheCaretsLineAndTheBraceBesideItAreTintedFromThePalette) {
     EXPECT_NE(blank(img, 2), QColor(30, 30, 30));
     EXPECT_LT(apart(blank(img, 2), QColor(30, 30, 30)), 60);
     EXPECT_GT(apart(corner(img, 10, 2), blank(img, 2)), 40);
+}
+
+// At a device pixel ratio above 1 the glyphs are made at the image's own resolution, not a
+// 1:1 picture blown up, and the cells, the selection and the caret sit on one grid of whole
+// image pixels: a client edge x lands on pixel round(x × ratio), at a whole ratio and a
+// fractional one alike, and every pixel is painted.
+TEST(EditWidget, PaintsCrispAndOnOneGridAtADevicePixelRatio) {
+    Window w("a    b\n\xc3\xa9\xe6\x97\xa5x\tz\n\n"); // é, a wide 日, a tab
+    w.doc->set_utf8(true);
+    w.widget->refresh();
+    w.editor->go_to(1, 3);
+    w.editor->begin_selection();
+    w.editor->go_to(1, 5);
+    w.editor->update_selection(); // the 3rd and 4th cells: spaces on both sides
+    w.editor->go_to(3, 1);        // the caret on the empty third line
+    QApplication::processEvents();
+    const int cw = w.cell().w(), ch = w.cell().h();
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage img(QSize(static_cast<int>(std::ceil(w.port()->width() * ratio)),
+                         static_cast<int>(std::ceil(w.port()->height() * ratio))),
+                   QImage::Format_RGB32);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::red);
+        ASSERT_TRUE(w.widget->caret_shown());
+        w.port()->render(&img);
+        auto px = [&](int client) { return static_cast<int>(std::lround(client * ratio)); };
+        auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+        int red = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                red += img.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(red, 0) << "pixels left unpainted";
+        // The selection's edges, in the middle of the first row.
+        const int y0 = px(ch / 2), sel0 = px(kMargin + 2 * cw), sel1 = px(kMargin + 4 * cw);
+        EXPECT_FALSE(dark(sel0 - 1, y0));
+        EXPECT_TRUE(dark(sel0, y0));
+        EXPECT_TRUE(dark(sel1 - 1, y0));
+        EXPECT_FALSE(dark(sel1, y0));
+        for (int y = px(0); y < px(ch); ++y)
+            ASSERT_TRUE(dark(sel0, y) && dark(sel1 - 1, y)) << "the selection fills its row";
+        EXPECT_FALSE(dark(sel0, px(ch))) << "and no more";
+        // The caret: kCaretWidth client pixels at the margin, the height of its row.
+        const int c0 = px(kMargin), c1 = px(kMargin + kCaretWidth), y2 = px(2 * ch + ch / 2);
+        EXPECT_FALSE(dark(c0 - 1, y2));
+        EXPECT_TRUE(dark(c0, y2));
+        EXPECT_TRUE(dark(c1 - 1, y2));
+        EXPECT_FALSE(dark(c1, y2));
+        EXPECT_TRUE(dark(c0, px(2 * ch)) && dark(c0, px(3 * ch) - 1));
+        EXPECT_FALSE(dark(c0, px(2 * ch) - 1) || dark(c0, px(3 * ch)));
+        // Ink in each character's own cells of the second row: é, 日 (two cells), x, z
+        // (after the tab, at column 9).
+        auto ink = [&](int first_cell, int cells) {
+            int n = 0;
+            for (int y = px(ch); y < px(2 * ch); ++y)
+                for (int x = px(kMargin + first_cell * cw);
+                     x < px(kMargin + (first_cell + cells) * cw); ++x)
+                    n += dark(x, y);
+            return n;
+        };
+        EXPECT_GT(ink(0, 1), 0);
+        EXPECT_GT(ink(1, 2), 0);
+        EXPECT_GT(ink(3, 1), 0);
+        EXPECT_EQ(ink(4, 4), 0) << "the tab's cells are blank";
+        EXPECT_GT(ink(8, 1), 0);
+        if (ratio != 2.0) continue;
+        // Crisp: a picture painted at 1:1 and blown up is made of 2 × 2 blocks of one colour;
+        // glyphs made at the image's resolution have edges inside those blocks.
+        int blocks = 0, split = 0;
+        for (int y = px(ch); y + 1 < px(2 * ch); y += 2)
+            for (int x = px(kMargin); x + 1 < px(kMargin + 9 * cw); x += 2) {
+                const QRgb a = img.pixel(x, y);
+                if (a == img.pixel(x + 1, y) && a == img.pixel(x, y + 1) &&
+                    a == img.pixel(x + 1, y + 1)) {
+                    if (qGray(a) < 250) ++blocks;
+                } else {
+                    ++split;
+                }
+            }
+        EXPECT_GT(split, blocks / 4)
+            << "ink in whole 2 x 2 blocks: " << blocks << ", blocks with an edge inside: " << split;
+    }
 }
 
 TEST(EditWidget, NarrowWindowScrollsRightByTabSize) {
