@@ -40,6 +40,7 @@ std::array<ToolbarButton, 21> toolbar_buttons(bool wide_screen) {
 }
 
 std::string_view theme_icon_name(std::string_view picture) {
+    // Compile, Make and Debug have no freedesktop name that means them: our own pictures.
     static constexpr std::pair<const char*, const char*> kNames[] = {
         {"NEW", "document-new"},
         {"OPEN", "document-open"},
@@ -54,10 +55,7 @@ std::string_view theme_icon_name(std::string_view picture) {
         {"FIND", "edit-find"},
         {"FINDNEXT", "go-down"},
         {"CHANGE", "edit-find-replace"},
-        {"COMPILE", "system-run"},
-        {"MAKE", "applications-engineering"},
         {"REBUILD", "view-refresh"},
-        {"DEBUGICON", "tools-check-spelling"},
         {"EXECUTE", "media-playback-start"},
         {"PREV", "go-previous"},
         {"NEXT", "go-next"},

@@ -20,7 +20,8 @@ struct ToolbarButton {
 // 640 pixels; `wide_screen` false gives it none.
 std::array<ToolbarButton, 21> toolbar_buttons(bool wide_screen);
 
-// The freedesktop icon name for a picture name ("NEW" -> "document-new"); "" when none.
+// The freedesktop icon name for a picture name ("NEW" -> "document-new"); "" when no
+// standard name means that picture.
 std::string_view theme_icon_name(std::string_view picture);
 
 // Docking sides: 0 floating or none, 1 top, 2 bottom, 3 left, 4 right.
