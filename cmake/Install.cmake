@@ -24,6 +24,9 @@ install(FILES ${CMAKE_BINARY_DIR}/vormacro.pc DESTINATION ${CMAKE_INSTALL_LIBDIR
 if(VX_WITH_QT)
     install(TARGETS vorelix vodiff RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(DIRECTORY ${VX_RES}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorelix/help)
+    # The utility and macro menus; a copy in the configuration directory is read instead.
+    install(FILES ${VX_RES}/menus/VORELIX.MNU ${VX_RES}/menus/MACRO.MNU
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/vorelix)
     install(FILES ${VX_RES}/desktop/vorelix.desktop ${VX_RES}/desktop/vodiff.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${VX_RES}/desktop/io.github.vorelix.Vorelix.metainfo.xml

@@ -457,6 +457,10 @@ constexpr NumberedText kTexts[] = {
     // Messages of file reloads.
     {3935, "%s was changed on disk and has been reloaded (its undo history was cleared)."},
 
+    // Script menus.
+    {3940, "The menu was not built from its file:\n%s"},
+    {3941, "The menus were built again from their files."},
+
     // Desktop additions: settings, menu items, the help and About windows.
     {3960, "Reopen &every open file at startup"},
 

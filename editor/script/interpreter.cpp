@@ -156,6 +156,13 @@ Interpreter::Outcome Interpreter::run(intptr_t owner, std::string_view text,
     return out;
 }
 
+std::string Interpreter::last_error() {
+    if (!last_error_) return {};
+    int stopped = 0;
+    const char* reason = last_error_(state_.data(), &stopped);
+    return reason ? reason : "";
+}
+
 void Interpreter::identify(const std::string& title) {
     if (identify_) identify_(state_.data(), 0, title.c_str(), "Vorelix", 0, 0, 0);
 }

@@ -68,6 +68,8 @@ class Interpreter {
     VsMenuScript menu_script_entry() const { return menu_script_; }
     VsMenuHelp menu_help_entry() const { return menu_help_; }
     void* state() { return state_.data(); }
+    // Why the last run or menu build failed ("file:line: reason").
+    std::string last_error();
 
   private:
     void release();

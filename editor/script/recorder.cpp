@@ -14,7 +14,6 @@
 namespace vx::script {
 namespace {
 
-constexpr int kRecordingText = 2009;  // " Recording Macro "
 constexpr int kMacroFilesText = 2070; // "Macro Files"
 constexpr int kSaveAsText = 2071;     // "Save Recorded Macro As"
 constexpr int kAlreadyOpenText = 2072;
@@ -109,7 +108,8 @@ bool Recorder::start() {
     if (recording_) return false;
     buffer_.assign(kRecorderHeader);
     recording_ = true;
-    if (hooks_.status) hooks_.status(vx::text(kRecordingText));
+    if (hooks_.status) hooks_.status("");
+    if (hooks_.cover) hooks_.cover(true);
     return true;
 }
 
@@ -160,6 +160,7 @@ bool Recorder::stop() {
     if (written && hooks_.open) hooks_.open(*written);
     buffer_.clear();
     buffer_.shrink_to_fit();
+    if (hooks_.cover) hooks_.cover(false);
     if (hooks_.status) hooks_.status("");
     return true;
 }

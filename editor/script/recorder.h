@@ -36,6 +36,8 @@ class Recorder : public core::RecorderSink {
         std::function<void(const std::string&)> bring_to_top;
         std::function<void(const std::string&)> open; // the written macro in a window
         std::function<void(std::string_view)> status; // the status line
+        // The status bar's " Recording Macro " cover, shown while recording.
+        std::function<void(bool)> cover;
     };
     explicit Recorder(Hooks hooks) : hooks_(std::move(hooks)) {}
 

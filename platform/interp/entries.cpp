@@ -1,9 +1,12 @@
 // The library's exported entries (see vorscript.h). Nothing here throws past the C edge.
+#include "platform/interp/script_menus.h"
 #include "platform/interp/script_run.h"
 #include "platform/interp/vorscript.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #define VS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -20,6 +23,10 @@ struct Interp {
     std::string title;
     std::string last_error;
     bool last_stopped = false;
+    vx::interp::ScriptMenus menus;
+    // The menu script handed out last: when the editor runs that text, errors name the
+    // menu file and its lines.
+    std::optional<vx::interp::ScriptMenus::Script> menu_script;
 };
 
 // The state block the editor obtains with the size step 0 answers.
@@ -36,6 +43,19 @@ Interp* impl_of(void* state) {
 
 std::string text_or_empty(const char* s) {
     return s ? std::string(s) : std::string();
+}
+
+// The record's file name, when it is a full path ending inside the record.
+std::optional<std::string> record_path(const void* record) {
+    const auto* r = static_cast<const VsMenuRecord*>(record);
+    if (!r) return std::nullopt;
+    const void* end = std::memchr(r->name, '\0', sizeof r->name);
+    if (!end || r->name[0] != '/') return std::nullopt;
+    return std::string(r->name);
+}
+
+int record_kind(const void* record) {
+    return static_cast<const VsMenuRecord*>(record)->kind;
 }
 
 } // namespace
@@ -88,7 +108,17 @@ VS_EXPORT int vorscript_run(intptr_t owner, void* state, const char* text, VsCal
     if (!in || !text) return 0;
     try {
         vx::interp::ScriptRun run(owner, callback, table, vx::interp::ScriptPlaces::standard());
-        const bool ok = run.run(text, "line");
+        bool ok = false;
+        if (in->menu_script && in->menu_script->text == text) {
+            // Blank lines in front keep the file's line numbers in the messages.
+            const vx::interp::ScriptMenus::Script m = std::move(*in->menu_script);
+            in->menu_script.reset();
+            const std::string lines(
+                static_cast<std::size_t>(m.first_line > 1 ? m.first_line - 1 : 0), '\n');
+            ok = run.run(lines + m.text, m.chunk);
+        } else {
+            ok = run.run(text, "line");
+        }
         in->last_error = run.error();
         in->last_stopped = run.stopped();
         return ok ? 1 : 0;
@@ -109,16 +139,68 @@ VS_EXPORT const char* vorscript_last_error(void* state, int* stopped) {
     return in ? in->last_error.c_str() : "";
 }
 
-// The script menus are not built by this edition: no menu, no script, not our item.
-VS_EXPORT intptr_t vorscript_load_menu(void*, intptr_t, int, int, void*, const char*, void*, int) {
-    return 0;
+VS_EXPORT intptr_t vorscript_load_menu(void* state, intptr_t, int first_id, int last_id,
+                                       void* menu_record, const char*, void*, int) {
+    Interp* in = impl_of(state);
+    if (!in) return 0;
+    try {
+        in->last_stopped = false;
+        const std::optional<std::string> path = record_path(menu_record);
+        if (!path || first_id > last_id) {
+            in->last_error = "no menu file named";
+            return 0;
+        }
+        const VsMenu* menu = in->menus.build(record_kind(menu_record), *path, first_id, last_id);
+        in->last_error = menu ? std::string() : in->menus.error();
+        return reinterpret_cast<intptr_t>(menu);
+    } catch (...) {
+        in->last_error = "not enough memory";
+        return 0;
+    }
 }
-VS_EXPORT intptr_t vorscript_menu_script(void*, intptr_t, int, int, int, int, void*, const char*) {
-    return 0;
+
+VS_EXPORT intptr_t vorscript_menu_script(void* state, intptr_t, int id, int, int first_id,
+                                         int last_id, void* menu_record, const char*) {
+    Interp* in = impl_of(state);
+    if (!in || !menu_record) return 0;
+    try {
+        if (in->menus.changed()) return -1;
+        std::optional<vx::interp::ScriptMenus::Script> s =
+            in->menus.script(record_kind(menu_record), id, first_id, last_id);
+        if (!s) return 0;
+        char* text = static_cast<char*>(std::malloc(s->text.size() + 1));
+        if (!text) return 0;
+        std::memcpy(text, s->text.c_str(), s->text.size() + 1);
+        in->menu_script = std::move(s);
+        return reinterpret_cast<intptr_t>(text);
+    } catch (...) {
+        return 0;
+    }
 }
-VS_EXPORT int vorscript_menu_help(void*, intptr_t, int, uint32_t, int, int, char*, int, void*,
-                                  int) {
-    return 4;
+
+VS_EXPORT int vorscript_menu_help(void* state, intptr_t, int item, uint32_t, int first_id,
+                                  int last_id, char* buffer, int size, void* menu_record, int) {
+    constexpr int kNotOurs = 4;
+    Interp* in = impl_of(state);
+    if (!in || !menu_record) return kNotOurs;
+    try {
+        std::string help;
+        if (!in->menus.help(record_kind(menu_record), item, first_id, last_id, help))
+            return kNotOurs;
+        if (help.empty() || !buffer || size <= 0) return 0;
+        // Cut to the buffer, never inside a UTF-8 sequence.
+        std::size_t n = help.size();
+        if (n > static_cast<std::size_t>(size - 1)) {
+            n = static_cast<std::size_t>(size - 1);
+            while (n > 0 && (static_cast<unsigned char>(help[n]) & 0xC0) == 0x80)
+                --n;
+        }
+        std::memcpy(buffer, help.data(), n);
+        buffer[n] = '\0';
+        return 0;
+    } catch (...) {
+        return kNotOurs;
+    }
 }
 
 VS_EXPORT int vorscript_key_hook(void*, intptr_t, uint32_t, uint32_t, void*) {

@@ -70,14 +70,42 @@ typedef intptr_t (*VsControl)(intptr_t frame, void* state, void* block, int step
 // function table: 24-byte entries ended by number 9999.
 typedef int (*VsRun)(intptr_t owner, void* state, const char* text, VsCallback callback,
                      const void* table);
-// Builds a script menu from a menu file: a menu handle, or 0.
+// Builds a script menu from a menu file: a menu handle (a const VsMenu*, valid until the
+// next build of that kind or the final step), or 0; vorscript_last_error tells why.
 typedef intptr_t (*VsLoadMenu)(void* state, intptr_t frame, int first_id, int last_id,
                                void* menu_record, const char* program, void* link, int zero);
-// The script text of a menu item: 0 none, -1 menu files changed, else a text the editor
-// frees with free().
+// The menu record handed with every menu call: the first word belongs to the library, the
+// name is the menu file's full path, the kind tells the menus apart (0 utility, 1 macro).
+#define VS_MENU_NAME_SIZE 4096
+typedef struct VsMenuRecord {
+    uint32_t library_word;
+    char name[VS_MENU_NAME_SIZE];
+    uint16_t kind;
+} VsMenuRecord;
+
+// A built menu as the editor shows it: its entries in order; a submenu's own entries follow
+// it up to the matching VS_MENU_END. Titles mark their access key with '&'.
+#define VS_MENU_ITEM 0
+#define VS_MENU_SEPARATOR 1
+#define VS_MENU_SUBMENU 2
+#define VS_MENU_END 3
+typedef struct VsMenuEntry {
+    int kind;
+    int id; /* items: the command number */
+    const char* title;
+} VsMenuEntry;
+typedef struct VsMenu {
+    size_t count;
+    const VsMenuEntry* entries;
+} VsMenu;
+
+// The script text of a menu item (id 0: the start-up script): 0 none, -1 a menu file changed
+// on disk since it was last read (build both menus again), else a text the editor frees
+// with free().
 typedef intptr_t (*VsMenuScript)(void* state, intptr_t frame, int id, int missing_ok, int first_id,
                                  int last_id, void* menu_record, const char* program);
-// The status help of a menu item into `buffer`; 4 when the item is not in that menu.
+// The status help of a menu item into `buffer` (left as it is for an item without help);
+// 4 when the item is not in that menu.
 typedef int (*VsMenuHelp)(void* state, intptr_t frame, int item, uint32_t flags, int first_id,
                           int last_id, char* buffer, int size, void* menu_record, int one);
 // Sees a key first; non-zero when the interpreter used it.
@@ -88,8 +116,8 @@ typedef int (*VsIdentify)(void* state, int zero, const char* title, const char* 
                           int ident_number, int zero2, int zero3);
 // Only has to exist.
 typedef int (*VsPresent)(void);
-// The reason the last run failed ("file:line: reason"), empty after a success; *stopped is
-// set when the script was stopped on request rather than by an error.
+// The reason the last run or menu build failed ("file:line: reason"), empty after a success;
+// *stopped is set when the script was stopped on request rather than by an error.
 typedef const char* (*VsLastError)(void* state, int* stopped);
 
 // The entries by name, in the roles of the old ordinals.

@@ -28,9 +28,9 @@ TEST(Install, TheInstalledTreeRunsFromItsOwnPrefix) {
     const std::string root = dest + prefix;
     for (const char* f :
          {"bin/vorelix", "bin/vodiff", "bin/vormacro", "include/vormacro.h", "include/vo_ext.h",
-          "lib/pkgconfig/vormacro.pc", "share/vorelix/help/index.html",
-          "share/applications/vorelix.desktop", "share/applications/vodiff.desktop",
-          "share/icons/hicolor/scalable/apps/vorelix.svg",
+          "lib/pkgconfig/vormacro.pc", "share/vorelix/help/index.html", "share/vorelix/VORELIX.MNU",
+          "share/vorelix/MACRO.MNU", "share/applications/vorelix.desktop",
+          "share/applications/vodiff.desktop", "share/icons/hicolor/scalable/apps/vorelix.svg",
           "share/icons/hicolor/48x48/apps/vorelix.png",
           "share/metainfo/io.github.vorelix.Vorelix.metainfo.xml", "share/man/man1/vorelix.1",
           "share/man/man1/vodiff.1", "share/man/man1/vormacro.1"})

@@ -28,6 +28,14 @@ namespace {
 
 constexpr int kWidestPositionText = 2011;     // "Line 999999 Col 99999"
 constexpr char kTitleProperty[] = "vx_title"; // a popup's title text number
+constexpr int kRecordingText = 2009;          // " Recording Macro "
+constexpr int kWindowTitle = 4004;            // "&Window"
+
+int index_titled(const QList<QMenu*>& menus, const QString& title) {
+    for (int i = 0; i < menus.size(); ++i)
+        if (menus[i]->title() == title) return i;
+    return -1;
+}
 
 int action_id(const QAction* a) {
     return a ? a->data().toInt() : 0;
@@ -59,6 +67,11 @@ FrameWindow::FrameWindow(CommandRouter& router, QWidget* parent)
     document_pane_ = new QLabel(this);
     document_pane_->setObjectName(QStringLiteral("document_pane"));
     document_pane_->setContentsMargins(4, 0, 10, 0);
+    recording_cover_ = new QLabel(qtext::text(kRecordingText), this);
+    recording_cover_->setObjectName(QStringLiteral("recording_cover"));
+    recording_cover_->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; }"));
+    recording_cover_->hide();
+    statusBar()->addWidget(recording_cover_);
     statusBar()->addWidget(message_pane_, 1);
     statusBar()->addPermanentWidget(document_pane_);
     statusBar()->addPermanentWidget(position_pane_);
@@ -92,6 +105,8 @@ FrameWindow::~FrameWindow() {
     for (QMenu* m : full_menus_)
         delete m;
     for (QMenu* m : short_menus_)
+        delete m;
+    for (QMenu* m : script_menus_)
         delete m;
 }
 
@@ -152,9 +167,58 @@ void FrameWindow::menu_command(int id) {
 void FrameWindow::attach(const QList<QMenu*>& menus) {
     QMenuBar* bar = menuBar();
     bar->clear();
-    for (QMenu* m : menus)
+    for (QMenu* m : with_script_menus(menus, &menus == &full_menus_))
         bar->addMenu(m);
     update_menu_states();
+}
+
+// The menu bar with the script popups placed in it: the utility popup where a popup of its
+// title is, else before the short menu's last popup or at the full menu's Window popup (at
+// the end without one); the macro popup where a popup of its title is, else before the
+// utility or Window popup in the full menu, and second in the short menu.
+QList<QMenu*> FrameWindow::with_script_menus(const QList<QMenu*>& menus, bool full) const {
+    QList<QMenu*> out = menus;
+    if (QMenu* utility = script_menus_[0]) {
+        int at = index_titled(out, utility->title());
+        if (at >= 0) {
+            out[at] = utility;
+        } else {
+            at = full ? index_titled(out, qtext::text(kWindowTitle)) : int(out.size()) - 1;
+            out.insert(at < 0 ? out.size() : at, utility);
+        }
+    }
+    if (QMenu* macro = script_menus_[1]) {
+        if (!full) {
+            out.insert(std::min<int>(1, int(out.size())), macro);
+        } else if (const int same = index_titled(out, macro->title()); same >= 0) {
+            out[same] = macro;
+        } else {
+            int at = -1;
+            for (int i = 0; i < out.size() && at < 0; ++i)
+                if (out[i] == script_menus_[0] || out[i]->title() == qtext::text(kWindowTitle))
+                    at = i;
+            out.insert(at < 0 ? out.size() : at, macro);
+        }
+    }
+    return out;
+}
+
+void FrameWindow::set_script_menu(int kind, QMenu* popup) {
+    if (kind < 0 || kind > 1) return;
+    // Later: the old popup may be the one whose item is running now.
+    if (QMenu* old = script_menus_[kind]; old && old != popup) old->deleteLater();
+    script_menus_[kind] = popup;
+    if (popup) {
+        QList<QMenu*> tree = popup->findChildren<QMenu*>();
+        tree.push_front(popup);
+        for (QMenu* m : tree)
+            connect(m, &QMenu::hovered, this, [this](QAction* a) { show_item_help(action_id(a)); });
+    }
+    attach(full_attached_ ? full_menus_ : short_menus_);
+}
+
+void FrameWindow::set_recording_cover(bool on) {
+    recording_cover_->setVisible(on);
 }
 
 void FrameWindow::attach_full_menu() {
@@ -311,11 +375,13 @@ void FrameWindow::show_item_help(int id) {
     if (id == 0) return;
     if (status_kept_ && (id == cmd::SearchNextErr || id == cmd::SearchPrevErr)) return;
     status_kept_ = false;
-    if (help_source_)
-        if (std::optional<QString> help = help_source_(id)) {
-            set_status_text(*help);
-            return;
-        }
+    // The script menus' own help, then the extension's.
+    for (const auto* source : {&script_help_, &help_source_})
+        if (*source)
+            if (std::optional<QString> help = (*source)(id)) {
+                set_status_text(*help);
+                return;
+            }
     set_status_text(id >= kFirstListedWindow && id < kFirstListedWindow + 100
                         ? QString()
                         : qtext::text(item_help_number(id)));

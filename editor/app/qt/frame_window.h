@@ -58,6 +58,19 @@ class FrameWindow : public QMainWindow {
     void set_status_kept(bool kept) { status_kept_ = kept; }
     // Set while a menu-file script runs: a menu choice then only beeps (3024 still runs).
     void set_script_running(bool running) { script_running_ = running; }
+    // A menu item was chosen: its command, or a beep while a menu-file script runs.
+    void menu_choice(int id) { menu_command(id); }
+
+    // The script menus, kind 0 the utility menu and kind 1 the macro menu: the popup is
+    // placed in both menu bars (full: ... Project, Macro, Utility, Window, Help; short:
+    // File, Macro, Utility, Help) and owned by the frame; it replaces the kind's popup before.
+    void set_script_menu(int kind, QMenu* popup);
+    // Asked first for the status help of a menu item: the script menus' own texts.
+    void set_script_help(std::function<std::optional<QString>(int id)> help) {
+        script_help_ = std::move(help);
+    }
+    // The " Recording Macro " cover at the start of the message pane, white on black.
+    void set_recording_cover(bool on);
 
     // Asks each top-level document window, in window order, whether it may close; false at
     // the first refusal.
@@ -143,6 +156,7 @@ class FrameWindow : public QMainWindow {
     void replace_menus(QList<QMenu*>& menus, QList<QMenu*> by);
     void size_panes();
     void attach(const QList<QMenu*>& menus);
+    QList<QMenu*> with_script_menus(const QList<QMenu*>& menus, bool full) const;
     void fill_window_list();
     void menu_command(int id);
     void show_item_help(int id);
@@ -155,10 +169,12 @@ class FrameWindow : public QMainWindow {
     QLabel* position_pane_ = nullptr;
     QLabel* insert_pane_ = nullptr;
     QLabel* document_pane_ = nullptr;
+    QLabel* recording_cover_ = nullptr;
     QList<QMenu*> full_menus_; // owned by the frame; attached by turns to its menu bar
     QList<QMenu*> short_menus_;
-    QMenu* window_menu_ = nullptr; // the full menu's Window popup
-    QList<QAction*> window_list_;  // the listed document windows in window_menu_
+    QPointer<QMenu> script_menus_[2]; // the utility and macro popups, owned by the frame
+    QMenu* window_menu_ = nullptr;    // the full menu's Window popup
+    QList<QAction*> window_list_;     // the listed document windows in window_menu_
     bool full_attached_ = false;
     bool status_kept_ = false;
     bool script_running_ = false;
@@ -173,6 +189,7 @@ class FrameWindow : public QMainWindow {
     std::function<QString(int)> menu_text_;
     std::function<bool()> state_override_;
     std::function<std::optional<QString>(int)> help_source_;
+    std::function<std::optional<QString>(int)> script_help_;
 };
 
 } // namespace vx::app

@@ -36,13 +36,14 @@ ScriptResult number_result(std::int32_t n) {
     return r;
 }
 
-Recorder::Hooks recorder_hooks(app::DocumentArea& documents) {
+Recorder::Hooks recorder_hooks(app::FrameWindow& frame, app::DocumentArea& documents) {
     Recorder::Hooks h;
     h.data_dir = paths::config_dir();
     h.is_open = [&documents](const std::string& path) { return documents.is_open(path); };
     h.bring_to_top = [&documents](const std::string& path) { documents.bring_to_top(path); };
     h.open = [&documents](const std::string& path) { documents.open(path); };
     h.status = [](std::string_view text) { vx::host().status_text(text); };
+    h.cover = [&frame](bool on) { frame.set_recording_cover(on); };
     return h;
 }
 
@@ -52,7 +53,9 @@ ScriptSubsystem::ScriptSubsystem(app::FrameWindow& frame, app::DocumentArea& doc
                                  app::FrameServices& services, const app::Subsystems& parts,
                                  std::string settings_file)
     : frame_(frame), documents_(documents), services_(services), parts_(parts),
-      settings_file_(std::move(settings_file)), recorder_(recorder_hooks(documents)) {
+      settings_file_(std::move(settings_file)), recorder_(recorder_hooks(frame, documents)),
+      menus_(frame, interpreter_,
+             [this](std::string_view text, bool quiet) { return run_line(text, false, quiet); }) {
     dispatch_ = [this](int fn, const std::string* args, int count) {
         return dispatch(fn, args, count);
     };
@@ -97,6 +100,16 @@ void ScriptSubsystem::install_commands() {
         if (!documents_.active()) return; // nothing without a document window
         run_line(keyword_help_line(), true, from_bus_);
     });
+    // Each script menu's commands while that menu exists (the macro menu's also without the
+    // utility menu). The status pane is cleared before the item, as before every command, not
+    // after it: the script's own message (wStatusMsg, error navigation) stays.
+    for (int kind : {MenuFiles::kUtility, MenuFiles::kMacro})
+        r.set_range(MenuFiles::kFirstId[kind], MenuFiles::kLastId[kind],
+                    [this, kind](int id, std::intptr_t) {
+                        if (!menus_.exists(kind)) return 0u;
+                        return menus_.run_item(id, depth_ > 0, from_bus_) ? 1u : 0u;
+                    });
+    frame_.set_script_help([this](int id) { return menus_.help(id); });
     r.set_range(kFirstToolbarMacro, kLastToolbarMacro, [this](int id, std::intptr_t) {
         return run_line(button_macro_line(std::to_string(id - kFirstToolbarMacro + 1)), true,
                         from_bus_)

@@ -7,6 +7,7 @@
 #include "editor/app/private_messages.h"
 #include "editor/app/script_host.h"
 #include "editor/script/interpreter.h"
+#include "editor/script/qt/menu_files.h"
 #include "editor/script/recorder.h"
 #include "editor/script/script_functions.h"
 
@@ -33,7 +34,7 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     // ScriptHost
     bool available() const override { return true; }
     bool load_interpreter() override;
-    void load_menus() override {}
+    void load_menus() override { menus_.load(); }
     // Queued: the script runs once the event loop runs, so the bus already answers and Esc
     // reaches it; a command line over the bus does not wait for the script either.
     bool run_macro_file(const std::string& file) override;
@@ -44,7 +45,8 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     // stopped or could not start (another script is being stopped).
     bool run_line(std::string_view line, bool keep_dir, bool quiet);
 
-    // Installs keyword help (5088) and the toolbar macro commands (5207-5227).
+    // Installs keyword help (5088), the script menus' commands (2024-3023) and their status
+    // help, and the toolbar macro commands (5207-5227).
     void install_commands();
 
     // The bus is about to run a request: while a script runs, any request that changes
@@ -67,6 +69,7 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     void column_block_on() override;
     bool new_line() override;
     void call_macro(std::string_view name) override;
+    void reload_menus() override { menus_.reload(); }
     void exit_after_script() override;
     std::uint32_t toggle_recording() override;
 
@@ -92,6 +95,7 @@ class ScriptSubsystem : public QObject, public app::ScriptHost, public ScriptExt
     std::string settings_file_;
     Interpreter interpreter_;
     Recorder recorder_;
+    MenuFiles menus_;
     Interpreter::Dispatch dispatch_;
     int depth_ = 0;     // script lines running (a script may run another)
     int polling_ = 0;   // inside a poll: events are being handled under the script

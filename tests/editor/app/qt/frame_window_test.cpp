@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -210,6 +211,64 @@ TEST_F(Frame, MenuSelectionShowsTheItemsHelpAndKeepsANavigationMessage) {
     EXPECT_EQ(frame.status_text(), "error 3: x.c(12)");
     emit search->hovered(item(frame, cmd::SearchFind));
     EXPECT_EQ(frame.status_text(), "Search for text");
+}
+
+TEST_F(Frame, ScriptMenusTakeTheirPlacesInBothMenusWithTheirHelpAndAreReplaced) {
+    auto script_popup = [](const char* title, int id) {
+        auto* m = new QMenu(title);
+        m->addAction("item")->setData(id);
+        auto* sub = new QMenu("sub", m);
+        sub->addAction("deep")->setData(id + 1);
+        m->addMenu(sub);
+        return m;
+    };
+    // The macro menu alone (no VORELIX.MNU): before Window, second in the short menu.
+    frame.set_script_menu(1, script_popup("&Macro", 2524));
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&File", "&Macro", "&Help"}));
+    frame.attach_full_menu();
+    EXPECT_EQ(popup_titles(frame),
+              (QStringList{"&File", "&Edit", "&Search", "&Project", "&Macro", "&Window", "&Help"}));
+    frame.set_script_menu(0, script_popup("&Utility", 2024));
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&File", "&Edit", "&Search", "&Project", "&Macro",
+                                                "&Utility", "&Window", "&Help"}));
+    frame.attach_short_menu();
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&File", "&Macro", "&Utility", "&Help"}));
+
+    // Their help comes from the script menus, also in a submenu; others keep theirs.
+    frame.set_script_help([](int id) -> std::optional<QString> {
+        if (id < 2024 || id > 3023) return std::nullopt;
+        return QString("help %1").arg(id);
+    });
+    QMenu* macro = popup(frame, "&Macro");
+    QMenu* sub = macro->findChild<QMenu*>();
+    ASSERT_NE(sub, nullptr);
+    emit sub->hovered(sub->actions().front());
+    EXPECT_EQ(frame.status_text(), "help 2525");
+    emit popup(frame, "&File")->hovered(item(frame, cmd::FileExit));
+    EXPECT_NE(frame.status_text(), "help 5014");
+
+    // A rebuilt popup replaces the old one, which goes once control is back in the loop.
+    QPointer<QMenu> old = macro;
+    frame.set_script_menu(1, script_popup("&Macro", 2524));
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&File", "&Macro", "&Utility", "&Help"}));
+    EXPECT_NE(popup(frame, "&Macro"), old.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+}
+
+TEST_F(Frame, RecordingCoverStandsAtTheStartOfTheStatusBar) {
+    auto* cover = frame.findChild<QLabel*>("recording_cover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->isHidden());
+    frame.set_recording_cover(true);
+    frame.set_status_text("typed");
+    QApplication::processEvents();
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_EQ(cover->text(), " Recording Macro ");
+    EXPECT_LT(cover->geometry().left(),
+              frame.findChild<QLabel*>("message_pane")->geometry().left());
+    frame.set_recording_cover(false);
+    EXPECT_TRUE(cover->isHidden());
 }
 
 TEST_F(Frame, StatusBarDoubleClicksPickTheirPane) {
