@@ -207,7 +207,10 @@ LoadStatus reload_file(EditView& view, const std::string& path, const FileOption
         ok &= doc.views()[i]->rebuild_at(places[i].first, places[i].second);
     doc.note_change(&view); // the text changed under every view
     if (history) {
-        const bool kept = before && old_size + doc.text_size() <= kReloadUndoBytes &&
+        // The bound counts what the history holds already: a file reloaded again and again
+        // does not pile up copies of itself.
+        const bool kept = before &&
+                          history->held_bytes() + old_size + doc.text_size() <= kReloadUndoBytes &&
                           history->append(reload_record(std::move(*before), whole_text(doc)));
         if (!kept) history->clear();
         if (undoable) *undoable = kept;

@@ -35,8 +35,8 @@ LoadStatus load_file(EditView& view, const std::string& path, const FileOptions&
 // Replaces the text of the view's document by the file's, as load_file reads it (the NUL
 // question and the reports included); every view of the document keeps its line numbers
 // (clamped) and the document becomes unmodified. On failure the text stays as it was.
-// Where the document has an undo history, the reload is one step of it when both texts fit
-// kReloadUndoBytes (`undoable` then true); else the history is cleared.
+// Where the document has an undo history, the reload is one step of it when the history
+// with both texts fits kReloadUndoBytes (`undoable` then true); else the history is cleared.
 LoadStatus reload_file(EditView& view, const std::string& path, const FileOptions& options,
                        bool* undoable = nullptr);
 

@@ -40,6 +40,17 @@ void UndoHistory::clear() {
     base_ = ++serials_; // a new start that no saved text is known to match
 }
 
+std::uint64_t UndoHistory::held_bytes() const {
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < position_; ++i) {
+        const UndoRecord& r = records_[i];
+        n += r.text.size() + r.before.size();
+        for (const UndoRecord& part : r.parts)
+            n += part.text.size() + part.before.size();
+    }
+    return n;
+}
+
 bool UndoHistory::check() const {
     if (records_.size() > kCapacity || position_ > records_.size()) return false;
     return records_.empty() || !records_.front().joined;

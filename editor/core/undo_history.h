@@ -91,6 +91,10 @@ class UndoHistory {
     void forget_saved() { saved_ = kNoState; }
     bool at_saved() const { return state() == saved_; }
 
+    // The bytes of text the undoable records hold (text and before, a group's parts too): the
+    // redoable ones go with the next record.
+    std::uint64_t held_bytes() const;
+
     // The invariants: position <= count <= capacity; the first record starts a step.
     bool check() const;
 

@@ -11,8 +11,8 @@
 
 namespace vx::core {
 
-// Reloads whose old and new texts together pass this many bytes are not recorded for undo
-// (the history is cleared instead): the record would hold both texts whole.
+// A reload is recorded for undo only while the history's texts with its old and new texts
+// stay within this many bytes (the record holds both whole); else the history is cleared.
 inline constexpr std::uint64_t kReloadUndoBytes = 32u << 20;
 
 struct WholeText {

@@ -501,14 +501,21 @@ TEST_F(Files, AReloadIsOneUndoableStep) {
     EXPECT_FALSE(w->document().modified());
     EXPECT_TRUE(w->document().check());
 
-    // Texts too big to keep whole: the history is cleared, and the status line says so.
-    std::string lines;
-    lines.reserve(kReloadUndoBytes + 64);
-    while (lines.size() <= kReloadUndoBytes)
-        lines += std::string(63, 'y') + "\n";
-    change_on_disk(p, lines);
+    // A big file reloaded again: the history would hold its text three times over, past the
+    // bound, so it is cleared instead, and the status line says so.
+    auto big = [](char c) {
+        std::string lines;
+        while (lines.size() <= kReloadUndoBytes / 3)
+            lines += std::string(63, c) + "\n";
+        return lines;
+    };
+    change_on_disk(p, big('y'));
     windows.check_disk();
-    EXPECT_EQ(w->document().text_size(), lines.size());
+    EXPECT_EQ(host.statuses.back(),
+              p + " was changed on disk and has been reloaded; Undo brings back the text before.");
+    change_on_disk(p, big('z'));
+    windows.check_disk();
+    EXPECT_EQ(w->document().text(), big('z'));
     EXPECT_EQ(host.statuses.back(),
               p + " was changed on disk and has been reloaded (its undo history was cleared).");
     EXPECT_FALSE(ed.can_undo());
