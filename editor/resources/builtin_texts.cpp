@@ -463,6 +463,12 @@ constexpr NumberedText kTexts[] = {
 
     // Desktop additions: settings, menu items, the help and About windows.
     {3960, "Reopen &every open file at startup"},
+    {3961, "Back"},
+    {3962, "Forward"},
+    {3963, "Home"},
+    {3964, "Search the help"},
+    {3965, "Help pages holding \"%s\""},
+    {3966, "No help page holds \"%s\"."},
 
     // The extension library.
     {3980, "The extension library %s is not used: it must be a regular file owned by you or by "

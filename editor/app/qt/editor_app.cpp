@@ -70,6 +70,8 @@ constexpr int kDefaultFrameHeight = 600; // a first start's frame height
 constexpr int kNoInterpreterText = 2000; // "Cannot load Tolvane DLL"
 constexpr int kNoHelpText = 209;         // "Can't load Windows Help application"
 constexpr int kLineColumnText = 2010;    // " Line %lu Col %u"
+constexpr int kHelpBackText = 3961, kHelpForwardText = 3962, kHelpHomeText = 3963;
+constexpr int kHelpSearchText = 3964, kHelpFoundText = 3965, kHelpNoneFoundText = 3966;
 
 // The start lock (bus::lock_start) of this copy while it starts; -1 when none is held.
 int start_lock = -1;
@@ -112,6 +114,22 @@ FrameState frame_state(const FrameWindow& frame) {
     return st;
 }
 
+// The help window's texts in the language chosen.
+help::HelpTexts help_texts() {
+    // The texts' "%s" is the search's words.
+    auto with_words = [](int n) { return qtext::text(n).replace(QLatin1String("%s"), "%1"); };
+    help::HelpTexts t;
+    t.title = qtext::text(txt::AppName);
+    t.missing = qtext::text(kNoHelpText);
+    t.back = qtext::text(kHelpBackText);
+    t.forward = qtext::text(kHelpForwardText);
+    t.home = qtext::text(kHelpHomeText);
+    t.search = qtext::text(kHelpSearchText);
+    t.found = with_words(kHelpFoundText);
+    t.none_found = with_words(kHelpNoneFoundText);
+    return t;
+}
+
 // The settings, and the language chosen from them before any window shows a text.
 Settings start_settings(const std::string& ini) {
     Settings s = read_settings(ini, paths::data_dir());
@@ -131,8 +149,7 @@ class Editor {
         : ini_(ini), host_(host), settings_(start_settings(ini)), frame_(router_),
           documents_(frame_, settings_, subsystems_), search_(frame_, documents_, settings_),
           services_(frame_, documents_), scripts_(frame_, documents_, services_, subsystems_, ini),
-          help_(QString::fromStdString(help::find_help_dir(paths::program_dir())),
-                qtext::text(txt::AppName), qtext::text(kNoHelpText)),
+          help_(QString::fromStdString(help::find_help_dir(paths::program_dir())), help_texts()),
           tools_(ini, frame_, documents_, settings_), colours_(colour_hooks()) {}
 
     // Start-up initialisation; false when the program is to end at once.

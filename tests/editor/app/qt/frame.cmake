@@ -4,7 +4,7 @@ vx_test(test_frame_qt QT
             ${CMAKE_CURRENT_LIST_DIR}/frame_documents_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/frame_tabs_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/desktop_clipboard_test.cpp
-    DEPS vx_frame_qt)
+    DEPS vx_frame_qt Qt6::Test)
 
 # The Preferences and File Filters dialogs and the toolbar, driven offscreen.
 vx_test(test_frame_bars_qt QT

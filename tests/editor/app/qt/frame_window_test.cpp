@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +33,8 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
 #include <csignal>
@@ -440,7 +444,7 @@ TEST(HelpWindow, AskedForFromADialogItBelongsToThatDialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-    vx::help::HelpService help(dir.path(), "Vorelix", "missing");
+    vx::help::HelpService help(dir.path(), {"Vorelix", "missing"});
     help.show_index();
     ASSERT_TRUE(help.window() && help.window()->windowHandle());
     EXPECT_EQ(help.window()->windowHandle()->transientParent(), dialog.windowHandle());
@@ -460,12 +464,53 @@ TEST(HelpWindow, ShowsTheKeywordsPageOrTheIndexWithANote) {
         f.write(QByteArray("<p>") + name + "</p>");
     }
     EXPECT_EQ(vx::help::find_help_dir(dir.path().toStdString()), dir.path().toStdString());
-    vx::help::HelpWindow w(dir.path(), "Vorelix", "missing");
+    vx::help::HelpWindow w(dir.path(), {"Vorelix", "missing"});
     w.show_keyword("keyboard");
     EXPECT_EQ(w.current_page(), "keyboard.html");
     w.show_keyword("no such thing");
     EXPECT_EQ(w.current_page(), "index.html");
     EXPECT_EQ(vx::help::find_help_dir("/nonexistent"), "");
+}
+
+// Back, Forward and Home walk the pages read; a search lists the pages holding its words as
+// links, is itself a step Back returns from, and says so when nothing holds them.
+TEST(HelpWindow, BackForwardHomeAndASearchOverThePages) {
+    app();
+    QTemporaryDir dir;
+    auto page = [&](const char* name, const QByteArray& html) {
+        QFile f(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    };
+    page("index.html", "<title>Help</title><a href=\"keyboard.html\">Keyboard</a>");
+    page("keyboard.html", "<title>Keyboard</title><p>Ctrl+Tab: the next window.</p>");
+    page("commands.html", "<title>Commands</title><p>Next error</p>");
+    vx::help::HelpWindow w(dir.path(), {"Vorelix", "missing"});
+    w.show_index();
+    EXPECT_FALSE(w.back_action()->isEnabled());
+    w.browser()->setSource(QUrl(QStringLiteral("keyboard.html"))); // a link followed
+    EXPECT_EQ(w.current_page(), "keyboard.html");
+    ASSERT_TRUE(w.back_action()->isEnabled());
+    w.back_action()->trigger();
+    EXPECT_EQ(w.current_page(), "index.html");
+    ASSERT_TRUE(w.forward_action()->isEnabled());
+    w.forward_action()->trigger();
+    EXPECT_EQ(w.current_page(), "keyboard.html");
+    w.home_action()->trigger();
+    EXPECT_EQ(w.current_page(), "index.html");
+
+    w.search_field()->setText("next  WINDOW");
+    QTest::keyClick(w.search_field(), Qt::Key_Return);
+    EXPECT_EQ(w.current_page(), "");
+    const QString results = w.browser()->toPlainText();
+    EXPECT_TRUE(results.contains("Help pages holding \"next WINDOW\"")) << results.toStdString();
+    EXPECT_TRUE(results.contains("Keyboard"));
+    EXPECT_FALSE(results.contains("Commands")) << "it holds \"next\" alone";
+    EXPECT_TRUE(w.browser()->toHtml().contains("keyboard.html"));
+    w.back_action()->trigger();
+    EXPECT_EQ(w.current_page(), "index.html");
+    w.search("<b>nowhere</b>");
+    EXPECT_TRUE(w.browser()->toPlainText().contains("No help page holds \"<b>nowhere</b>\"."));
 }
 
 } // namespace
