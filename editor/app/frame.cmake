@@ -54,6 +54,7 @@ if(VX_WITH_QT)
                 ${frame_qt}/extension_part.cpp ${frame_qt}/extension_part.h
                 ${frame_qt}/document_tabs.cpp ${frame_qt}/document_tabs.h
                 ${frame_qt}/editor_app.cpp ${frame_qt}/editor_app.h
+                ${frame_qt}/about_dialog.cpp ${frame_qt}/about_dialog.h
         DEPS vx_frame vx_core vx_editing vx_search vx_search_qt vx_tools_qt vx_view_qt vx_key_dialog vx_texts_qt vx_process vx_host_qt vx_help_qt
              vx_colour vx_print_qt vx_script_qt)
     target_compile_definitions(vx_frame_qt PRIVATE VX_VERSION="${PROJECT_VERSION}")

@@ -205,14 +205,17 @@ std::string key_file_path(std::string_view accelerators) {
     return std::string(accelerators);
 }
 
-KeyTable load_key_assignments(std::string_view accelerators) {
-    std::string path = key_file_path(accelerators);
+std::string key_file_to_read(std::string_view accelerators) {
     // A plain name (desktop.key) is the user's own copy when there is one, else the shipped one.
     if (plain_name(accelerators) && !accelerators.empty()) {
         const std::string found = paths::find_data_file(accelerators);
-        if (!found.empty()) path = found;
+        if (!found.empty()) return found;
     }
-    if (auto t = read_key_file(path)) return *t;
+    return key_file_path(accelerators);
+}
+
+KeyTable load_key_assignments(std::string_view accelerators) {
+    if (auto t = read_key_file(key_file_to_read(accelerators))) return *t;
     return starting_key_table();
 }
 

@@ -44,8 +44,11 @@ std::string default_key_file();
 // Saving writes the file the next start reads first.
 std::string key_file_path(std::string_view accelerators);
 
-// Loading at start-up: the key file's table, else the starting table. A plain name is
-// looked up among the data files (the user's own copy first, then the shipped one).
+// The file loading reads: key_file_path, except that a plain name is looked up among the
+// data files (the user's own copy first, then the shipped one).
+std::string key_file_to_read(std::string_view accelerators);
+
+// Loading at start-up: the table of key_file_to_read(accelerators), else the starting table.
 KeyTable load_key_assignments(std::string_view accelerators);
 
 // Saving from the dialog: writes the table to key_file_path(accelerators); on failure tells

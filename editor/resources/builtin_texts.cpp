@@ -469,6 +469,13 @@ constexpr NumberedText kTexts[] = {
     {3964, "Search the help"},
     {3965, "Help pages holding \"%s\""},
     {3966, "No help page holds \"%s\"."},
+    {3967, "Version:"},
+    {3968, "Qt:"},
+    {3969, "Free software under the MIT licence."},
+    {3970, "Configuration directory:"},
+    {3971, "Key file:"},
+    {3972, "&Copy"},
+    {3973, "(not there: the built-in keys are in use)"},
 
     // The extension library.
     {3980, "The extension library %s is not used: it must be a regular file owned by you or by "

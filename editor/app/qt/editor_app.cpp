@@ -174,7 +174,7 @@ class Editor {
         frame_.setUpdatesEnabled(false);
         frame_.statusBar()->setVisible(settings_.status_bar);
         frame_.set_tabbed(settings_.tabbed);
-        install_help_commands(frame_, help_);
+        install_help_commands(frame_, help_, [this] { return settings_.accelerators; });
         install_file_diff(frame_, paths::program_dir());
         idle_.set_step([this] { return subsystems_.colours().idle_step(); });
         // The extension library's menus before the key assignments; its accelerator table

@@ -1,5 +1,6 @@
 #include "editor/app/qt/frame_commands.h"
 
+#include "editor/app/qt/about_dialog.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
@@ -25,7 +26,6 @@ namespace vx::app {
 namespace {
 
 constexpr int kCannotStartText = 2708;        // "Cannot start %s"
-constexpr int kAboutItemText = 3089;          // "&About Vorelix..."
 constexpr std::uint32_t kActivateMessage = 6; // the old platform's activate message, wParam 1
 
 bool executable(const std::string& path) {
@@ -34,7 +34,8 @@ bool executable(const std::string& path) {
 
 } // namespace
 
-void install_help_commands(FrameWindow& frame, help::HelpService& help) {
+void install_help_commands(FrameWindow& frame, help::HelpService& help,
+                           std::function<std::string()> key_file) {
     CommandRouter& r = frame.router();
     r.set_handler(cmd::HelpIndex, [&help](std::intptr_t) { help.show_index(); });
     r.set_handler(cmd::HelpKeyboard,
@@ -45,16 +46,8 @@ void install_help_commands(FrameWindow& frame, help::HelpService& help) {
                   [&help](std::intptr_t) { help.show_keyword(QStringLiteral("procedures")); });
     r.set_handler(cmd::HelpOnHelp,
                   [&help](std::intptr_t) { help.show_keyword(QStringLiteral("using help")); });
-    r.set_handler(cmd::HelpAbout, [&frame](std::intptr_t) {
-        QString title = qtext::text(kAboutItemText);
-        title.remove(QLatin1Char('&'));
-        if (title.endsWith(QStringLiteral("..."))) title.chop(3);
-        QMessageBox box(&frame);
-        box.setObjectName(QStringLiteral("about"));
-        box.setWindowTitle(title);
-        box.setIconPixmap(frame.windowIcon().pixmap(48, 48));
-        box.setText(QStringLiteral("<b>%1</b> %2")
-                        .arg(qtext::text(txt::AppName), QStringLiteral(VX_VERSION)));
+    r.set_handler(cmd::HelpAbout, [&frame, key_file](std::intptr_t) {
+        AboutDialog box(&frame, about_facts(key_file()), frame.windowIcon().pixmap(48, 48));
         box.exec();
     });
 }

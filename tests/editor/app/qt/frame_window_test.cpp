@@ -1,6 +1,7 @@
 // The frame window: its two menus from the tables, greyed commands, the window list, tiling
 // and cascading, status help, status-bar double-clicks, and the close sequence.
 #include "editor/app/language.h"
+#include "editor/app/qt/about_dialog.h"
 #include "editor/app/qt/bus_port.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/logo_window.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -511,6 +514,37 @@ TEST(HelpWindow, BackForwardHomeAndASearchOverThePages) {
     EXPECT_EQ(w.current_page(), "index.html");
     w.search("<b>nowhere</b>");
     EXPECT_TRUE(w.browser()->toPlainText().contains("No help page holds \"<b>nowhere</b>\"."));
+}
+
+// The About box names the version, the Qt it runs on, the licence, and the configuration
+// directory and key file as selectable text, and Copy puts all of it on the clipboard.
+TEST(AboutBox, ShowsTheVersionsLicenceAndPathsAsTextToCopy) {
+    app();
+    vx::testing::TempDir home;
+    ::setenv("VORELIX_HOME", home.path().c_str(), 1);
+    const vx::app::AboutFacts facts = vx::app::about_facts(home.file("mine.key"));
+    EXPECT_EQ(facts.config_dir.toStdString(), home.path());
+    EXPECT_EQ(facts.key_file.toStdString(), home.file("mine.key"));
+    EXPECT_FALSE(facts.key_file_there);
+    EXPECT_EQ(facts.qt_version, QString::fromLatin1(qVersion()));
+    ::unsetenv("VORELIX_HOME");
+
+    vx::app::AboutDialog box(nullptr, facts, QPixmap());
+    const QString shown = box.text_label()->text();
+    for (const QString& part : {facts.version, facts.qt_version, facts.config_dir, facts.key_file,
+                                QStringLiteral("MIT"), QStringLiteral("built-in keys")})
+        EXPECT_TRUE(shown.contains(part.toHtmlEscaped())) << part.toStdString();
+    EXPECT_TRUE(box.text_label()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    auto* copy = box.findChild<QPushButton*>(QStringLiteral("copy"));
+    ASSERT_NE(copy, nullptr);
+    QApplication::clipboard()->clear();
+    copy->click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Configuration directory: ") + facts.config_dir))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Key file: ") + facts.key_file));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Qt: ") + facts.qt_version));
+    EXPECT_FALSE(copied.contains(QLatin1Char('<'))) << "plain text";
 }
 
 } // namespace
