@@ -8,6 +8,7 @@ vx_core_library(vx_editing
         ${CMAKE_CURRENT_LIST_DIR}/editing_commands.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_range.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_replace.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/editing_substitute.cpp
         ${CMAKE_CURRENT_LIST_DIR}/recorder_sink.cpp
         ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo.cpp

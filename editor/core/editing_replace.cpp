@@ -11,26 +11,6 @@ namespace vx::core {
 
 namespace {
 
-// The replacement's bytes cut at its line ends, as typing takes them: CR LF, CR and LF (LF CR
-// in an LF CR document) each end a line and become the document's own line end. NUL bytes
-// are dropped.
-std::vector<std::string> pieces_of(std::string_view text, const LineEnd& le) {
-    bool lf_cr = le.length == 2 && le.bytes[0] == '\n';
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == 0) continue;
-        if (c == '\r' || c == '\n') {
-            char pair = c == '\r' ? '\n' : '\r';
-            if (i + 1 < text.size() && text[i + 1] == pair && (c == '\r' || lf_cr)) ++i;
-            out.emplace_back();
-            continue;
-        }
-        out.back() += c;
-    }
-    return out;
-}
-
 // Text of the document cut at its own line ends (which it holds whole).
 std::vector<std::string> lines_of(std::string_view text, const LineEnd& le) {
     std::vector<std::string> out;
@@ -105,7 +85,7 @@ std::optional<std::pair<TextPos, TextPos>> Editor::replace_range(TextPos pos, st
             i += le.length - 1;
         }
     const std::uint32_t plain = length - joins * le.length;
-    const std::vector<std::string> parts = pieces_of(text, le);
+    const std::vector<std::string> parts = split_at_line_ends(text, le);
     std::string inserted;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k) inserted += le.view();

@@ -160,4 +160,31 @@ std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t li
     return 0;
 }
 
+std::vector<std::string> split_at_line_ends(std::string_view text, const LineEnd& le) {
+    bool lf_cr = le.length == 2 && le.bytes[0] == '\n';
+    std::vector<std::string> out(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == 0) continue;
+        if (c == '\r' || c == '\n') {
+            char pair = c == '\r' ? '\n' : '\r';
+            if (i + 1 < text.size() && text[i + 1] == pair && (c == '\r' || lf_cr)) ++i;
+            out.emplace_back();
+            continue;
+        }
+        out.back() += c;
+    }
+    return out;
+}
+
+std::string in_document_form(std::string_view text, const LineEnd& le) {
+    std::string out;
+    const std::vector<std::string> parts = split_at_line_ends(text, le);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += le.view();
+        out += parts[k];
+    }
+    return out;
+}
+
 } // namespace vx::core

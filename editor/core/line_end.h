@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::core {
 
@@ -92,5 +94,11 @@ LineTally tally_lines(std::string_view text, const LineEnd& le);
 // start (offset 0 starts a line); 0 when no whole line fits within `limit` bytes.
 std::size_t last_boundary_within(const char* text, std::size_t n, std::size_t limit,
                                  const LineEnd& le);
+
+// Text to put into a document cut at its line ends as typing takes them: CR LF, CR and LF
+// (LF CR in an LF CR document) each end a piece; NUL bytes are dropped. At least one piece.
+std::vector<std::string> split_at_line_ends(std::string_view text, const LineEnd& le);
+// The pieces joined by the document's own line end.
+std::string in_document_form(std::string_view text, const LineEnd& le);
 
 } // namespace vx::core

@@ -7,7 +7,7 @@ namespace vx::core {
 
 bool UndoHistory::append(UndoRecord r) {
     auto k = static_cast<std::uint16_t>(r.kind);
-    if (k < 1 || k > 12 || r.kind == UndoKind::Unused) return false;
+    if (k < 1 || k > 13 || r.kind == UndoKind::Unused) return false;
     try {
         // The redoable records go first: the new record replaces them.
         records_.resize(position_);

@@ -28,6 +28,10 @@ enum class UndoKind : std::uint16_t {
     // became, value and replaced = their line-end kinds, tail_before and tail_after = their
     // final tails. One record of the 2048, however big the texts.
     Reload = 12,
+    // A change-all of plain text made in one pass: the same number of bytes replaced at each
+    // of `offsets` (in the text before, ascending) by `text`; `before` = the bytes replaced,
+    // one after the other. Undo and redo each make one pass over the blocks. In a Group.
+    Substitute = 13,
 };
 
 // Positions are line numbers (from 1) and columns (from 1): block positions move. Columns
@@ -53,6 +57,7 @@ struct UndoRecord {
     std::string before;
     std::vector<UndoRecord> parts;                      // Group
     std::optional<std::string> tail_before, tail_after; // Reload
+    std::vector<std::uint64_t> offsets;                 // Substitute
 };
 
 class UndoHistory {
@@ -63,7 +68,7 @@ class UndoHistory {
     // Stores `r` at the position, dropping the redoable records first, and the oldest 512
     // when the history is full. A record that cannot be stored (no memory) clears the
     // whole history, so that it never disagrees with the text; false then. Kinds outside
-    // 1..12 and kind 5 store nothing and return false without clearing.
+    // 1..13 and kind 5 store nothing and return false without clearing.
     bool append(UndoRecord r);
 
     std::size_t position() const { return position_; }

@@ -9,9 +9,9 @@
 namespace vx::search {
 
 // Replacements are the editor's (Editor::replace_range): one undo step each, or one for all of
-// a group (Editor::begin_group). The cursor line is
-// walked from where it stands to the match, so a replace loop going forward through the document
-// costs time in proportion to the document.
+// a group (Editor::begin_group); a change-all of plain text is Editor::replace_each, one pass
+// over the blocks. The cursor goes to a match through EditView::walk_to, which jumps to a far
+// block instead of walking every line on the way.
 class EditorSearchWindow final : public SearchWindow {
   public:
     // rows_shown: how many lines the window shows (the view knows; a match outside them is
@@ -33,6 +33,12 @@ class EditorSearchWindow final : public SearchWindow {
                                      std::string_view text) override;
     void begin_group() override { ed_.begin_group(); }
     void end_group() override { ed_.end_group(); }
+    bool replaces_in_one_pass() const override { return true; }
+    std::optional<core::TextPos> replace_each(const std::vector<core::TextPos>& at,
+                                              std::uint32_t length,
+                                              std::string_view text) override {
+        return ed_.replace_each(at, length, text);
+    }
     void repaint_line() override;
 
   private:

@@ -6,6 +6,8 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace vx::search {
 namespace {
@@ -114,6 +116,57 @@ void report_not_found(const SearchState& state, int caption) {
     if (!state.report_not_found) return;
     host().message_box(format_text(txt::NotFound, state.find), search_text(caption),
                        box::IconInformation);
+}
+
+// A change-all of a plain needle without questions: the matches are found in the text as it
+// stands and all replaced in one pass. The needle compares bytes alone and a replacement never
+// ends with a line end's first byte, so each search goes on after the match just as the loop
+// of single replacements goes on after its inserted text, and finds the same. The loop runs
+// instead (false) where it may not: a regular expression, a case-blind needle folded with the
+// bytes before it, a needle with CR or LF, an empty document, and a match right after a line
+// end's first byte in the changed text (a lone one, which may take the match's first byte).
+bool replace_all_at_once(SearchWindow& win, SearchState& state, FindText& finder) {
+    core::Document& doc = win.document();
+    const core::LineEnd& le = doc.line_end();
+    if (!state.change_all || state.confirm || !win.replaces_in_one_pass() ||
+        !finder.context_free() || doc.empty() ||
+        state.find.find_first_of("\r\n") != std::string::npos)
+        return false;
+    std::vector<core::TextPos> hits;
+    std::uint32_t length = 0;
+    try {
+        const std::string inserted = core::in_document_form(state.replace, le);
+        const auto first = static_cast<unsigned char>(le.first());
+        core::TextPos from = outside_line_end(win.caret(), le);
+        core::TextPos last_end{}; // where the last match ended
+        int last_tail = -1;       // the changed text's byte before last_end; -1 at a block start
+        while (auto f = finder.search(from, false, le, hits.empty())) {
+            int before = -1;
+            if (f->pos.offset > 0)
+                before = f->pos == last_end
+                             ? last_tail
+                             : static_cast<unsigned char>(f->pos.block->memory[f->pos.offset - 1]);
+            if (le.length == 2 && before == first) return false;
+            hits.push_back(f->pos);
+            length = f->length;
+            last_end = from = after(*f);
+            last_tail = inserted.empty() ? before : static_cast<unsigned char>(inserted.back());
+        }
+    } catch (const std::bad_alloc&) {
+        host().message_box(search_text(txt::OutOfMemory), "", box::IconError);
+        return true;
+    }
+    if (hits.empty()) {
+        report_not_found(state, txt::ReplaceCaption);
+        return true;
+    }
+    auto end = win.replace_each(hits, length, state.replace);
+    if (!end) {
+        host().message_box(search_text(txt::OutOfMemory), "", box::IconError);
+        return true;
+    }
+    win.place_caret(*end);
+    return true;
 }
 
 // Searches from the caret with the state's options and selects what it finds.
@@ -283,6 +336,7 @@ void replace_loop(SearchWindow* win, SearchState& state, ReplaceConfirmer& confi
         Group(const Group&) = delete;
         Group& operator=(const Group&) = delete;
     } group(win, state.change_all && !state.confirm);
+    if (replace_all_at_once(*win, state, finder)) return;
 
     std::optional<core::TextPos> from = win->caret();
     std::optional<core::TextPos> caret_after; // where the caret goes when the loop ends

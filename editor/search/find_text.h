@@ -51,6 +51,9 @@ class FindText {
     bool ok() const { return ok_; }
     // Whether the pattern is searched as a regular expression.
     bool regular() const { return regular_; }
+    // Whether a match depends only on the bytes from where the search starts (a plain needle
+    // compared byte by byte): neither the bytes before it nor a line start change it.
+    bool context_free() const { return ok_ && !regular_ && (!fold_ || direct_blind_); }
 
     // The first match at or after `caret` (forward) or the last one ending at or before it
     // (backward), in the chain that holds caret.block. None when nothing is found, the

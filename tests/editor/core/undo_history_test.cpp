@@ -89,7 +89,7 @@ TEST(UndoHistory, RefusesKindFiveAndUnknownKinds) {
     UndoRecord r;
     r.kind = UndoKind::Unused;
     EXPECT_FALSE(h.append(r));
-    r.kind = static_cast<UndoKind>(13);
+    r.kind = static_cast<UndoKind>(14);
     EXPECT_FALSE(h.append(r));
     EXPECT_EQ(h.count(), 1u);
 }

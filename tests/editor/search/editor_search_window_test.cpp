@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -210,6 +211,86 @@ TEST(EditorSearchWindow, SeededReplaceAllUndoesAndRedoesExactly) {
             ASSERT_TRUE(w.ed->redo()) << round;
         ASSERT_EQ(w.doc->text(), result) << round << " " << s.find << " -> " << s.replace;
         ASSERT_TRUE(w.whole()) << round;
+    }
+}
+
+// A change-all of plain text is made in one pass; seeded texts in small blocks, in every
+// line-end kind, give the same bytes and caret as replacing one match at a time (the confirmed
+// loop answered Yes each time), lone CRs and LFs and case-blind needles included, and, where
+// the text holds only whole line ends, the same bytes as a plain left-to-right replacement.
+// One Undo gives the text back, one Redo the result.
+TEST(EditorSearchWindow, OnePassChangeAllMatchesReplacingOneAtATime) {
+    struct Yes final : vx::search::ReplaceConfirmer {
+        vx::search::ConfirmAnswer confirm() override { return vx::search::ConfirmAnswer::Yes; }
+    } yes;
+    std::uint32_t seed = 3900;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const LineEndKind kinds[] = {LineEndKind::Lf, LineEndKind::CrLf, LineEndKind::Cr,
+                                 LineEndKind::LfCr};
+    const char* eols[] = {"\n", "\r\n", "\r", "\n\r"};
+    const char* needles[] = {"a", "ab", "ba", "aa", "Ab", "b"};
+    const char* replacements[] = {"", "q", "qq", "a", "q\nq", "\n", "ab", "x\r\n", "\r"};
+    for (int round = 0; round < 600; ++round) {
+        const std::uint32_t k = next(4);
+        const bool lone = next(3) == 0; // lone CR and LF bytes in the text too
+        std::string text;
+        for (std::uint32_t i = 0, n = next(60); i < n; ++i) {
+            const std::uint32_t pick = next(lone ? 7 : 5);
+            text += pick == 4   ? std::string(eols[k])
+                    : pick == 5 ? "\r"
+                    : pick == 6 ? "\n"
+                                : std::string(1, "aAbB"[pick]);
+        }
+        if (!text.ends_with(eols[k])) text += eols[k];
+        const std::uint32_t block = 3 + next(20);
+        SearchState s = change_all(needles[next(6)], replacements[next(9)]);
+        s.match_case = next(2) == 0;
+        const std::string what = std::to_string(round) + ": " + s.find + " -> " + s.replace +
+                                 (s.match_case ? "" : " (case-blind)");
+        Window once(text, kinds[k], block), each(text, kinds[k], block);
+        vx::search::replace_loop(once.win.get(), s);
+        SearchState confirmed = s;
+        confirmed.confirm = true;
+        vx::search::replace_loop(each.win.get(), confirmed, yes);
+        const std::string result = once.doc->text();
+        ASSERT_EQ(result, each.doc->text()) << what << " in " << ::testing::PrintToString(text);
+        ASSERT_TRUE(once.whole()) << what;
+        if (!lone) {
+            EXPECT_EQ(once.view->current_line_number(), each.view->current_line_number()) << what;
+            EXPECT_EQ(once.view->column(), each.view->column()) << what;
+            // The reference: matches left to right in the text as it was, none overlapping.
+            const std::string with = in_document_form(s.replace, once.doc->line_end());
+            auto fold = [&](std::string t) {
+                if (!s.match_case)
+                    for (char& c : t)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return t;
+            };
+            const std::string hay = fold(text), needle = fold(s.find);
+            std::string want;
+            std::size_t at = 0;
+            for (std::size_t hit; (hit = hay.find(needle, at)) != std::string::npos;
+                 at = hit + needle.size())
+                want += text.substr(at, hit - at) + with;
+            want += text.substr(at);
+            ASSERT_EQ(result, want) << what;
+        }
+        // A lone line end may stop the loop of single replacements, where it stopped before.
+        if (lone || result == text) continue;
+        ASSERT_EQ(once.ed->history().count(), 1u) << what;
+        ASSERT_EQ(once.ed->history().next_undo()->parts.size(), 1u) << what; // made in one pass
+        EXPECT_EQ(once.ed->history().next_undo()->parts[0].kind, UndoKind::Substitute) << what;
+        const std::uint32_t counted = once.doc->line_count();
+        EXPECT_EQ(counted, once.doc->count_lines()) << what;
+        ASSERT_TRUE(once.ed->undo()) << what;
+        ASSERT_EQ(once.doc->text(), text) << what;
+        ASSERT_TRUE(once.whole()) << what;
+        ASSERT_TRUE(once.ed->redo()) << what;
+        ASSERT_EQ(once.doc->text(), result) << what;
+        ASSERT_TRUE(once.whole()) << what;
     }
 }
 
