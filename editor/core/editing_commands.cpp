@@ -24,7 +24,12 @@ bool EditCommands::redo() {
 }
 
 bool EditCommands::cut() {
-    if (!ed_.selection().exists) return ed_.cut_line();
+    if (!ed_.selection().exists) {
+        // Recorded, unlike the old recorder, so the macro cuts the line too.
+        const bool ok = ed_.cut_line();
+        if (ok) report(rec_, rec::CutLine);
+        return ok;
+    }
     end_sel_if_making();
     bool ok = ed_.cut();
     if (ok) report(rec_, rec::Cut);

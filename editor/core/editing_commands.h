@@ -14,15 +14,15 @@ class EditCommands {
     EditCommands(Editor& editor, EditOptions& options, RecorderSink& recorder = null_recorder())
         : ed_(editor), opt_(options), rec_(recorder) {}
 
-    bool undo();       // 5015 vOrUndo
-    bool redo();       // 5016 vOrRedo
-    bool cut();        // 5017 with a selection vOrEndSel (while making one), vOrCut; else Cut line
-    bool copy();       // 5018 vOrEndSel, vOrCopy and the selection cleared; else vOrCopyLine
-    bool paste();      // 5019 vOrEndSel (while making one), vOrPaste
-    bool clear();      // 5020 vOrEndSel (while making one), vOrDelete
-    bool tab();        // 5033 vOrTab
-    bool back_tab();   // 5034 vOrBackTab
-    void select_all(); // 5035 vOrSelectAll
+    bool undo();     // 5015 vOrUndo
+    bool redo();     // 5016 vOrRedo
+    bool cut();      // 5017 with a selection vOrEndSel (while making one), vOrCut; else vOrCutLine
+    bool copy();     // 5018 vOrEndSel, vOrCopy and the selection cleared; else vOrCopyLine
+    bool paste();    // 5019 vOrEndSel (while making one), vOrPaste
+    bool clear();    // 5020 vOrEndSel (while making one), vOrDelete
+    bool tab();      // 5033 vOrTab
+    bool back_tab(); // 5034 vOrBackTab
+    void select_all();      // 5035 vOrSelectAll
     void toggle_insert();   // 5051 vOrToggleIns; the new mode is also what new views take
     bool backspace();       // 5053 vOrEndSel and vOrBackspace, or vOrBackspace
     void start_selection(); // 5036 vOrEndSel when one was cleared, vOrStartSel

@@ -365,6 +365,8 @@ void ViewInput::left_down(int x, int y, Modifiers m, int width, int height) {
     report_number(rec::GoToLine, v.current_line_number());
     report_number(rec::GoToCol, v.column());
     report(rec::StartSel);
+    // A Ctrl+drag column block replays as one.
+    if (s.column) report(rec::SetColBlk);
     rect_w_ = width;
     rect_h_ = height;
     const bool column = s.column;
@@ -441,8 +443,17 @@ void ViewInput::double_click(int x, int y) {
     model_.cursor_to_point(x, y);
     if (editor_.selection().dragging) host_.capture_mouse(false);
     editor_.select_word();
-    editor_.selection().dragging = false;
-    if (editor_.selection().exists) editor_.selection().highlighted = true;
+    core::Selection& s = editor_.selection();
+    s.dragging = false;
+    if (s.exists) {
+        s.highlighted = true;
+        // The word as a selection from its start to the cursor at its end, for the recorder.
+        report_number(rec::GoToLine, s.anchor_line);
+        report_number(rec::GoToCol, s.anchor_column);
+        report(rec::StartSel);
+        report_number(rec::GoToCol, model_.edit_view().column());
+        report(rec::EndSel);
+    }
     model_.keep_cursor_visible();
     shown_ = false;
     repaint_selection();

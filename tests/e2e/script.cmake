@@ -17,3 +17,13 @@ foreach(program vorelix vormacro_cli vorscript)
         add_dependencies(e2e_script_menus ${program})
     endif()
 endforeach()
+
+# The macro recorder's round trip under Xvfb: dialogs answered with xdotool.
+vx_test(e2e_recorder
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/recorder_test.cpp
+    DEPS vx_e2e_harness)
+foreach(program vorelix vormacro_cli vorscript)
+    if(TARGET ${program})
+        add_dependencies(e2e_recorder ${program})
+    endif()
+endforeach()

@@ -9,6 +9,7 @@
 #include "editor/core/document_window.h"
 #include "editor/core/editing.h"
 #include "editor/core/editing_options.h"
+#include "editor/core/recorder_sink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,6 +113,9 @@ class DocumentArea : public QObject, public CommandLineTarget {
     void flush_updates();
     // Where the document windows report their editing while a macro is recorded.
     void set_recorder(core::RecorderSink* recorder);
+    // The macro recorder, for commands that record their own lines; one that records nothing
+    // until it is set.
+    core::RecorderSink& recorder() const { return recorder_ ? *recorder_ : core::null_recorder(); }
 
     // Merges a file at the active window's cursor (the dialog when none); saves the active
     // window under a name (the dialog when none). 1 done, 0 not.

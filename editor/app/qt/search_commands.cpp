@@ -45,7 +45,10 @@ SearchCommands::SearchCommands(FrameWindow& frame, DocumentArea& documents, Sett
         cmd::SearchFind,
         [this](std::intptr_t) {
             on_active([this](search::SearchWindow* w) {
-                return w && search::qt::run_find_dialog(&frame_, w, state_, dialog_hooks()) ? 1 : 0;
+                if (!w || !search::qt::run_find_dialog(&frame_, w, state_, dialog_hooks()))
+                    return 0;
+                record_dialog(false);
+                return 1;
             });
         },
         has_window);
@@ -53,8 +56,10 @@ SearchCommands::SearchCommands(FrameWindow& frame, DocumentArea& documents, Sett
         cmd::SearchChange,
         [this](std::intptr_t) {
             on_active([this](search::SearchWindow* w) {
-                return w && search::qt::run_replace_dialog(&frame_, w, state_, dialog_hooks()) ? 1
-                                                                                               : 0;
+                if (!w || !search::qt::run_replace_dialog(&frame_, w, state_, dialog_hooks()))
+                    return 0;
+                record_dialog(true);
+                return 1;
             });
         },
         has_window);
@@ -87,13 +92,28 @@ search::qt::SearchDialogHooks SearchCommands::dialog_hooks() {
 }
 
 void SearchCommands::open_find_dialog() {
-    if (request_window_)
-        search::qt::run_find_dialog(&frame_, request_window_, state_, dialog_hooks());
+    if (request_window_ &&
+        search::qt::run_find_dialog(&frame_, request_window_, state_, dialog_hooks()))
+        record_dialog(false);
 }
 
 void SearchCommands::open_replace_dialog() {
-    if (request_window_)
-        search::qt::run_replace_dialog(&frame_, request_window_, state_, dialog_hooks());
+    if (request_window_ &&
+        search::qt::run_replace_dialog(&frame_, request_window_, state_, dialog_hooks()))
+        record_dialog(true);
+}
+
+void SearchCommands::record_dialog(bool change) {
+    core::RecorderSink& recorder = documents_.recorder();
+    if (!recorder.recording()) return;
+    // Confirmation is not recorded, and the REGULAR setting in force decides at replay.
+    const std::string forward = state_.backwards ? "0" : "1";
+    const std::string match_case = state_.match_case ? "1" : "0";
+    if (change)
+        recorder.record("wChange", {state_.find, state_.replace, forward, match_case,
+                                    state_.change_all ? "1" : "0"});
+    else
+        recorder.record("wFind", {state_.find, forward, match_case});
 }
 
 void SearchCommands::store_in_settings() {

@@ -42,6 +42,9 @@ class SearchCommands : private search::SearchDialogs {
     // Runs `action` on the active window as the search sees it (none without one) and
     // repaints afterwards; returns its result.
     int on_active(const std::function<int(search::SearchWindow*)>& action);
+    // A search made in the Find (or, with `change`, the Replace) dialog: its recorded line,
+    // with the texts and options the dialog left, so playing it back needs no dialog.
+    void record_dialog(bool change);
 
     FrameWindow& frame_;
     DocumentArea& documents_;

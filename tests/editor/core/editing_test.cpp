@@ -386,10 +386,11 @@ TEST(EditCommands, ReportTheirScriptNames) {
     cmd.copy();         // nothing selected: copy line
     cmd.undo();
     cmd.toggle_insert();
+    cmd.cut(); // nothing selected: cut line, which plays back as itself
     EXPECT_EQ(rec.got, (std::vector<std::string>{"vOrInsString(\"a\")", "vOrInsString(\"b\")",
                                                  "vOrNewLine()", "vOrEndSel()", "vOrCut()",
                                                  "vOrInsString(\"z\")", "vOrCopyLine()",
-                                                 "vOrUndo()", "vOrToggleIns()"}));
+                                                 "vOrUndo()", "vOrToggleIns()", "vOrCutLine()"}));
     EXPECT_FALSE(w.options.insert);
 }
 

@@ -89,6 +89,23 @@ TEST(ViewInput, PlainClickSelectsNothingAndRecordsItsPlace) {
     EXPECT_EQ(*t.editor->selected_text(), "e 3\nline 4\nl");
 }
 
+TEST(ViewInput, WordAndColumnBlockSelectionsRecordLinesThatMakeThemAgain) {
+    InputFixture t("int counter = 1;\nsecond line\nthird line\n");
+    t.input->double_click(InputFixture::px(7), InputFixture::py(0));
+    ASSERT_EQ(*t.editor->selected_text(), "counter");
+    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrGoToLine 1", "vOrGoToCol 5", "vOrStartSel",
+                                                     "vOrGoToCol 12", "vOrEndSel"}));
+    // Ctrl+drag: a column block, which the lines say.
+    t.rec.lines.clear();
+    t.input->left_down(InputFixture::px(2), InputFixture::py(1), {.control = true}, 320, 160);
+    t.input->mouse_move(InputFixture::px(4), InputFixture::py(2));
+    t.input->left_up(InputFixture::px(4), InputFixture::py(2));
+    ASSERT_TRUE(t.editor->selection().column);
+    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrEndSel", "vOrGoToLine 2", "vOrGoToCol 2",
+                                                     "vOrStartSel", "vOrSetColBlk", "vOrGoToLine 3",
+                                                     "vOrGoToCol 4", "vOrEndSel"}));
+}
+
 TEST(ViewInput, RightButtonMenuHelpOrNothing) {
     InputFixture t("word here\n");
     t.input->right_down(50, 30, {});
