@@ -119,10 +119,11 @@ void FrameWindow::size_panes() {
 }
 
 void FrameWindow::retranslate() {
-    for (const QList<QMenu*>* menus : {&full_menus_, &short_menus_})
-        for (QMenu* m : *menus)
-            if (const int title = m->property(kTitleProperty).toInt())
-                m->setTitle(qtext::text(title));
+    QList<QMenu*> all = full_menus_ + short_menus_;
+    for (QMenu* m : script_menus_)
+        if (m) all.push_back(m);
+    for (QMenu* m : all)
+        if (const int title = m->property(kTitleProperty).toInt()) m->setTitle(qtext::text(title));
     size_panes();
     update_menu_states();
 }

@@ -97,7 +97,8 @@ class FrameWindow : public QMainWindow {
 
     // Rebuilds the item texts and states of the attached menus.
     void update_menu_states();
-    // After a language change: the popup titles, the panes' widths and the item texts anew.
+    // After a language change: the popup titles (a popup's "vx_title" property names its text
+    // number, the script menus' too), the panes' widths and the item texts anew.
     void retranslate();
 
     // The text of a menu item by its command id (the numbered text with its shortcut key);

@@ -78,6 +78,7 @@ bool MenuFiles::build(int kind, std::string& error) {
 
 QMenu* MenuFiles::make_popup(const VsMenu& menu, int kind) const {
     auto* popup = new QMenu(qtext::text(kTitleText[kind]));
+    popup->setProperty("vx_title", kTitleText[kind]); // taken again after a language change
     popup->setObjectName(QString::fromLatin1(kFile[kind]));
     std::vector<QMenu*> open{popup};
     for (std::size_t i = 0; i < menu.count; ++i) {

@@ -103,11 +103,15 @@ TEST_F(Frame, StartsWithTheShortMenuWhoseTextsComeByNumber) {
 TEST_F(Frame, LanguageChangeRetitlesThePopupsAtOnce) {
     vx::testing::TempDir dir;
     const std::string file = dir.write(
-        "RIRURUZ.DLL", "[Deutsch]\nX201=ok\nX4000=&Datei\nX4005=&Hilfe\nX3014=&Beenden\n");
+        "RIRURUZ.DLL",
+        "[Deutsch]\nX201=ok\nX4000=&Datei\nX4005=&Hilfe\nX3014=&Beenden\nX4006=&Werkzeuge\n");
+    auto* utility = new QMenu("&Utility");
+    utility->setProperty("vx_title", 4006);
+    frame.set_script_menu(0, utility);
     frame.set_menu_text_source([](int id) { return QString::fromStdString(vx::text(id - 2000)); });
     vx::apply_language(file, "Deutsch", vx::codepage::Page::Utf8);
     frame.retranslate();
-    EXPECT_EQ(popup_titles(frame), (QStringList{"&Datei", "&Hilfe"}));
+    EXPECT_EQ(popup_titles(frame), (QStringList{"&Datei", "&Werkzeuge", "&Hilfe"}));
     EXPECT_EQ(item(frame, cmd::FileExit)->text(), "&Beenden");
     frame.attach_full_menu();
     EXPECT_EQ(popup_titles(frame).front(), "&Datei") << "the menu not attached follows too";
