@@ -10,14 +10,12 @@
 
 namespace vx::core {
 
-// A line longer than this (after tab expansion, line end not counted) is refused.
-inline constexpr std::uint32_t kMaxLineLength = 16384;
-
 // Whole lines are gathered into a block while they fit in `block_text` bytes (16128 when
 // loading); a line that does not fit starts the next block, and a line longer than that gets
-// a block of its own. Text may arrive in pieces of any size: a line cut by the end of a piece
-// is completed by the next. finish() gives the last line the line end when it lacks one
-// (whatever its length), so every block ends with a whole line end.
+// a block of its own. A line longer than kMaxLineLength (line end not counted) is refused. Text may
+// arrive in pieces of any size: a line cut by the end of a piece is completed by the next. finish()
+// gives the last line the line end when it lacks one (whatever its length), so every block ends
+// with a whole line end.
 class BlockBuilder {
   public:
     enum class Status { Ok, OutOfMemory, LineTooLong };

@@ -235,7 +235,13 @@ bool Document::check(std::string* why) const {
         if (!(b->flags & kBlockPresent) || !b->memory) return fail(i, "no buffer");
         if (b->next && b->next->prev != b) return fail(i, "broken link to the next block");
         if (b->used >= b->size) return fail(i, "used reaches size");
-        if (b->used >= kMaxBlockText) return fail(i, "text reaches 65535 bytes");
+        if (b->used >= kMaxBlockText) {
+            // Only a long line may have a block this size, and only alone.
+            if (block_line_count(*b, line_end_) != 1)
+                return fail(i, "a block of 65534 bytes or more holds more than one line");
+            if (visible_length(b->text(), line_end_) > kMaxLineLength)
+                return fail(i, "a line is longer than the longest allowed");
+        }
         if (b->memory[b->used] != 0) return fail(i, "no NUL at used");
         if (std::strlen(b->memory) != b->used) return fail(i, "NUL byte inside the text");
         if (b->used == 0 && (b != first || b->next))

@@ -136,9 +136,9 @@ class Document {
     DiskState& disk() { return disk_; }
     const DiskState& disk() const { return disk_; }
 
-    // Verifies every block: links, NUL at used with none before it, size, below kMaxBlockText,
-    // whole lines; only an empty document's one block is empty. False with the first fault
-    // described in `why`.
+    // Verifies every block: links, NUL at used with none before it, size, below kMaxBlockText
+    // or else one line alone of at most kMaxLineLength bytes, whole lines; only an empty document's
+    // one block is empty. False with the first fault described in `why`.
     bool check(std::string* why = nullptr) const;
     // The blocks with their sizes and lines, one per line, for failing tests.
     std::string debug_dump() const;

@@ -26,6 +26,41 @@ void install_copy(LineRecord* r, char* buf, std::uint32_t length) {
     r->capacity = line_copy_capacity(length);
 }
 
+// Makes r's copy able to hold `length` bytes and its NUL, keeping its bytes; false, the copy
+// unchanged, when memory runs out.
+bool reserve_copy(LineRecord* r, std::uint32_t length) {
+    if (r->text && length < r->capacity) return true;
+    std::uint32_t cap = line_copy_growth(length);
+    auto* m = static_cast<char*>(std::realloc(r->text, cap));
+    if (!m) return false;
+    if (!r->text) m[0] = 0;
+    r->text = m;
+    r->capacity = cap;
+    return true;
+}
+
+// After an edit of r's line in its block from byte `from` of the line, the copy takes the
+// block's bytes from there to the line's new `length` (room reserved before).
+void resync_copy(LineRecord* r, std::uint32_t from, std::uint32_t length) {
+    if (length > from)
+        std::memcpy(r->text + from, r->block->memory + r->offset + from, length - from);
+    r->text[length] = 0;
+    r->length = length;
+    // A long line cut short gives back most of its room.
+    if (r->capacity > (1u << 16) && r->capacity / 4 > length) {
+        std::uint32_t cap = line_copy_capacity(length);
+        if (auto* m = static_cast<char*>(std::realloc(r->text, cap))) {
+            r->text = m;
+            r->capacity = cap;
+        }
+    }
+}
+
+// The record is the only line of its block.
+bool alone(const LineRecord* r) {
+    return r->offset == 0 && r->length == r->block->used;
+}
+
 bool has_forbidden_byte(std::string_view bytes, char first) {
     return bytes.find('\0') != std::string_view::npos ||
            bytes.find(first) != std::string_view::npos;
@@ -568,12 +603,16 @@ TextPos EditView::pos_in(const LineRecord* r, std::uint32_t at) const {
 
 // ---------------------------------------------------------------- primitive edits
 
-bool EditView::split_block_after(LineRecord* r) {
+bool EditView::split_block_after(LineRecord* r, TextBlock* into) {
     TextBlock* b = r->block;
     std::uint32_t split = r->offset + r->length;
-    if (split >= b->used) return false;
+    if (split >= b->used) {
+        free_block(into);
+        return false;
+    }
     std::uint32_t rest = b->used - split;
-    TextBlock* nb = new_block(rest + 1);
+    TextBlock* nb = into && into->size > rest ? into : new_block(rest + 1);
+    if (nb != into) free_block(into);
     if (!nb) return false;
     std::memcpy(nb->memory, b->memory + split, rest);
     nb->memory[rest] = 0;
@@ -594,14 +633,17 @@ bool EditView::make_room(LineRecord* r, std::uint32_t extra) {
     split_block_after(r);
     if (r->block->used + extra < kMaxBlockText) return true;
     if (r->prev && r->prev->block == r->block) split_block_after(r->prev);
-    return r->block->used + extra < kMaxBlockText;
+    if (r->block->used + extra < kMaxBlockText) return true;
+    // A line this long grows in a block of its own.
+    return alone(r) && r->block->used + extra <= kMaxLongBlockText;
 }
 
 bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes) {
     if (stale_ || !r || has_forbidden_byte(bytes, line_end().first())) return false;
     if (r) cells_changed(r, std::min(at, r->text ? r->visible_length(line_end()) : 0u));
     const LineEnd& le = line_end();
-    if (at >= kMaxBlockText || bytes.size() >= kMaxBlockText) return false;
+    const std::uint32_t old_vis = r->text ? r->visible_length(le) : 0;
+    if (std::uint64_t{std::max(at, old_vis)} + bytes.size() > kMaxLineLength) return false;
     if (at == 0 && bytes.empty()) return true;
     if (!r->text) {
         // The empty document's line: the text becomes padding, the bytes and the line end.
@@ -623,23 +665,18 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
     std::uint32_t pad = at > vis ? at - vis : 0;
     auto total = static_cast<std::uint32_t>(pad + bytes.size());
     if (total == 0) return true;
-    if (!make_room(r, total)) return false;
-    char* buf = alloc_copy(r->length + total);
-    if (!buf) return false;
+    if (!make_room(r, total) || !reserve_copy(r, r->length + total)) return false;
     bool ok;
-    std::uint32_t pos = r->offset + std::min(at, vis);
+    const std::uint32_t from = std::min(at, vis);
     if (pad) {
         std::string ins(pad, ' ');
         ins.append(bytes);
-        ok = block_insert(*r->block, pos, ins);
+        ok = block_insert(*r->block, r->offset + from, ins);
     } else {
-        ok = block_insert(*r->block, pos, bytes);
+        ok = block_insert(*r->block, r->offset + from, bytes);
     }
-    if (!ok) {
-        std::free(buf);
-        return false;
-    }
-    install_copy(r, buf, r->length + total);
+    if (!ok) return false;
+    resync_copy(r, from, r->length + total);
     fix_offsets_after(r);
     note_colour_bytes(*doc_, bytes);
     doc_->note_change(this);
@@ -678,11 +715,9 @@ bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count)
     std::uint32_t vis = r->visible_length(line_end());
     if (at >= vis) return false;
     count = std::min(count, vis - at);
-    char* buf = alloc_copy(r->length - count);
-    if (!buf) return false;
     note_colour_bytes(*doc_, r->line().substr(at, count));
     block_erase(*r->block, r->offset + at, count);
-    install_copy(r, buf, r->length - count);
+    resync_copy(r, at, r->length - count);
     fix_offsets_after(r);
     doc_->note_change(this);
     return true;
@@ -704,18 +739,25 @@ LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
     std::uint32_t vis = r->visible_length(le);
     std::uint32_t pos = std::min(at, vis);
     if (!make_room(r, le.length)) return nullptr;
+    const std::uint32_t lower_len = r->length - pos;
+    // A long line's block holds it alone: the lower part gets a block of its own, made first
+    // so that running out of memory changes nothing.
+    TextBlock* lower_block = nullptr;
+    if (r->block->used + le.length >= kMaxBlockText) {
+        lower_block = new_block(lower_len + 1);
+        if (!lower_block) return nullptr;
+    }
     auto* nr = new (std::nothrow) LineRecord;
-    char* upper = alloc_copy(pos + le.length);
-    char* lower = alloc_copy(r->length - pos);
-    if (!nr || !upper || !lower || !block_insert(*r->block, r->offset + pos, le.view())) {
+    char* lower = alloc_copy(lower_len);
+    if (!nr || !lower || !reserve_copy(r, pos + le.length) ||
+        !block_insert(*r->block, r->offset + pos, le.view())) {
         delete nr;
-        std::free(upper);
         std::free(lower);
+        free_block(lower_block);
         return nullptr;
     }
     bool top_after = comes_after(r, top_), cur_after = comes_after(r, current_);
-    std::uint32_t lower_len = r->length - pos;
-    install_copy(r, upper, pos + le.length);
+    resync_copy(r, pos, pos + le.length);
     nr->block = r->block;
     nr->offset = r->offset + r->length;
     install_copy(nr, lower, lower_len);
@@ -723,50 +765,56 @@ LineRecord* EditView::split_line(LineRecord* r, std::uint32_t at) {
     fix_offsets_after(r);
     if (top_after) ++top_number_;
     if (cur_after) ++current_number_;
-    if (nr->block->used > kSplitAfterNewLine) split_block_after(nr);
+    if (lower_block)
+        split_block_after(r, lower_block); // cannot fail: the block is there
+    else if (nr->block->used > kSplitAfterNewLine)
+        split_block_after(nr);
     doc_->note_change(this);
     return nr;
 }
 
 bool EditView::join_lines(LineRecord* r) {
     if (stale_ || !r || !r->text) return false;
-    cells_changed(r, r->visible_length(line_end()));
     LineRecord* l = next_line(r);
     if (!l) return false;
     const LineEnd& le = line_end();
-    if (l->block != r->block) {
-        // The next line opens the following block: move it to the end of r's block.
-        if (r->block->used + l->length >= kMaxBlockText && r->prev && r->prev->block == r->block)
-            split_block_after(r->prev);
-        TextBlock* rb = r->block;
+    const std::uint32_t vis = r->visible_length(le);
+    if (std::uint64_t{vis} + l->visible_length(le) > kMaxLineLength) return false;
+    const std::uint32_t joined = vis + l->length;
+    TextBlock* rb = r->block;
+    if (l->block != rb) {
+        // The next line opens the following block: it moves to the end of r's block, which
+        // is first split before r when the joined line is too long to share a block.
+        if (rb->used - (r->length - vis) + l->length >= kMaxBlockText && !alone(r) &&
+            !(r->prev && r->prev->block == rb && split_block_after(r->prev)))
+            return false;
+        if (!grow_block(*rb, rb->used + l->length)) return false;
+    }
+    if (!reserve_copy(r, joined)) return false;
+    cells_changed(r, vis);
+    bool top_moves = top_ == l || comes_after(l, top_);
+    bool cur_moves = current_ == l || comes_after(l, current_);
+    if (l->block != rb) {
         TextBlock* lb = l->block;
-        if (rb->used + l->length >= kMaxBlockText) return false;
-        if (!block_insert(*rb, rb->used, l->line())) return false;
+        block_insert(*rb, rb->used, l->line()); // room was made above
         block_erase(*lb, 0, l->length);
         for (LineRecord* q = l->next; q && q->block == lb; q = q->next)
             q->offset -= l->length;
-        l->block = rb;
-        l->offset = rb->used - l->length;
         if (lb->used == 0) {
             doc_->remove_block(lb);
             seen_revision_ = doc_->structure_revision();
             doc_->mark_views_stale(this);
         }
     }
-    std::uint32_t vis = r->visible_length(le);
-    std::uint32_t joined = vis + l->length;
-    char* buf = alloc_copy(joined);
-    if (!buf) return false;
-    bool top_moves = top_ == l || comes_after(l, top_);
-    bool cur_moves = current_ == l || comes_after(l, current_);
-    block_erase(*r->block, r->offset + vis, r->length - vis);
+    block_erase(*rb, r->offset + vis, r->length - vis);
     if (top_ == l) top_ = r;
     if (current_ == l) current_ = r;
     if (top_moves) --top_number_;
     if (cur_moves) --current_number_;
     unlink_record(l);
     free_record(l);
-    install_copy(r, buf, joined);
+    r->length = vis; // the copy's line end is gone; the joined bytes follow from the block
+    resync_copy(r, vis, joined);
     fix_offsets_after(r);
     doc_->note_change(this);
     return true;
@@ -816,7 +864,7 @@ bool EditView::check(std::string* why) const {
         }
         if (!r->text) return fail(i, "no copy");
         if (std::strlen(r->text) != r->length) return fail(i, "length is not the copy's");
-        if (r->capacity != line_copy_capacity(r->length)) return fail(i, "capacity rule broken");
+        if (r->capacity <= r->length) return fail(i, "the copy has no room for its NUL");
         if (r->offset + r->length > b->used ||
             std::memcmp(b->memory + r->offset, r->text, r->length) != 0)
             return fail(i, "copy differs from the block");

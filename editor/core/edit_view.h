@@ -4,6 +4,7 @@
 #include "editor/core/cell_map.h"
 #include "editor/core/document.h"
 #include "editor/core/line_record.h"
+#include "editor/core/tab_expander.h"
 #include "editor/core/text_pos.h"
 
 #include <cstdint>
@@ -17,9 +18,10 @@ struct DocumentUndo; // the undo history of the document, defined with the undo 
 
 inline constexpr std::uint32_t kCacheTrimLines =
     2000; // a view trims its cache from this many records
-// The last column (cells from 1): beyond the cells of any line but one of more than 43,690
-// tabs at TABSIZE 12 (a line holds at most a block's 65,533 bytes).
-inline constexpr int kMaxColumn = 1 << 19;
+// The last column (cells from 1): beyond the cells of any line, as the longest line of tabs
+// at TABSIZE 12 takes 12 * kMaxLineLength (201,326,592) cells.
+inline constexpr int kMaxColumn = 1 << 28;
+static_assert(std::uint64_t{kMaxLineLength} * kMaxTabSize < kMaxColumn);
 inline constexpr std::uint16_t kDefaultWrapColumn = 65; // while no character width is known
 inline constexpr std::uint16_t kModeInsert = 1;         // mode bit 0
 inline constexpr std::uint16_t kWrapShift = 1;          // mode bits 1 to 10: the wrap column
@@ -137,8 +139,9 @@ class EditView {
     // --- the primitive edits every higher operation reduces to. Each works on the record's
     // block and copy, keeps this view's records, top and current (pointers and numbers)
     // right, and ends with Document::note_change; none moves the cursor column. They return
-    // false (or none) and change nothing when memory runs out, the block would reach
-    // kMaxBlockText, or the arguments are out of range.
+    // false (or none) and change nothing when memory runs out, a line would pass
+    // kMaxLineLength, or the arguments are out of range. A block that would reach
+    // kMaxBlockText is split round the line first, so that a long line stands alone.
     //
     // Inserts bytes at byte `at` of the line; past the end of the line's text the line is first
     // padded with spaces. The bytes may hold neither NUL nor the first byte of the line end.
@@ -158,9 +161,10 @@ class EditView {
     // the last line. A next line in a following block moves into r's block first.
     bool join_lines(LineRecord* r);
     // Moves the text after r's line into a new block linked after r's block; the records that
-    // follow r in its block move with it. False when nothing follows (nothing to split) or
+    // follow r in its block move with it. `into`, when given, is that new block (empty, large
+    // enough; taken over in every case). False when nothing follows (nothing to split) or
     // memory runs out.
-    bool split_block_after(LineRecord* r);
+    bool split_block_after(LineRecord* r, TextBlock* into = nullptr);
 
     // The byte-to-cell checkpoints of a cached line's text (without its line end) under
     // `rules`, kept for one line at a time (the caret's, as the editor asks): the primitive

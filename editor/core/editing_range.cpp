@@ -17,9 +17,6 @@ std::uint32_t line_len(const TextBlock* b, std::uint32_t off, const LineEnd& le)
     return static_cast<std::uint32_t>(line_length_at(b->memory, b->used, off, le));
 }
 
-// The longest line a block can hold with its line end.
-constexpr std::uint32_t kMaxLine = kMaxBlockText - 1;
-
 } // namespace
 
 Editor::LinePos Editor::locate(std::uint32_t line, std::uint32_t column) {
@@ -131,8 +128,11 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
         // line from the end through its line end.
         std::uint32_t head = s.offset - s.line_offset;
         std::uint32_t tail = line_len(bk, e.offset, le);
-        if (head + tail >= kMaxLine) return false;
-        bool into_end = false; // the head moves to the end block's front, else the tail back
+        if (std::uint64_t{head} + tail > kMaxLineLength + le.length) return false;
+        // The head moves to the end block's front, or the tail back to the start block's end;
+        // a joined line too long to share a block gets a block of its own between them.
+        bool into_end = false;
+        TextBlock* own = nullptr;
         if (head > 0) {
             std::uint32_t end_need = bk->used - e.offset + head;
             std::uint32_t start_need = s.offset + tail;
@@ -140,7 +140,10 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
                 into_end = true;
             } else if (!(start_need < kMaxBlockText &&
                          grow_block(*b1, std::max(b1->used, start_need)))) {
-                return false;
+                std::string joined(b1->memory + s.line_offset, head);
+                joined.append(bk->memory + e.offset, tail);
+                own = new_block_with(joined);
+                if (!own) return false;
             }
         }
         std::string head_bytes(b1->memory + s.line_offset, head);
@@ -152,6 +155,10 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
         if (head == 0) {
             block_truncate(*b1, s.offset);
             block_erase(*bk, 0, e.offset);
+        } else if (own) {
+            block_truncate(*b1, s.line_offset);
+            block_erase(*bk, 0, e.offset + tail);
+            doc.link_after(b1, own);
         } else if (into_end) {
             block_truncate(*b1, s.line_offset);
             block_erase(*bk, 0, e.offset);
@@ -184,7 +191,15 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     bool bare = b->used == 0;
     TextBlock* first = b;
     if (text.empty()) return true;
-    if (!bare && b->used + text.size() < kSplitAfterPaste && text.size() < 4096) {
+    // A long line's block holds it alone: a short text without a line end goes straight in.
+    const bool short_text =
+        text.size() < 4096 &&
+        (b->used + text.size() < kSplitAfterPaste ||
+         (b->used >= kMaxBlockText && text.find(le.first()) == std::string_view::npos));
+    if (!bare && short_text) {
+        if (p.offset - p.line_offset + std::uint64_t{text.size()} + (b->used - p.offset) >
+            kMaxLineLength + le.length)
+            return false;
         if (!block_insert(*b, p.offset, text)) return false;
     } else {
         std::string all;
@@ -207,7 +222,8 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
             std::size_t start = at, fill = 0;
             while (at < all.size()) {
                 std::size_t len = line_length_at(all.data(), all.size(), at, le);
-                if (len >= kMaxLine) return give_up();
+                if (visible_length(std::string_view(all).substr(at, len), le) > kMaxLineLength)
+                    return give_up();
                 if (fill > 0 && fill + len > kLoadBlockText) break;
                 at += len;
                 fill += len;

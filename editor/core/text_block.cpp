@@ -38,7 +38,7 @@ std::uint32_t block_size_for(std::uint32_t need) {
 }
 
 TextBlock* new_block(std::uint32_t need) {
-    if (need > kMaxBlockText + kBlockSpare + kGrowSlack) return nullptr;
+    if (need > kMaxLongBlockText + kBlockSpare + kGrowSlack) return nullptr;
     auto* b = new (std::nothrow) TextBlock;
     if (!b) return nullptr;
     std::uint32_t size = block_size_for(need);
@@ -55,7 +55,7 @@ TextBlock* new_block(std::uint32_t need) {
 }
 
 TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint) {
-    if (text.size() >= kMaxBlockText) return nullptr;
+    if (text.size() > kMaxLongBlockText) return nullptr;
     auto len = static_cast<std::uint32_t>(text.size());
     TextBlock* b = nullptr;
     if (size_hint > len) {
@@ -86,9 +86,10 @@ void free_block(TextBlock* b) {
 }
 
 bool grow_block(TextBlock& b, std::uint32_t need) {
-    if (need >= kMaxBlockText) return false;
+    if (need > kMaxLongBlockText) return false;
     if (b.size >= need + kBlockSpare) return true;
-    std::uint32_t size = block_size_for(std::max(need, b.used + kGrowSlack) + kBlockSpare);
+    const std::uint32_t spare = need < kMaxBlockText ? kBlockSpare : need / 4;
+    std::uint32_t size = block_size_for(std::max(need, b.used + kGrowSlack) + spare);
     char* m = alloc_block_memory(size);
     if (!m) return false;
     std::memcpy(m, b.memory, b.used + 1);
@@ -100,7 +101,7 @@ bool grow_block(TextBlock& b, std::uint32_t need) {
 
 bool block_insert(TextBlock& b, std::uint32_t offset, std::string_view bytes) {
     if (bytes.empty()) return true;
-    if (offset > b.used || bytes.size() >= kMaxBlockText) return false;
+    if (offset > b.used || bytes.size() > kMaxLongBlockText) return false;
     auto n = static_cast<std::uint32_t>(bytes.size());
     if (!grow_block(b, b.used + n)) return false;
     std::memmove(b.memory + offset + n, b.memory + offset, b.used - offset + 1);
@@ -110,11 +111,27 @@ bool block_insert(TextBlock& b, std::uint32_t offset, std::string_view bytes) {
     return true;
 }
 
+namespace {
+// A long line's buffer cut down to much less gives most of its memory back (kept as it is
+// when no smaller buffer can be had).
+void give_back_room(TextBlock& b) {
+    if (b.size <= kMaxBlockText || b.size / 4 <= b.used + kBlockSpare) return;
+    std::uint32_t size = block_size_for(b.used + kBlockSpare);
+    char* m = alloc_block_memory(size);
+    if (!m) return;
+    std::memcpy(m, b.memory, b.used + 1);
+    free_block_memory(b.memory, b.size);
+    b.memory = m;
+    b.size = size;
+}
+} // namespace
+
 void block_erase(TextBlock& b, std::uint32_t offset, std::uint32_t count) {
     if (offset >= b.used) return;
     count = std::min(count, b.used - offset);
     std::memmove(b.memory + offset, b.memory + offset + count, b.used - offset - count + 1);
     b.used -= count;
+    give_back_room(b);
     touch_block(b);
 }
 
@@ -122,6 +139,7 @@ void block_truncate(TextBlock& b, std::uint32_t offset) {
     if (offset >= b.used) return;
     b.used = offset;
     b.memory[offset] = 0;
+    give_back_room(b);
     touch_block(b);
 }
 

@@ -23,7 +23,14 @@ inline constexpr std::uint32_t kSplitAfterNewLine =
     18384; // a block above this after a new line is split
 inline constexpr std::uint32_t kSplitAfterPaste =
     17385; // a block at or above this after a paste is split
-inline constexpr std::uint32_t kMaxBlockText = 65534; // a block's text is always below 65535 bytes
+// A block's text stays below kMaxBlockText bytes unless the block holds one line only: a long
+// line has a block to itself, up to kMaxLongBlockText bytes. So every block but a long line's
+// keeps the small sizes above, and a long line is never copied with its neighbours.
+inline constexpr std::uint32_t kMaxBlockText = 65534;
+// The longest line, in bytes without its line end (text 2069 refuses a file with a longer one).
+inline constexpr std::uint32_t kMaxLineLength = 16u << 20;
+// Such a line with its line end, and the line end of a line being joined to it.
+inline constexpr std::uint32_t kMaxLongBlockText = kMaxLineLength + 4;
 inline constexpr std::uint32_t kTabSlack = 32; // a block that held tabs is sized to its text + this
 
 inline constexpr std::uint8_t kBlockPresent = 8; // flags: the buffer exists (set at creation)
@@ -32,7 +39,7 @@ struct TextBlock {
     TextBlock* next = nullptr; // following block, or none for the last
     TextBlock* prev = nullptr; // preceding block, or none for the first
     char* memory = nullptr;    // `size` bytes; memory[used] == 0 and no NUL before it
-    std::uint32_t used = 0;    // bytes of text; below kMaxBlockText
+    std::uint32_t used = 0;    // bytes of text; see kMaxBlockText
     std::uint32_t size = 0;    // allocated bytes; above `used`
     std::uint8_t flags = 0;
     // Changes whenever the text changes and never repeats within a run, so data derived from a
@@ -64,7 +71,7 @@ bool blocks_touched_since(std::uint64_t since, std::vector<const TextBlock*>& ou
 std::uint32_t block_size_for(std::uint32_t need);
 
 // A new block whose buffer holds `need` bytes (size rule above), text empty; none when memory
-// runs out or `need` exceeds the largest block.
+// runs out or `need` exceeds the largest block (kMaxLongBlockText and its spare).
 TextBlock* new_block(std::uint32_t need);
 
 // A new block holding a copy of `text`, with a buffer of `size_hint` bytes when that is
@@ -75,8 +82,11 @@ TextBlock* new_block_with(std::string_view text, std::uint32_t size_hint = 0);
 void free_block(TextBlock* b);
 
 // Makes the block able to hold `need` bytes of text: when `size` is less than need + 512, the
-// buffer is replaced by one of max(need, used + 32) + 512 bytes (rounded by the size rule).
-// False, and nothing changed, when memory runs out or `need` reaches kMaxBlockText.
+// buffer is replaced by one of max(need, used + 32) + 512 bytes (rounded by the size rule);
+// from kMaxBlockText on (a long line's block) the spare is a quarter of `need` instead, so
+// typing on a long line regrows its buffer only now and then. False, and nothing changed,
+// when memory runs out or `need` passes kMaxLongBlockText. The rule of kMaxBlockText is the
+// callers' to keep.
 bool grow_block(TextBlock& b, std::uint32_t need);
 
 // Inserts bytes at `offset` (<= used), growing the block; false, unchanged, when it cannot.
@@ -101,5 +111,10 @@ std::size_t block_line_count(const TextBlock& b, const LineEnd& le);
 void remember_line_count(const TextBlock& b, const LineEnd& le, std::uint32_t lines);
 // False when the block keeps a count for its present text that a fresh count contradicts.
 bool line_count_holds(const TextBlock& b, const LineEnd& le);
+
+// Whether `used` bytes holding `lines` lines may stand in one block (the rule of kMaxBlockText).
+inline bool block_text_fits(std::size_t used, std::size_t lines) {
+    return used < kMaxBlockText || (lines <= 1 && used <= kMaxLongBlockText);
+}
 
 } // namespace vx::core

@@ -87,21 +87,46 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
     std::optional<BlockBuilder> builder;
     std::optional<LineEndConverter> converter;
     std::string converted;
-    bool nul_answered = false, held_ctrl_z = false, first = true;
+    bool nul_answered = false, held_ctrl_z = false;
 
     auto fail = [&](ReadStatus s) {
         res.status = s;
         res.first = nullptr;
         return res; // the builder frees its chain
     };
+    // The file's kind is judged from its first CR or LF, however far in that lies (a minified
+    // file's first line may be megabytes long): the text before it waits in `head`.
+    std::string head;
+    auto start = [&](std::string_view text) {
+        LineEndKind file_kind = classify_line_ends(text);
+        res.kind = req.convert_to ? *req.convert_to : file_kind;
+        LineEnd le = line_end_of(res.kind);
+        if (req.convert_to && file_kind != *req.convert_to)
+            converter.emplace(line_end_of(file_kind), le);
+        builder.emplace(le);
+    };
     // Converts and cuts one piece of file text; tabs and every other byte stay as read.
-    auto take = [&](std::string_view piece) -> ReadStatus {
+    auto cut = [&](std::string_view piece) -> ReadStatus {
         if (converter) {
             converted.clear();
             converter->convert(piece, converted);
             piece = converted;
         }
         return from_builder(builder->append(piece));
+    };
+    auto take = [&](std::string_view piece) -> ReadStatus {
+        if (builder) return cut(piece);
+        head.append(piece);
+        std::size_t eol = head.find_first_of("\r\n");
+        // The byte after the first CR or LF decides; a head past the longest line is refused
+        // whatever its kind.
+        if ((eol == std::string::npos || eol + 1 == head.size()) &&
+            head.size() <= std::size_t{kMaxLineLength} + 2)
+            return ReadStatus::Ok;
+        start(head);
+        std::string text = std::move(head);
+        head = std::string();
+        return cut(text);
     };
 
     for (;;) {
@@ -113,19 +138,7 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
         if (n == 0) break;
         auto len = static_cast<std::size_t>(n);
         char* p = buf.get();
-        if (first) {
-            first = false;
-            res.empty = false;
-            std::string_view head(p, len);
-            LineEndKind file_kind = classify_line_ends(head);
-            bool has_eol = head.find_first_of("\r\n") != std::string_view::npos;
-            if (len > kLineCheckBytes && !has_eol) return fail(ReadStatus::LineTooLong);
-            res.kind = req.convert_to ? *req.convert_to : file_kind;
-            LineEnd le = line_end_of(res.kind);
-            if (req.convert_to && file_kind != *req.convert_to)
-                converter.emplace(line_end_of(file_kind), le);
-            builder.emplace(le);
-        }
+        res.empty = false;
         if (std::memchr(p, 0, len)) {
             if (!nul_answered) {
                 if (!req.replace_nuls || !req.replace_nuls()) return fail(ReadStatus::Declined);
@@ -145,7 +158,11 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
         }
         if (ReadStatus s = take({p, len}); s != ReadStatus::Ok) return fail(s);
     }
-    if (!builder) return res; // an empty file
+    if (!builder) {
+        if (head.empty()) return res; // an empty file (or a lone Ctrl+Z)
+        start(head);
+        if (ReadStatus s = cut(head); s != ReadStatus::Ok) return fail(s);
+    }
     if (ReadStatus s = from_builder(builder->finish()); s != ReadStatus::Ok) return fail(s);
     res.final_tail = builder->final_tail();
     res.lines = builder->lines();

@@ -14,8 +14,6 @@ namespace vx::core {
 
 inline constexpr std::size_t kLoadChunk = 32767; // loading reads this much at a time
 inline constexpr std::size_t kMergeChunk = 8192; // merging likewise
-inline constexpr std::size_t kLineCheckBytes =
-    1024; // a first chunk longer than this needs a line end
 inline constexpr char kCtrlZ = 26;
 inline constexpr char kNulReplacement = static_cast<char>(255);
 
@@ -44,9 +42,9 @@ struct ReadResult {
     std::optional<std::string> final_tail;
 };
 
-// Reads everything from `source`. The kind is judged from the first chunk's first CR or LF.
-// A first chunk longer than kLineCheckBytes without CR or LF, or any line longer than
-// kMaxLineLength after tab expansion, is refused as LineTooLong. A Ctrl+Z is dropped only as
+// Reads everything from `source`. The kind is judged from the file's first CR or LF.
+// A line longer than kMaxLineLength (line end not counted) is refused as LineTooLong, as soon
+// as the text read shows it. A Ctrl+Z is dropped only as
 // the file's very last byte. On any failure nothing is returned (the partial chain is freed).
 ReadResult read_text(const ByteSource& source, const ReadRequest& request);
 

@@ -201,7 +201,7 @@ constexpr NumberedText kTexts[] = {
     {2065, "<Unassigned>"},
     {2068, "NULL character encountered in file.  Replace with '\377' (ASCII value 255) character?"},
     {2069,
-     "Maximum line length of 16384 characters exceeded.  Use another editor to edit this file."},
+     "Maximum line length of 16777216 characters exceeded.  Use another editor to edit this file."},
     {2070, "Macro Files"},
     {2071, "Save Recorded Macro As"},
     {2072, "%s is already open. Please choose another name."},

@@ -1,6 +1,7 @@
 // The real editor driven through vormacro where files or clients could lose a user's work:
 // files changed, swapped or linked behind its back, backups, file-size limits, requests
 // that would ask a question, idle and dead connections.
+#include "editor/core/text_block.h"
 #include "tests/e2e/macro_client.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(Trust, ARequestThatWouldAskFailsAndTheNextIsAnswered) {
     EXPECT_EQ(q({"EDGETLINENUMBER"}), 1);
     // Files that cannot be shown as text are refused, not asked about and not rewritten.
     std::string nul = file("nul.bin", std::string("a\0b\n", 4));
-    std::string wide = file("wide.txt", std::string(20000, 'w') + "\n");
+    std::string wide = file("wide.txt", std::string(vx::core::kMaxLineLength + 1, 'w') + "\n");
     for (const std::string& p : {nul, wide}) {
         MacroResult open = call({"EDFILEOPEN", p});
         EXPECT_EQ(open.exit_code, kExitFailed) << p;

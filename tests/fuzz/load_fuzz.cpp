@@ -1,6 +1,7 @@
 // File text of any shape: the chunked reader agrees with a plain byte-by-byte model of
 // loading (line ends, NULs, final Ctrl+Z, tabs, the last line end, line limits), every block
-// stays whole and below 64K, and a run of primitive edits keeps the store consistent.
+// stays whole and below 64K unless it holds one line, and a run of primitive edits keeps the store
+// consistent.
 #include "editor/core/edit_view.h"
 #include "editor/core/text_reader.h"
 
@@ -21,15 +22,10 @@ struct Model {
 };
 
 // Loading as the editor describes it, one byte at a time.
-Model model_load(std::string in, std::size_t chunk, bool replace, std::optional<LineEndKind> to) {
+Model model_load(std::string in, bool replace, std::optional<LineEndKind> to) {
     Model m;
     if (in.empty()) return m;
-    std::string first = in.substr(0, chunk);
-    LineEndKind file_kind = classify_line_ends(first);
-    if (first.size() > kLineCheckBytes && first.find_first_of("\r\n") == std::string::npos) {
-        m.status = ReadStatus::LineTooLong;
-        return m;
-    }
+    LineEndKind file_kind = classify_line_ends(in);
     if (in.find('\0') != std::string::npos) {
         if (!replace) {
             m.status = ReadStatus::Declined;
@@ -116,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return static_cast<ssize_t>(k);
     };
     ReadResult r = read_text(src, req);
-    Model m = model_load(in, chunk, replace, to);
+    Model m = model_load(in, replace, to);
     if (asked > 1) std::abort();
     // Which of two refusals comes first depends on where in the file each shows.
     auto refusal = [](ReadStatus s) {

@@ -134,34 +134,49 @@ TEST_F(Files, NulBytesAreReplacedOnYesAndRefuseTheFileOnNo) {
 }
 
 TEST_F(Files, OverlongLinesAreRefusedWithText2069) {
+    const std::string over(kMaxLineLength + 1, 'z');
     struct Case {
         const char* what;
         std::string in;
         bool refused;
     } cases[] = {
-        {"2000 bytes without a line end", std::string(2000, 'x'), true},
-        {"a long line in a later chunk",
-         std::string(40000, 'y') + "\n" + std::string(70000, 'z') + "\n", true},
-        {"tabs count as one byte each", std::string(16000, '\t') + "\n", false},
-        {"a long line that is allowed", "a\n" + std::string(16000, 'w') + "\nb\n", false},
-        {"exactly the limit", "a\n" + std::string(kMaxLineLength, 'v') + "\n", false},
+        {"minified: 2 MB without a line end", std::string(2 << 20, 'x'), false},
+        // The kind comes from the first line end, however far in it is.
+        {"a 2 MB line, then LF", std::string(2 << 20, 'j') + "\nk\n", false},
+        {"a long line in a later chunk", std::string(40000, 'y') + "\n" + over + "\n", true},
+        {"one byte over, without a line end", over, true},
+        {"tabs count as one byte each", std::string(kMaxLineLength, '\t') + "\n", false},
+        {"a long line between short ones", "a\n" + std::string(70000, 'w') + "\nb\n", false},
+        {"exactly the limit, CR LF", "a\r\n" + std::string(kMaxLineLength, 'v') + "\r\n", false},
     };
     for (const auto& c : cases) {
         host.boxes.clear();
         std::string p = file("long.txt", c.in);
         DocumentWindow* w = windows.open(p);
-        EXPECT_EQ(w == nullptr, c.refused) << c.what;
+        EXPECT_EQ(w == nullptr, c.refused)
+            << c.what << (host.boxes.empty() ? "" : host.boxes[0].text);
         if (c.refused) {
             ASSERT_EQ(host.boxes.size(), 1u) << c.what;
-            EXPECT_EQ(
-                host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0),
-                0u);
+            const std::string said = "Maximum line length of " + std::to_string(kMaxLineLength) +
+                                     " characters exceeded.";
+            EXPECT_EQ(host.boxes[0].text.rfind(said, 0), 0u) << host.boxes[0].text;
             EXPECT_TRUE(windows.windows().empty());
+            EXPECT_TRUE(vx::test::read_bytes(p) == c.in) << c.what; // nothing is lost
         } else {
             ASSERT_NE(w, nullptr);
+            std::string why;
+            EXPECT_TRUE(w->view().check(&why)) << c.what << ": " << why;
+            if (c.in.find('\n') != std::string::npos && c.in.find('\r') == std::string::npos) {
+                EXPECT_EQ(w->document().line_end_kind(), LineEndKind::Lf) << c.what;
+            }
+            // Every block is small, or holds one long line alone.
             for (TextBlock* b = w->document().first_block(); b; b = b->next)
-                EXPECT_LT(b->used, kMaxBlockText);
-            EXPECT_EQ(w->document().text(), c.in) << c.what;
+                EXPECT_TRUE(
+                    block_text_fits(b->used, block_line_count(*b, w->document().line_end())))
+                    << c.what;
+            EXPECT_TRUE(w->document().text() == c.in ||
+                        w->document().text() == c.in + std::string(w->document().line_end().view()))
+                << c.what;
             windows.destroy(*w);
         }
     }
@@ -186,18 +201,18 @@ TEST_F(Files, ABinaryFileIsAskedAboutAndLoadsOrIsRefusedByItsLines) {
         want += c == '\0' ? '\xff' : c;
     EXPECT_TRUE(saved.substr(0, want.size()) == want); // no dump of 200 000 bytes
     windows.destroy(*w);
-    // A binary file with a long run before its first line end is refused by its line length,
-    // before any question about its NULs.
+    // A binary file with a run longer than a line may be before its first line end is
+    // refused by its line length, once the question about its NULs was answered.
     std::string exe(5000, '\0');
-    for (int i = 0; i < 30000; ++i)
+    for (std::uint32_t i = 0; i < kMaxLineLength; ++i)
         exe += static_cast<char>(0x80 + i % 100);
     exe += "\n";
     host.boxes.clear();
     host.box_answers = {BoxResult::Yes};
     EXPECT_EQ(windows.open(file("exe", exe)), nullptr);
-    ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text.rfind("Maximum line length of 16384 characters exceeded.", 0), 0u);
-    EXPECT_EQ(host.boxes[0].style, vx::box::Ok | vx::box::IconError);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1].text.rfind("Maximum line length of ", 0), 0u);
+    EXPECT_EQ(host.boxes[1].style, vx::box::Ok | vx::box::IconError);
     EXPECT_TRUE(windows.windows().empty());
 }
 

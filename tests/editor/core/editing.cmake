@@ -5,6 +5,7 @@ vx_test(test_core_editing
         ${CMAKE_CURRENT_LIST_DIR}/clipboard_text_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/editing_random_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/long_line_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/selection_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo_history_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/undo_test.cpp

@@ -255,7 +255,7 @@ TEST(Editing, JoiningIntoAVeryShortBlockLosesNoLine) {
 
 TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
     EditWindow w("\n");
-    w.host.clipboard = std::string(32000, 'x');
+    w.host.clipboard = std::string(kMaxLineLength / 2 - 2, 'x');
     ASSERT_TRUE(w.ed->paste());
     ASSERT_TRUE(w.ed->paste());
     std::size_t records = w.ed->history().count();
@@ -263,7 +263,7 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
     int typed = 0;
     while (w.ed->insert_char('y') && typed < 2000)
         ++typed;
-    EXPECT_LT(typed, 2000);
+    EXPECT_EQ(typed, 4); // up to the longest line exactly
     EXPECT_EQ(w.ed->history().count(), records + static_cast<std::size_t>(typed));
     EXPECT_EQ(w.text().size(), before.size() + static_cast<std::size_t>(typed));
     EXPECT_TRUE(w.consistent());
@@ -272,28 +272,20 @@ TEST(Editing, ALineThatCannotGrowRefusesTypingAndLeavesNoRecord) {
     EXPECT_EQ(w.text(), "\n");
 }
 
-// The caret cannot pass the last column: one character may be typed there, a second would
-// go in front of it (the text would come out backwards), so it only beeps. A line of tabs at
-// TABSIZE 12 reaches it.
-TEST(Editing, TypingAtTheLastColumnNeverReversesTheText) {
-    EditWindow w("\n");
+// The caret cannot pass the last column, and no line reaches it (the longest line of tabs at
+// TABSIZE 12 ends short of it): typing there would pad the line past the longest line, so it
+// is refused with nothing changed, in either mode, and no padding is made on the way.
+TEST(Editing, TypingAtTheLastColumnIsRefusedWithNothingChanged) {
+    EditWindow w("abc\n");
     w.options.tab_size = 12;
-    const std::size_t tabs = (kMaxColumn - 8) / 12; // 12 cells each, short of the last column
-    ASSERT_TRUE(w.view->insert_text(w.view->current_line(), 0, std::string(tabs, '\t')));
-    w.at(1, kMaxColumn - 1);
-    ASSERT_TRUE(w.ed->insert_char('a'));
-    ASSERT_TRUE(w.ed->insert_char('b'));
-    std::size_t records = w.ed->history().count();
-    EXPECT_FALSE(w.ed->insert_char('c'));
-    EXPECT_FALSE(w.ed->insert_char('d'));
-    const std::string pad(kMaxColumn - 2 - tabs * 12, ' ');
-    EXPECT_EQ(w.text().substr(tabs), pad + "ab\n");
+    w.at(1, kMaxColumn);
     EXPECT_EQ(w.view->column(), kMaxColumn);
-    EXPECT_EQ(w.host.beeps, 2);
-    EXPECT_EQ(w.ed->history().count(), records);
-    w.view->set_insert_mode(false); // overtype replaces the last character in place
-    ASSERT_TRUE(w.ed->insert_char('z'));
-    EXPECT_EQ(w.text().substr(tabs), pad + "az\n");
+    EXPECT_FALSE(w.ed->insert_char('a'));
+    w.view->set_insert_mode(false);
+    EXPECT_FALSE(w.ed->insert_char('b'));
+    EXPECT_EQ(w.text(), "abc\n");
+    EXPECT_EQ(w.view->column(), kMaxColumn);
+    EXPECT_FALSE(w.ed->can_undo());
     EXPECT_TRUE(w.consistent());
 }
 
@@ -357,14 +349,15 @@ TEST(ReplaceRange, ReplacesInOneUndoStepAndCursorFollows) {
     }
 }
 
-TEST(ReplaceRange, ABlockThatCannotGrowLeavesTextAndHistoryAlone) {
-    // A line that nearly fills its block (longer than a file's line may be: made by edits);
-    // the replacement fits neither as a longer line nor broken in two.
-    const std::string text = std::string(60000, 'a') + "\n";
+TEST(ReplaceRange, ALineThatCannotGrowLeavesTextAndHistoryAlone) {
+    // A line one byte short of the longest; the replacement fits neither as a longer line nor
+    // broken in two.
+    const std::string text = std::string(kMaxLineLength - 1, 'a') + "\n";
     const std::string longer(8000, 'b');
     for (const std::string& with : {longer, longer + "\n" + longer}) {
         EditWindow w("a\n");
-        ASSERT_TRUE(w.view->insert_text(w.view->current_line(), 0, std::string(59999, 'a')));
+        ASSERT_TRUE(
+            w.view->insert_text(w.view->current_line(), 0, std::string(kMaxLineLength - 2, 'a')));
         ASSERT_EQ(w.doc->text().size(), text.size());
         Editor::LinePos p = w.ed->locate(1, 5);
         EXPECT_FALSE(w.ed->replace_range({p.block, p.offset}, 1, with));

@@ -136,9 +136,9 @@ TEST(Selection, LargePastesGoIntoNewBlocksAndReadTheSame) {
     EXPECT_TRUE(w.consistent());
 }
 
-TEST(Selection, ALineTooLongForABlockIsRefusedWhole) {
+TEST(Selection, ALineTooLongIsRefusedWhole) {
     EditWindow w("abc\n");
-    w.host.clipboard = std::string(70000, 'x');
+    w.host.clipboard = std::string(kMaxLineLength - 2, 'x');
     EXPECT_FALSE(w.ed->paste());
     EXPECT_EQ(w.text(), "abc\n");
     EXPECT_FALSE(w.ed->can_undo());

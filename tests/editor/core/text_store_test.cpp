@@ -139,7 +139,15 @@ TEST(TextBlocks, SizesRoundAndKeepSpare) {
     EXPECT_EQ(b->size, 16416u);
     EXPECT_EQ(b->used, 15900u);
     EXPECT_EQ(b->memory[b->used], 0);
-    EXPECT_FALSE(grow_block(*b, kMaxBlockText));
+    // A long line's block grows with a quarter spare, up to the longest line.
+    ASSERT_TRUE(grow_block(*b, 1u << 20));
+    EXPECT_GE(b->size, (1u << 20) + (1u << 18));
+    EXPECT_EQ(std::string_view(b->memory, b->used), std::string(100, 'y') + big);
+    EXPECT_FALSE(grow_block(*b, kMaxLongBlockText + 1));
+    // Cut down, it gives most of that back.
+    block_truncate(*b, 10);
+    EXPECT_EQ(b->size, 16384u);
+    EXPECT_EQ(b->text(), "yyyyyyyyyy");
     free_block(b);
 }
 
