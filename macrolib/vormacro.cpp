@@ -8,6 +8,7 @@
 #include "platform/bus/client.h"
 #include "platform/bus/instances.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -115,6 +116,10 @@ std::uint32_t call_line_or_dialog(const ExportInfo& e, VxWindow w, std::int32_t 
     return deliver(w, e.delivery, make(e.message, 0, line));
 }
 std::uint32_t call_number(const ExportInfo& e, VxWindow w, int number) {
+    // A column goes whole (a long line's pass 65,535); the other numbers are words.
+    if (e.message == msg::GoToColumn)
+        return deliver(w, e.delivery,
+                       make(e.message, static_cast<std::uint32_t>(std::max(number, 0))));
     return deliver(w, e.delivery, make(e.message, static_cast<std::uint16_t>(number)));
 }
 std::uint32_t call_find(const ExportInfo& e, VxWindow w, const FindRequest* r) {

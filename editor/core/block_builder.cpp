@@ -84,7 +84,10 @@ BlockBuilder::Status BlockBuilder::emit_lines(std::string_view s, bool had_tabs)
 }
 
 bool BlockBuilder::carry_too_long() const {
-    return visible_length(carry_, le_) > kMaxLineLength;
+    // The carried line holds no line end, but for the first byte of one cut at its end: no
+    // scan of a line that grows by a chunk at a time.
+    const std::size_t n = carry_.size();
+    return n - (n > 0 && carry_[n - 1] == le_.first() ? 1 : 0) > kMaxLineLength;
 }
 
 BlockBuilder::Status BlockBuilder::append(std::string_view t, bool had_tabs) {

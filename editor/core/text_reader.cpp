@@ -116,8 +116,11 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
     };
     auto take = [&](std::string_view piece) -> ReadStatus {
         if (builder) return cut(piece);
+        // Only the new piece is searched: the head before it holds no CR or LF but perhaps
+        // its last byte.
+        const std::size_t from = head.empty() ? 0 : head.size() - 1;
         head.append(piece);
-        std::size_t eol = head.find_first_of("\r\n");
+        std::size_t eol = head.find_first_of("\r\n", from);
         // The byte after the first CR or LF decides; a head past the longest line is refused
         // whatever its kind.
         if ((eol == std::string::npos || eol + 1 == head.size()) &&

@@ -6,6 +6,7 @@
 #include "editor/script/function_table.h"
 #include "platform/host/host.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -216,8 +217,10 @@ ScriptResult run_function(app::FrameServices& frame, const app::Subsystems& part
         return word(frame.go_to_line(decimal_argument(arg(0))));
     case GoToColumn: {
         const std::int64_t column = decimal_argument(arg(0));
+        // Whole: a long line's columns pass 65,535 (the view clamps to its last column).
         return word(frame.go_to_column(
-            column < 0 || column > 0xFFFF ? 0u : static_cast<std::uint32_t>(column)));
+            column < 0 ? 0u
+                       : static_cast<std::uint32_t>(std::min<std::int64_t>(column, 0x7FFFFFFF))));
     }
     case ClearSelection:
         return word(frame.clear_selection());

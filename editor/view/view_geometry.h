@@ -11,10 +11,11 @@ namespace vx::view {
 inline constexpr int kMargin = 6;     // pixels left of column 1
 inline constexpr int kCaretWidth = 3; // pixels
 using core::kMaxColumn;
-inline constexpr int kHeldArrowSteps = 3;   // lines a held Up or Down moves at the window's edge
-inline constexpr int kPageColumns = 10;     // horizontal page left and right
-inline constexpr int kWrapReserve = 2;      // the wrap column stays this far inside the window
-inline constexpr int kMaxWrapColumn = 1023; // the wrap column's field holds 10 bits
+inline constexpr int kHeldArrowSteps = 3;      // lines a held Up or Down moves at the window's edge
+inline constexpr int kPageColumns = 10;        // horizontal page left and right
+inline constexpr int kScrollColumns = 1 << 19; // the horizontal bar's range, or a longer line's
+inline constexpr int kWrapReserve = 2;         // the wrap column stays this far inside the window
+inline constexpr int kMaxWrapColumn = 1023;    // the wrap column's field holds 10 bits
 
 // One character cell of the screen font, taken once for every window. A zero size (no font
 // measured yet) never reaches a division: the grid then reads as one cell of one pixel.

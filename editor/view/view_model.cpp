@@ -272,8 +272,8 @@ void ViewModel::home() {
 
 void ViewModel::end() {
     view_.ensure_fresh();
-    const int column = static_cast<int>(
-        std::min<std::uint64_t>(core::line_cells(cursor_text(), rules()) + 1, kMaxColumn));
+    const int column =
+        static_cast<int>(std::min<std::uint64_t>(cursor_index()->cells() + 1, kMaxColumn));
     view_.set_column(column);
     if (column <= view_.first_column())
         set_first_column(0, true);
@@ -388,9 +388,8 @@ void ViewModel::cursor_to_point(int x, int y) {
     if (row > 0 && (row + 1) * geo_.cell.h() > geo_.client_height) --row;
     row = std::min(row, visible_rows() - 1); // a point below the window means its last row
     view_.set_column(column);
-    while (view_.column() - view_.first_column() > visible_columns() &&
-           view_.first_column() < kMaxColumn)
-        scroll_right_by(1);
+    if (view_.column() - view_.first_column() > visible_columns())
+        scroll_right_by(view_.column() - view_.first_column() - visible_columns());
     while (cursor_row() < row && cursor_down_one()) {
     }
     while (cursor_row() > row && cursor_up_one()) {
@@ -417,8 +416,7 @@ void ViewModel::keep_cursor_visible() {
     keep_visible_pending_ = false;
     int first = view_.first_column();
     if (view_.column() <= first) first = 0;
-    while (view_.column() - first > visible_columns())
-        ++first;
+    if (view_.column() - first > visible_columns()) first = view_.column() - visible_columns();
     set_first_column(first, true);
     bool moved_line = false;
     while (cursor_row() > visible_rows() - 1 && cursor_up_one())
@@ -437,8 +435,12 @@ void ViewModel::after_edit() {
     }
     int first = view_.first_column();
     if (view_.column() <= first) first = std::max(0, view_.column() - 1 - options_.tab());
-    while (view_.column() - first > visible_columns())
-        first += options_.tab();
+    // On by whole tab widths until the caret shows (counted, not stepped: a long line's
+    // caret may lie millions of columns on).
+    if (const int past = view_.column() - first - visible_columns(); past > 0) {
+        const int tab = options_.tab();
+        first += (past + tab - 1) / tab * tab;
+    }
     if (first != view_.first_column()) {
         set_first_column(std::min(first, kMaxColumn), true);
     }
@@ -482,9 +484,16 @@ void ViewModel::horizontal_scroll(ScrollAction action, int position) {
     surface_->scroll_bars_changed();
     if (view_.column() <= view_.first_column())
         view_.set_column(std::min(view_.first_column() + 1, kMaxColumn));
-    while (view_.column() - view_.first_column() > visible_columns() && view_.column() > 1)
-        view_.set_column(view_.column() - 1);
+    if (view_.column() - view_.first_column() > visible_columns())
+        view_.set_column(std::max(view_.first_column() + visible_columns(), 1));
     moved();
+}
+
+int ViewModel::horizontal_maximum() const {
+    const std::uint64_t cells = cursor_index()->cells();
+    return static_cast<int>(std::min<std::uint64_t>(
+        std::max<std::uint64_t>({kScrollColumns, cells, std::uint64_t(view_.first_column())}),
+        kMaxColumn));
 }
 
 void ViewModel::vertical_scroll(ScrollAction action, int position) {

@@ -84,6 +84,9 @@ class ViewModel {
     void horizontal_scroll(ScrollAction action, int position = 0);
     void vertical_scroll(ScrollAction action, int position = 0);
     int horizontal_position() const { return view_.first_column(); }
+    // kScrollColumns, or the caret line's cells when it is longer, so that the bar reaches a
+    // long line's end (its cells come from the line's checkpoints).
+    int horizontal_maximum() const;
     int vertical_maximum() const;
     int vertical_position() const;
 

@@ -5,9 +5,11 @@ vx_test(e2e_macro
     DEPS vx_e2e_harness vx_paths vx_profile)
 add_dependencies(e2e_macro vorelix vormacro_cli)
 
-# Characters and cells on the real editor: UTF-8 text, tabs, a Makefile, a Windows-1252 file.
+# Characters and cells on the real editor: UTF-8 text, tabs, a Makefile, a Windows-1252 file,
+# a line of megabytes.
 vx_test(e2e_cells
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/cells_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/long_line_test.cpp
     DEPS vx_e2e_harness vx_paths vx_profile)
 foreach(program vorelix vormacro_cli)
     if(TARGET ${program} AND TARGET e2e_cells)

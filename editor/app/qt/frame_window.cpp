@@ -2,6 +2,7 @@
 
 #include "editor/app/qt/document_tabs.h"
 #include "editor/app/qt/window_layout.h"
+#include "editor/core/edit_view.h"
 #include "editor/resources/commands.h"
 #include "editor/resources/qt/qt_texts.h"
 #include "editor/resources/text_numbers.h"
@@ -35,6 +36,20 @@ int index_titled(const QList<QMenu*>& menus, const QString& title) {
     for (int i = 0; i < menus.size(); ++i)
         if (menus[i]->title() == title) return i;
     return -1;
+}
+
+// Text 2011 with its last run of nines (the column) as long as the last column's number: a
+// long line's columns have up to nine digits.
+QString widest_position_text() {
+    QString t = qtext::text(kWidestPositionText);
+    const int end = static_cast<int>(t.lastIndexOf(QLatin1Char('9')));
+    if (end < 0) return t;
+    int start = end;
+    while (start > 0 && t[start - 1] == QLatin1Char('9'))
+        --start;
+    const int more = static_cast<int>(std::to_string(core::kMaxColumn).size()) - (end - start + 1);
+    if (more > 0) t.insert(end, QString(more, QLatin1Char('9')));
+    return t;
 }
 
 int action_id(const QAction* a) {
@@ -111,9 +126,10 @@ FrameWindow::~FrameWindow() {
 }
 
 void FrameWindow::size_panes() {
-    // The panes are as wide as their longest texts: text 2011 and "OVR" (text 2013).
+    // The panes are as wide as their longest texts: text 2011 (widened for the longest
+    // column) and "OVR" (text 2013).
     position_pane_->setMinimumWidth(
-        position_pane_->fontMetrics().horizontalAdvance(qtext::text(kWidestPositionText)) + 6);
+        position_pane_->fontMetrics().horizontalAdvance(widest_position_text()) + 6);
     insert_pane_->setMinimumWidth(
         insert_pane_->fontMetrics().horizontalAdvance(qtext::text(txt::Overtype)) + 8);
 }

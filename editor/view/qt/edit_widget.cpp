@@ -411,7 +411,7 @@ void EditWidget::update_scroll_bars() {
     v->setValue(model_->vertical_position());
     if (hscroll_) {
         QScrollBar* h = horizontalScrollBar();
-        h->setRange(0, kMaxColumn);
+        h->setRange(0, model_->horizontal_maximum());
         h->setPageStep(kPageColumns);
         h->setSingleStep(options_.tab());
         h->setValue(model_->horizontal_position());

@@ -288,6 +288,9 @@ TEST_F(Frame, StatusBarDoubleClicksPickTheirPane) {
     QApplication::processEvents();
     auto* position = frame.statusBar()->findChild<QLabel*>("position_pane");
     ASSERT_NE(position, nullptr);
+    // Wide enough for the caret at the end of a long line.
+    EXPECT_GE(position->minimumWidth(),
+              position->fontMetrics().horizontalAdvance(" Line 999999 Col 268435456"));
     const QRect r = position->geometry();
     const int y = r.center().y();
     EXPECT_EQ(frame.status_double_click_command({r.left(), y}, Qt::LeftButton), cmd::EditGoToLine);
