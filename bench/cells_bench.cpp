@@ -1,9 +1,12 @@
 // bench_cells: the byte-to-cell map on a long line costs no more per key as the line grows,
-// and a line of tabs and UTF-8 characters costs about what the same bytes of ASCII cost.
-//   type-60KB-tab-utf8-line-vs-ascii    typing 2000 characters at the end of the line
-//   type-60KB-tab-utf8-line-last-vs-first   the last 500 of those keys against the first 500
-//   right-60KB-tab-utf8-line-vs-ascii   the caret moved 2000 units right from the line's start
-// A line is at most a block (64 KB): the longest line is what these run on.
+// a line of tabs and UTF-8 characters costs about what the same bytes of ASCII cost, and a
+// key at the end of a 1 MB line costs about what it costs on a short line.
+//   type-1MB-tab-utf8-line-vs-ascii        typing 2000 characters at the end of the line
+//   type-1MB-tab-utf8-line-last-vs-first   the last 500 of those keys against the first 500
+//   right-1MB-tab-utf8-line-vs-ascii       the caret moved 2000 units right from the line's start
+//   type-1MB-line-vs-80B                   the 2000 keys at the end of a 1 MB ASCII line against
+//                                          the same keys at the end of an 80-byte line
+// Each key is typed as the window types it: the edit, then the view keeping the caret shown.
 #include "editor/core/editing.h"
 #include "editor/view/view_model.h"
 #include "editor/view/view_surface.h"
@@ -42,7 +45,7 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
         text += piece;
     doc->set_utf8(utf8);
     auto view = EditView::create(doc, true);
-    // Longer than a file's line may be: made by an edit, as typing would make it.
+    // Made by an edit, as a paste would make it.
     if (!view->insert_text(view->current_line(), 0, text)) std::abort();
     doc->count_lines();
     EditOptions options;
@@ -52,6 +55,8 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
     // Typing at the end of the line.
     vx::view::NullSurface surface;
     vx::view::ViewModel model(*view, options, surface);
+    model.set_cell({8, 16}); // a window of 120 columns
+    model.resize(960, 640);
     model.end();
     constexpr int kKeys = 2000, kEdge = 500;
     auto t0 = Clock::now();
@@ -61,6 +66,7 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
         if (k == kKeys - kEdge) mark = Clock::now();
         ed.insert_char(utf8 && k % 3 == 0 ? std::string_view("\xC3\xA4") : std::string_view("x"),
                        false);
+        model.after_edit();
     }
     r.last = seconds_since(mark);
     r.typing = seconds_since(t0);
@@ -77,18 +83,21 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
 
 int main() {
     vx::FakeHost host;
-    constexpr std::size_t kLine = 60000;
-    Run best_cells{1e9, 1e9, 1e9, 1e9}, best_ascii{1e9, 1e9, 1e9, 1e9};
+    constexpr std::size_t kLine = 1u << 20, kShort = 80;
+    Run best_cells{1e9, 1e9, 1e9, 1e9}, best_ascii{1e9, 1e9, 1e9, 1e9},
+        best_short{1e9, 1e9, 1e9, 1e9};
+    auto keep_best = [](Run& best, const Run& r) {
+        best = {std::min(best.typing, r.typing), std::min(best.first, r.first),
+                std::min(best.last, r.last), std::min(best.right, r.right)};
+    };
     for (int round = 0; round < 3; ++round) {
-        Run c = measure("\tab\xC3\xA9\xE6\x97\xA5 \xF0\x9F\x99\x82", kLine, true);
-        Run a = measure("abcdefghijklmno", kLine, false);
-        best_cells = {std::min(best_cells.typing, c.typing), std::min(best_cells.first, c.first),
-                      std::min(best_cells.last, c.last), std::min(best_cells.right, c.right)};
-        best_ascii = {std::min(best_ascii.typing, a.typing), std::min(best_ascii.first, a.first),
-                      std::min(best_ascii.last, a.last), std::min(best_ascii.right, a.right)};
+        keep_best(best_cells, measure("\tab\xC3\xA9\xE6\x97\xA5 \xF0\x9F\x99\x82", kLine, true));
+        keep_best(best_ascii, measure("abcdefghijklmno", kLine, false));
+        keep_best(best_short, measure("abcdefghijklmno", kShort, false));
     }
-    line("type-60KB-tab-utf8-line-vs-ascii", best_cells.typing, best_ascii.typing);
-    line("type-60KB-tab-utf8-line-last-vs-first", best_cells.last, best_cells.first);
-    line("right-60KB-tab-utf8-line-vs-ascii", best_cells.right, best_ascii.right);
+    line("type-1MB-tab-utf8-line-vs-ascii", best_cells.typing, best_ascii.typing);
+    line("type-1MB-tab-utf8-line-last-vs-first", best_cells.last, best_cells.first);
+    line("right-1MB-tab-utf8-line-vs-ascii", best_cells.right, best_ascii.right);
+    line("type-1MB-line-vs-80B", best_ascii.typing, best_short.typing);
     return 0;
 }

@@ -162,8 +162,8 @@ ReadResult read_text(const ByteSource& source, const ReadRequest& req) {
         if (ReadStatus s = take({p, len}); s != ReadStatus::Ok) return fail(s);
     }
     if (!builder) {
-        if (head.empty()) return res; // an empty file (or a lone Ctrl+Z)
-        start(head);
+        if (res.empty) return res; // an empty file
+        start(head);               // all of it before any line end (or a lone Ctrl+Z)
         if (ReadStatus s = cut(head); s != ReadStatus::Ok) return fail(s);
     }
     if (ReadStatus s = from_builder(builder->finish()); s != ReadStatus::Ok) return fail(s);

@@ -308,10 +308,14 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
             if (!run.empty()) atlas.draw(t, run, run_x, y, run_colour);
             run.clear();
         };
+        // The caret's line keeps its checkpoints: on a long line the first cell shown costs no
+        // walk from the line's start.
+        const core::CellIndex* index =
+            r == view.current_line() ? &model.edit_view().cell_index(r, rules) : nullptr;
         const int row_x = [&] {
             int end_x = kMargin;
             core::for_each_unit(
-                text, core::byte_of_cell(text, first_cell, rules, core::Snap::Before), rules,
+                text, core::byte_of_cell(text, first_cell, rules, core::Snap::Before, index), rules,
                 [&](const core::CellUnit& u) {
                     if (u.cell >= end_cell) return false;
                     const int x = geo.column_x(static_cast<int>(u.cell) + 1, first_column);
@@ -348,7 +352,8 @@ void paint_rows(const PaintTarget& t, CellAtlas& atlas, const ViewModel& model,
         if (selection) {
             if (auto span =
                     selected_columns(*selection, line_number,
-                                     static_cast<std::uint32_t>(core::line_cells(text, rules)))) {
+                                     static_cast<std::uint32_t>(
+                                         index ? index->cells() : core::line_cells(text, rules)))) {
                 const std::uint32_t lo = std::max(span->first, first_column + 1);
                 const std::uint32_t hi = std::min(span->end, first_column + 1 + shown_columns);
                 if (lo < hi)
