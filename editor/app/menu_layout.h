@@ -24,13 +24,31 @@ std::span<const MenuPopup> full_menu();
 // The short menu, attached while no document window exists.
 std::span<const MenuPopup> short_menu();
 
-// A menu item's text number: the command id less 2000 (Stop has its own).
+// The desktop's window and font commands, whose menu texts and status help have numbers of
+// their own.
+struct DesktopItemTexts {
+    int id, menu_text, help_text;
+};
+inline constexpr DesktopItemTexts kDesktopItemTexts[] = {
+    {cmd::WindowPrevious, 3974, 2980},
+    {cmd::ViewFontLarger, 3975, 2981},
+    {cmd::ViewFontSmaller, 3976, 2982},
+    {cmd::ViewFontReset, 3977, 2983},
+};
+
+// A menu item's text number: the command id less 2000 (Stop and the desktop commands have
+// their own).
 constexpr int item_text_number(int id) {
+    for (const DesktopItemTexts& d : kDesktopItemTexts)
+        if (d.id == id) return d.menu_text;
     return id == cmd::RunStop ? cmd::kRunStopMenuText : id - 2000;
 }
 
-// A menu item's status help number: the command id (Stop has its own).
+// A menu item's status help number: the command id (Stop and the desktop commands have their
+// own).
 constexpr int item_help_number(int id) {
+    for (const DesktopItemTexts& d : kDesktopItemTexts)
+        if (d.id == id) return d.help_text;
     return id == cmd::RunStop ? cmd::kRunStopHelpText : id;
 }
 

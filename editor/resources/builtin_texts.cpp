@@ -398,6 +398,10 @@ constexpr NumberedText kTexts[] = {
     {2971, "Next Error"},
     {2972, "Keyword Help"},
     {2973, "Toolbar"},
+    {2980, "Switch to previous document window"},
+    {2981, "Make the screen font larger"},
+    {2982, "Make the screen font smaller"},
+    {2983, "Go back to the screen font size of the start"},
 
     // Menu item texts: command id - 2000.
     {3001, "&New"},
@@ -476,6 +480,10 @@ constexpr NumberedText kTexts[] = {
     {3971, "Key file:"},
     {3972, "&Copy"},
     {3973, "(not there: the built-in keys are in use)"},
+    {3974, "&Previous"},
+    {3975, "&Larger Font"},
+    {3976, "&Smaller Font"},
+    {3977, "Nor&mal Font Size"},
 
     // The extension library.
     {3980, "The extension library %s is not used: it must be a regular file owned by you or by "

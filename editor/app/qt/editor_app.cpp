@@ -6,6 +6,7 @@
 #include "editor/app/file_wait.h"
 #include "editor/app/hand_off.h"
 #include "editor/app/language.h"
+#include "editor/app/menu_layout.h"
 #include "editor/app/minute_clock.h"
 #include "editor/app/private_messages.h"
 #include "editor/app/program_options.h"
@@ -370,8 +371,8 @@ class Editor {
         keys_ = keys::load_key_assignments(settings_.accelerators);
         view::set_key_table_source([this] { return &keys_; });
         frame_.set_menu_text_source([this](int id) {
-            return qtext::to_qstring(
-                keys::menu_item_text(vx::text(id - 2000), &keys_, static_cast<std::uint16_t>(id)));
+            return qtext::to_qstring(keys::menu_item_text(vx::text(item_text_number(id)), &keys_,
+                                                          static_cast<std::uint16_t>(id)));
         });
         keys::TranslateHooks hooks;
         hooks.update_edit_states = [this] { frame_.update_menu_states(); };

@@ -271,7 +271,8 @@ void FrameWindow::update_menu_states() {
     for (QAction* a : items) {
         const int id = action_id(a);
         if (id == 0 || id >= kFirstListedWindow) continue;
-        if (menu_text_ && id >= cmd::kFirstBuiltin && id <= cmd::kLastMenuText) {
+        const bool own_text = item_text_number(id) != id - 2000; // the desktop commands
+        if (menu_text_ && ((id >= cmd::kFirstBuiltin && id <= cmd::kLastMenuText) || own_text)) {
             const QString text = menu_text_(id);
             if (a->text() != text) a->setText(text);
         }

@@ -159,6 +159,26 @@ TEST_F(Frame, TheFullMenuListsDocumentWindowsAfterTheWindowItems) {
     EXPECT_EQ(frame.client()->activeSubWindow(), a);
 }
 
+// The desktop's window and font commands stand in the Window menu with texts of their own,
+// and their items show the shortcut texts the key table gives like every other item.
+TEST_F(Frame, TheWindowMenuHoldsThePreviousWindowAndFontSizeItems) {
+    frame.attach_full_menu();
+    const std::pair<int, const char*> items[] = {{cmd::WindowPrevious, "&Previous"},
+                                                 {cmd::ViewFontLarger, "&Larger Font"},
+                                                 {cmd::ViewFontSmaller, "&Smaller Font"},
+                                                 {cmd::ViewFontReset, "Nor&mal Font Size"}};
+    for (const auto& [id, text] : items) {
+        ASSERT_NE(item(frame, id), nullptr) << id;
+        EXPECT_EQ(item(frame, id)->text(), text);
+        EXPECT_TRUE(popup(frame, "&Window")->actions().contains(item(frame, id)));
+        EXPECT_FALSE(vx::text(item_help_number(id)).empty()) << "status help for " << id;
+    }
+    frame.set_menu_text_source([](int id) { return QStringLiteral("shown %1").arg(id); });
+    frame.update_menu_states();
+    EXPECT_EQ(item(frame, cmd::ViewFontLarger)->text(), "shown 5192");
+    EXPECT_EQ(item(frame, cmd::WindowNext)->text(), "shown 5074");
+}
+
 TEST_F(Frame, TheLastWindowGoneBringsBackTheShortMenu) {
     frame.attach_full_menu();
     QMdiSubWindow* w = add_window("/a");
