@@ -232,7 +232,11 @@ bool ViewInput::perform(std::uint16_t command) {
         set_column_command(1);
         return true;
     case cmd::EditSetColumnBlock:
-        clear_highlighted(false);
+        // The selection it clears is recorded as cleared: the macro's vOrSetColBlk keeps one.
+        if (s.exists && s.highlighted) {
+            clear_highlighted(false);
+            report(rec::ClearSel);
+        }
         s.column = true;
         return true;
     default:

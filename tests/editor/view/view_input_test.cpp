@@ -104,6 +104,12 @@ TEST(ViewInput, WordAndColumnBlockSelectionsRecordLinesThatMakeThemAgain) {
     EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrEndSel", "vOrGoToLine 2", "vOrGoToCol 2",
                                                      "vOrStartSel", "vOrSetColBlk", "vOrGoToLine 3",
                                                      "vOrGoToCol 4", "vOrEndSel"}));
+    // Column Block clears a selection, which its script function does not: the clearing is
+    // recorded (the command's own line follows from the command table).
+    t.rec.lines.clear();
+    t.input->perform(cmd::EditSetColumnBlock);
+    EXPECT_FALSE(t.editor->selection().exists);
+    EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrClearSel"}));
 }
 
 TEST(ViewInput, RightButtonMenuHelpOrNothing) {
