@@ -1,5 +1,6 @@
 // The frame's toolbar offscreen: placed from TOOLBAR and DOCK, written back on exit, and
 // buttons added and removed by request.
+#include "editor/app/language.h"
 #include "editor/app/qt/frame_toolbar.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/toolbar_pictures.h"
@@ -7,6 +8,7 @@
 #include "editor/resources/texts.h"
 #include "platform/profile/profile.h"
 #include "tests/support/qt_test_app.h"
+#include "tests/support/temp_dir.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -47,15 +49,11 @@ TEST(ToolbarLayout, ButtonsAndGroups) {
 }
 
 struct FrameToolbarTest : ::testing::Test {
-    std::string dir, ini;
+    vx::testing::TempDir temp{"vx_toolbar"}; // removed with the test
+    std::string ini = temp.file("VORELIX.INI");
     CommandRouter router;
     Settings settings;
-    void SetUp() override {
-        vx::testing::qt_app();
-        dir = ::testing::TempDir() + "vx_toolbar_XXXXXX";
-        ASSERT_TRUE(::mkdtemp(dir.data()));
-        ini = dir + "/VORELIX.INI";
-    }
+    void SetUp() override { vx::testing::qt_app(); }
     std::string key(const char* name) {
         return profile::read_string(ini, "Vorelix", name, "?", 128);
     }
@@ -124,6 +122,20 @@ TEST_F(FrameToolbarTest, ButtonsAddedByRequestAndRemovedByCommand) {
     EXPECT_EQ(bar.remove_button(5207, 0), 0u);
     EXPECT_EQ(buttons().size(), 22);
     EXPECT_FALSE(buttons().front()->icon().pixmap(QSize(24, 24), 2.0).isNull());
+}
+
+TEST_F(FrameToolbarTest, TooltipsAndTitleTakeANewLanguageAtOnce) {
+    FrameWindow frame(router);
+    FrameToolbar bar(frame, settings, ini);
+    bar.set_shown(true);
+    const std::string file = temp.write(
+        "RIRURUZ.DLL", "[Deutsch]\nX201=ok\nX2952=Datei anlegen\nX2973=Werkzeugleiste\n");
+    vx::apply_language(file, "Deutsch", vx::codepage::Page::Utf8);
+    bar.retranslate();
+    vx::apply_language(file, "", vx::codepage::Page::Utf8);
+    EXPECT_EQ(bar.bar()->actions().front()->text(), "Datei anlegen");
+    EXPECT_EQ(bar.dock()->windowTitle(), "Werkzeugleiste");
+    EXPECT_EQ(bar.bar()->actions()[1]->text(), "Open File") << "untranslated ones stay built in";
 }
 
 // Our own drawings, used when the desktop's theme has no icon of that name.
