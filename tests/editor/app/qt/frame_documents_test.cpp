@@ -335,7 +335,9 @@ TEST_F(Documents, EditsMadeWhileHeldEndShowingWhatEditsMadeOneByOneShow) {
     // were last told, and (not held) the caret's point.
     using Shown = std::tuple<int, int, int, int, std::int64_t, std::int64_t, int, int>;
     std::optional<DocumentSnapshot> told;
-    QObject::connect(&docs, &DocumentArea::activeChanged, [&] { told = docs.snapshot(); });
+    // Connected for this test's scope only: the windows closing after it still report.
+    QObject scope;
+    QObject::connect(&docs, &DocumentArea::activeChanged, &scope, [&] { told = docs.snapshot(); });
     auto shown = [&](bool with_caret = true) {
         vx::view::EditWidget* w = docs.active_widget();
         const vx::view::Point caret = with_caret ? w->model().caret_point() : vx::view::Point{};
