@@ -63,8 +63,8 @@ int main() {
     const std::string vim_out = dir + "/vim.txt";
     const std::string script = dir + "/lines.mac";
     const std::string vim_script = dir + "/lines.vim";
-    // Nothing of an earlier run: no file to reopen, no recovery to offer.
-    write(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\n");
+    // Nothing of an earlier run: no file or list of files to reopen, no recovery to offer.
+    write(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\nREOPENALL=0\n");
     write(script, "os.remove('" + ours_out +
                       "')\n"
                       "wFileNew()\n"

@@ -48,19 +48,17 @@ OpenFiles read_open_files(const std::string& ini_path) {
 
 bool write_open_files(const std::string& ini_path, const OpenFiles& open) {
     const std::string section = kOpenFilesSection;
-    bool ok = true;
+    std::vector<std::pair<std::string, std::string>> entries;
     std::size_t n = 0, active = 0;
     for (std::size_t i = 0; i < open.files.size(); ++i) {
         const OpenFile& f = open.files[i];
         if (f.path.empty() || f.path.find_first_of("\r\n") != std::string::npos) continue;
         ++n;
         if (i == open.active) active = n;
-        ok = profile::write_string(ini_path, section, key("FILE", n), f.path) && ok;
-        ok = profile::write_int(ini_path, section, key("LINE", n),
-                                static_cast<int>(std::clamp<long>(f.line, 1, INT_MAX))) &&
-             ok;
+        entries.emplace_back(key("FILE", n), f.path);
+        entries.emplace_back(key("LINE", n), std::to_string(std::clamp<long>(f.line, 1, INT_MAX)));
     }
-    ok = profile::write_int(ini_path, section, "ACTIVE", static_cast<int>(active)) && ok;
+    entries.emplace_back("ACTIVE", std::to_string(active));
     // The entries of a longer list from before: emptied, so the list ends where it should.
     for (const auto& [k, v] : profile::read_section(ini_path, section)) {
         if (v.empty()) continue;
@@ -71,10 +69,10 @@ bool write_open_files(const std::string& ini_path, const OpenFiles& open) {
             const std::string_view digits = std::string_view(k).substr(base.size());
             if (digits.find_first_not_of("0123456789") == std::string_view::npos &&
                 static_cast<std::size_t>(profile::parse_int(digits)) > n)
-                ok = profile::write_string(ini_path, section, k, "") && ok;
+                entries.emplace_back(k, "");
         }
     }
-    return ok;
+    return profile::write_strings(ini_path, section, entries);
 }
 
 } // namespace vx::app

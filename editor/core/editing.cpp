@@ -158,6 +158,31 @@ bool Editor::type_text(std::string_view ch) {
     return true;
 }
 
+bool Editor::append_typed(std::string_view plain) {
+    LineRecord* r = view_.current_line();
+    if (plain.empty() || opt_.word_wrap || !r || !r->text) return false;
+    const std::uint32_t v = vis(r);
+    if (cursor_byte() != v ||
+        view_.column() + static_cast<std::int64_t>(plain.size()) >= kMaxColumn)
+        return false;
+    const std::uint32_t line = view_.current_line_number();
+    if (!view_.insert_text(r, v, plain)) return false;
+    // The records the characters typed one at a time would leave: one step each.
+    for (std::uint32_t k = 0; k < plain.size(); ++k) {
+        Step step(*this);
+        UndoRecord rec;
+        rec.kind = UndoKind::InsertChar;
+        rec.first_line = line;
+        rec.first_column = v + k + 1;
+        rec.value = static_cast<unsigned char>(plain[k]);
+        rec.text = std::string(plain.substr(k, 1));
+        record(std::move(rec));
+    }
+    view_.set_column(
+        column_of_byte(view_.current_line(), v + static_cast<std::uint32_t>(plain.size())));
+    return true;
+}
+
 bool Editor::insert_char(unsigned char c, bool redraw) {
     return insert_char(std::string_view(reinterpret_cast<const char*>(&c), 1), redraw);
 }
@@ -438,6 +463,11 @@ bool Editor::insert_string(std::string_view s) {
             ok = type_text(s.substr(i, len));
             i += len - 1;
             if (ok && opt_.word_wrap) word_wrap_check();
+            // The plain characters after it, where they go at the end of the line, at once.
+            std::size_t run = i + 1;
+            while (run < s.size() && s[run] >= 0x20 && s[run] < 0x7F)
+                ++run;
+            if (ok && run > i + 1 && append_typed(s.substr(i + 1, run - i - 1))) i = run - 1;
         }
     }
     host().repaint(&view_);

@@ -159,6 +159,10 @@ class Editor {
     void record(UndoRecord r);
 
     bool type_text(std::string_view character);
+    // Types plain ASCII characters (no control byte, no DEL) at the end of the cursor's line as
+    // type_text would one by one, with one insertion; false, nothing done, where that does not
+    // apply (the cursor not at the end of a line's text, word wrap, the last column near).
+    bool append_typed(std::string_view plain);
     bool tab_inserts_tab() const;
     bool pad_cursor_line();
     bool delete_at_cursor();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,8 +107,10 @@ class UndoHistory {
   private:
     void shed();
 
-    std::vector<UndoRecord> records_; // size() is the count; invariant: <= kCapacity
-    std::size_t position_ = 0;        // invariant: <= records_.size()
+    // size() is the count; invariant: <= kCapacity. A deque: shedding the oldest records
+    // moves none of the others.
+    std::deque<UndoRecord> records_;
+    std::size_t position_ = 0; // invariant: <= records_.size()
     static constexpr std::uint64_t kNoState = ~std::uint64_t{0};
     std::uint64_t serials_ = 0; // the last serial given
     std::uint64_t base_ = 0;    // the state with nothing left to undo

@@ -170,6 +170,69 @@ TEST(Undo, TheCaretEndsWhereTheReplayedOperationLeavesIt) {
     }
 }
 
+// A string typed at once ends as typing it a character at a time ends: the text, the cursor,
+// and the same undo steps, one per character, backwards and forwards.
+TEST(Undo, AStringTypedAtOnceLeavesTheStepsOfTypingItCharacterByCharacter) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::uint32_t line, column;
+        bool insert, utf8, word_wrap;
+        std::string typed;
+    } cases[] = {
+        {"at the end of a line", "abc\ndef\n", 1, 4, true, false, false, "hello, world"},
+        {"past the end: padding first", "abc\n", 1, 8, true, false, false, "xyz 12"},
+        {"inside a line", "abcdef\n", 1, 3, true, false, false, "XYZ"},
+        {"overtype inside, then at the end", "abcd\n", 1, 3, false, false, false, "wxyz!"},
+        {"after a tab and wide characters", "\t\xC3\xA4\xE6\xBC\xA2\n", 1, 12, true, true, false,
+         "ab c"},
+        {"an empty document", "", 1, 1, true, false, false, "first line"},
+        {"tabs, line ends and UTF-8 between", "x\n", 1, 2, true, true, false,
+         "a\tbc\nde f\xC3\xA9gh"},
+        {"word wrap", "\n", 1, 1, true, false, true, "the quick brown fox jumps over"},
+    };
+    for (const auto& c : cases) {
+        EditWindow at_once(c.text), one_by_one(c.text);
+        for (EditWindow* w : {&at_once, &one_by_one}) {
+            w->doc->set_utf8(c.utf8);
+            w->options.word_wrap = c.word_wrap;
+            w->view->set_wrap_column(12);
+            w->view->set_insert_mode(c.insert);
+            w->at(c.line, c.column);
+        }
+        ASSERT_TRUE(at_once.ed->insert_string(c.typed)) << c.name;
+        for (std::size_t i = 0; i < c.typed.size(); ++i) {
+            // A UTF-8 character goes in whole, as the string would put it.
+            std::size_t n = 1;
+            while (c.utf8 && i + n < c.typed.size() && (c.typed[i + n] & 0xC0) == 0x80)
+                ++n;
+            ASSERT_TRUE(one_by_one.ed->insert_string(c.typed.substr(i, n))) << c.name;
+            i += n - 1;
+        }
+        auto same = [&](const char* when) {
+            EXPECT_EQ(at_once.text(), one_by_one.text()) << c.name << when;
+            EXPECT_EQ(at_once.view->current_line_number(), one_by_one.view->current_line_number())
+                << c.name << when;
+            EXPECT_EQ(at_once.view->column(), one_by_one.view->column()) << c.name << when;
+            EXPECT_TRUE(at_once.consistent()) << c.name << when;
+        };
+        same("");
+        EXPECT_EQ(at_once.ed->history().count(), one_by_one.ed->history().count()) << c.name;
+        EXPECT_GE(at_once.ed->history().count(), c.typed.size() / 2) << c.name;
+        while (one_by_one.ed->undo()) {
+            ASSERT_TRUE(at_once.ed->undo()) << c.name;
+            same(": undone");
+        }
+        EXPECT_FALSE(at_once.ed->undo()) << c.name;
+        EXPECT_EQ(at_once.text(), c.text) << c.name;
+        while (one_by_one.ed->redo()) {
+            ASSERT_TRUE(at_once.ed->redo()) << c.name;
+            same(": redone");
+        }
+        EXPECT_FALSE(at_once.ed->redo()) << c.name;
+    }
+}
+
 TEST(Undo, ANewEditAfterTwoUndosDropsTheirRedo) {
     EditWindow w("\n");
     w.ed->insert_string("abc");
