@@ -115,12 +115,13 @@ class Editor {
     // none, with nothing changed, when the document is read-only or a block cannot grow.
     std::optional<std::pair<TextPos, TextPos>> replace_range(TextPos pos, std::uint32_t length,
                                                              std::string_view text);
-    // Replaces the `length` bytes at each of `at` (in text order, apart, none holding a byte
+    // Replaces the lengths[k] bytes at each at[k] (in text order, apart, none holding a byte
     // of the line end) by `text` (its line ends the document's, as above) in one pass over
     // the blocks, as one undo record (a Group holding one Substitute) however many there are.
     // Returns where the last inserted text ends; none, with nothing changed, when the document
     // is read-only or memory runs out. The view's cache is built afresh.
-    std::optional<TextPos> replace_each(const std::vector<TextPos>& at, std::uint32_t length,
+    std::optional<TextPos> replace_each(const std::vector<TextPos>& at,
+                                        const std::vector<std::uint32_t>& lengths,
                                         std::string_view text);
 
     // A line and column turned into a block position (the column clamped to the text).
@@ -204,8 +205,8 @@ class Editor {
     // Puts a Substitute record's new texts in, or its old ones back; false, nothing changed,
     // when memory runs out.
     bool apply_substitute(const UndoRecord& r, bool undoing);
-    // The cursor to a byte offset from the start of the text.
-    void cursor_to_offset(std::uint64_t offset);
+    // The cursor to a Substitute record's first replacement (undone) or its last (redone).
+    void cursor_to_substitution(const UndoRecord& r, bool undoing);
     std::optional<std::pair<LineRecord*, std::uint32_t>>
     put_pieces(LineRecord* r, std::uint32_t at, const std::vector<std::string>& parts);
     void report_broken();

@@ -82,7 +82,8 @@ bool replace_run(Document& doc, TextBlock* first, TextBlock* last, std::string_v
 
 } // namespace
 
-std::size_t substitute(Document& doc, const std::vector<std::uint64_t>& at, std::uint32_t length,
+std::size_t substitute(Document& doc, const std::vector<std::uint64_t>& at,
+                       const std::function<std::uint32_t(std::size_t)>& length,
                        const std::function<std::string_view(std::size_t)>& put) {
     const LineEnd& le = doc.line_end();
     const std::size_t n = at.size();
@@ -110,7 +111,7 @@ std::size_t substitute(Document& doc, const std::vector<std::uint64_t>& at, std:
                 const auto local = static_cast<std::uint32_t>(at[k] - base);
                 pending.append(b->memory + from, local - from);
                 pending.append(put(k));
-                const std::uint64_t stop = at[k] + length;
+                const std::uint64_t stop = at[k] + length(k);
                 if (stop > end) {
                     skip = stop - end;
                     from = b->used;

@@ -133,19 +133,12 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
     case UndoKind::Group:
         ok = replay_group(r, undoing);
         break;
-    case UndoKind::Substitute: {
+    case UndoKind::Substitute:
         ok = apply_substitute(r, undoing);
         if (!ok) return false;
-        // The caret at the first replacement (undone) or the last (redone), as the records of
-        // single replacements leave it.
-        const std::size_t n = r.offsets.size();
-        const std::uint64_t removed = n ? r.before.size() / n : 0;
-        cursor_to_offset(undoing || !n
-                             ? r.offsets.front()
-                             : r.offsets[n - 1] + (n - 1) * r.text.size() - (n - 1) * removed);
+        cursor_to_substitution(r, undoing);
         if (!in_group_replay_) after_bulk_change();
         break;
-    }
     case UndoKind::Reload:
         ok = put_whole_text(view_, reload_side(r, undoing));
         if (ok) after_bulk_change();

@@ -29,9 +29,10 @@ enum class UndoKind : std::uint16_t {
     // became, value and replaced = their line-end kinds, tail_before and tail_after = their
     // final tails. One record of the 2048, however big the texts.
     Reload = 12,
-    // A change-all of plain text made in one pass: the same number of bytes replaced at each
-    // of `offsets` (in the text before, ascending) by `text`; `before` = the bytes replaced,
-    // one after the other. Undo and redo each make one pass over the blocks. In a Group.
+    // A change-all made in one pass: the bytes at each of `offsets` (in the text before,
+    // ascending) replaced by `text`; `before` = the bytes replaced, one after the other, each
+    // lengths[k] long (no lengths: all as long, before.size() / offsets.size()). Undo and
+    // redo each make one pass over the blocks. In a Group.
     Substitute = 13,
 };
 
@@ -59,6 +60,7 @@ struct UndoRecord {
     std::vector<UndoRecord> parts;                      // Group
     std::optional<std::string> tail_before, tail_after; // Reload
     std::vector<std::uint64_t> offsets;                 // Substitute
+    std::vector<std::uint32_t> lengths;                 // Substitute
 };
 
 class UndoHistory {

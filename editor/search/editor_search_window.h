@@ -9,7 +9,7 @@
 namespace vx::search {
 
 // Replacements are the editor's (Editor::replace_range): one undo step each, or one for all of
-// a group (Editor::begin_group); a change-all of plain text is Editor::replace_each, one pass
+// a group (Editor::begin_group); a change-all without questions is Editor::replace_each, one pass
 // over the blocks. The cursor goes to a match through EditView::walk_to, which jumps to a far
 // block instead of walking every line on the way.
 class EditorSearchWindow final : public SearchWindow {
@@ -35,9 +35,9 @@ class EditorSearchWindow final : public SearchWindow {
     void end_group() override { ed_.end_group(); }
     bool replaces_in_one_pass() const override { return true; }
     std::optional<core::TextPos> replace_each(const std::vector<core::TextPos>& at,
-                                              std::uint32_t length,
+                                              const std::vector<std::uint32_t>& lengths,
                                               std::string_view text) override {
-        return ed_.replace_each(at, length, text);
+        return ed_.replace_each(at, lengths, text);
     }
     void repaint_line() override;
 

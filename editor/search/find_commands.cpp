@@ -118,49 +118,99 @@ void report_not_found(const SearchState& state, int caption) {
                        box::IconInformation);
 }
 
-// A change-all of a plain needle without questions: the matches are found in the text as it
-// stands and all replaced in one pass. The needle compares bytes alone and a replacement never
-// ends with a line end's first byte, so each search goes on after the match just as the loop
-// of single replacements goes on after its inserted text, and finds the same. The loop runs
-// instead (false) where it may not: a regular expression, a case-blind needle folded with the
-// bytes before it, a needle with CR or LF, an empty document, and a match right after a line
-// end's first byte in the changed text (a lone one, which may take the match's first byte).
+// The changed text's bytes just before a place while a replace-all has only collected its
+// matches: the bytes before the last match's end are the inserted text's (and what stood
+// before the match), the others are the document's own.
+class ChangedText {
+  public:
+    explicit ChangedText(std::string inserted) : inserted_(std::move(inserted)) {}
+    // The byte `back` (1 or 2) bytes before p in the changed text; -1 before the block's start.
+    int before(core::TextPos p, std::uint32_t back) const {
+        if (p.block == end_.block && p.offset < end_.offset + back) {
+            const std::uint32_t d = end_.offset + back - p.offset; // 1 or 2 back from end_
+            return d <= tail_n_ ? tail_[2 - d] : -1;
+        }
+        return p.offset >= back ? static_cast<unsigned char>(p.block->memory[p.offset - back]) : -1;
+    }
+    // A match at `at` of `length` bytes is replaced: the changed text now holds the inserted
+    // text where the match stood.
+    void replaced(core::TextPos at, std::uint32_t length) {
+        int b1 = before(at, 1), b2 = before(at, 2);
+        unsigned char t[2];
+        std::uint32_t n = 0;
+        if (inserted_.size() >= 2) {
+            t[0] = static_cast<unsigned char>(inserted_[inserted_.size() - 2]);
+            t[1] = static_cast<unsigned char>(inserted_.back());
+            n = 2;
+        } else if (inserted_.size() == 1) {
+            t[1] = static_cast<unsigned char>(inserted_[0]);
+            n = b1 < 0 ? 1 : 2;
+            t[0] = static_cast<unsigned char>(b1 < 0 ? 0 : b1);
+        } else {
+            n = b1 < 0 ? 0 : b2 < 0 ? 1 : 2;
+            t[1] = static_cast<unsigned char>(b1 < 0 ? 0 : b1);
+            t[0] = static_cast<unsigned char>(b2 < 0 ? 0 : b2);
+        }
+        tail_[0] = t[0];
+        tail_[1] = t[1];
+        tail_n_ = n;
+        end_ = {at.block, at.offset + length};
+    }
+    // Whether a line starts at p in the changed text, as the search judges it there.
+    bool starts_line(core::TextPos p, const core::LineEnd& le) const {
+        if (before(p, 1) < 0) return true;
+        return before(p, le.length) == static_cast<unsigned char>(le.first());
+    }
+    const std::string& inserted() const { return inserted_; }
+
+  private:
+    std::string inserted_;
+    core::TextPos end_{};        // where the last match ended
+    unsigned char tail_[2] = {}; // the changed text's last bytes before end_ (tail_[1] last)
+    std::uint32_t tail_n_ = 0;   // how many of them there are (fewer at a block's start)
+};
+
+// A change-all without questions: the matches are found in the text as it stands and all
+// replaced in one pass. After each match the search goes on from the match's end with "^"
+// judged on the changed text, which is where and how the loop of single replacements goes on
+// after its inserted text, so it finds the same. The loop runs instead (false) where that is
+// not certain: a case-blind UTF-8 search folded with the byte before, CR or LF in the find
+// text, an empty document, and, found before anything is changed, an empty match, a match
+// holding a line-end byte, or one right after a line end's first byte in the changed text (a
+// lone one, which may take the match's first byte as its line end).
 bool replace_all_at_once(SearchWindow& win, SearchState& state, FindText& finder) {
     core::Document& doc = win.document();
     const core::LineEnd& le = doc.line_end();
     if (!state.change_all || state.confirm || !win.replaces_in_one_pass() ||
-        !finder.context_free() || doc.empty() ||
+        !finder.sees_only_what_follows() || doc.empty() ||
         state.find.find_first_of("\r\n") != std::string::npos)
         return false;
-    std::vector<core::TextPos> hits;
-    std::uint32_t length = 0;
+    std::vector<core::TextPos> at;
+    std::vector<std::uint32_t> lengths;
     try {
-        const std::string inserted = core::in_document_form(state.replace, le);
+        ChangedText changed(core::in_document_form(state.replace, le));
         const auto first = static_cast<unsigned char>(le.first());
         core::TextPos from = outside_line_end(win.caret(), le);
-        core::TextPos last_end{}; // where the last match ended
-        int last_tail = -1;       // the changed text's byte before last_end; -1 at a block start
-        while (auto f = finder.search(from, false, le, hits.empty())) {
-            int before = -1;
-            if (f->pos.offset > 0)
-                before = f->pos == last_end
-                             ? last_tail
-                             : static_cast<unsigned char>(f->pos.block->memory[f->pos.offset - 1]);
-            if (le.length == 2 && before == first) return false;
-            hits.push_back(f->pos);
-            length = f->length;
-            last_end = from = after(*f);
-            last_tail = inserted.empty() ? before : static_cast<unsigned char>(inserted.back());
+        for (auto f = finder.search(from, false, le); f;
+             f = finder.search_from(from, le, changed.starts_line(from, le))) {
+            const std::string_view bytes(f->pos.block->memory + f->pos.offset, f->length);
+            if (f->length == 0 || bytes.find_first_of(le.view()) != std::string_view::npos ||
+                (le.length == 2 && changed.before(f->pos, 1) == first))
+                return false;
+            at.push_back(f->pos);
+            lengths.push_back(f->length);
+            changed.replaced(f->pos, f->length);
+            from = after(*f);
         }
     } catch (const std::bad_alloc&) {
         host().message_box(search_text(txt::OutOfMemory), "", box::IconError);
         return true;
     }
-    if (hits.empty()) {
+    if (at.empty()) {
         report_not_found(state, txt::ReplaceCaption);
         return true;
     }
-    auto end = win.replace_each(hits, length, state.replace);
+    auto end = win.replace_each(at, lengths, state.replace);
     if (!end) {
         host().message_box(search_text(txt::OutOfMemory), "", box::IconError);
         return true;

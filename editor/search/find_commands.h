@@ -79,8 +79,8 @@ bool accept_replace_dialog(SearchState& state, const ReplaceFields& fields);
 // The replace loop, after an accepted dialog or for a change request. Refuses a read-only
 // document (text 227 in the status bar, a beep). Each replacement is one undoable edit; a
 // replacement that fails (a block cannot grow) stops the loop with text 211. Change all
-// without confirmation is one undoable edit as a whole (of plain text, made in one pass over the
-// blocks). Change all goes forward through the rest of
+// without confirmation is one undoable edit as a whole (made in one pass over the blocks where
+// that gives the same text). Change all goes forward through the rest of
 // the document once: the search goes on after each inserted text, and after an empty match one byte
 // further.
 void replace_loop(SearchWindow* win, SearchState& state,

@@ -173,8 +173,17 @@ std::optional<Found> FindText::search(core::TextPos caret, bool backward, const 
     }
 }
 
+std::optional<Found> FindText::search_from(core::TextPos from, const core::LineEnd& eol,
+                                           bool starts_line) {
+    try {
+        return walk(from, false, eol, starts_line, true);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<Found> FindText::walk(core::TextPos caret, bool backward, const core::LineEnd& eol,
-                                    bool caret_starts_line) {
+                                    bool caret_starts_line, bool exactly) {
     if (!ok_ || !caret.block) return std::nullopt;
     eol_ = {static_cast<unsigned char>(eol.first()), eol.length};
     // The break byte: LF, or CR in a document of CR line ends; a pattern that could take it
@@ -192,8 +201,10 @@ std::optional<Found> FindText::walk(core::TextPos caret, bool backward, const co
     core::TextBlock* b = caret.block;
     std::uint32_t at = std::min(caret.offset, b->used);
     if (!backward) {
-        bool starts_line = caret_starts_line || at == 0 ||
-                           (at >= eol.length && b->memory[at - eol.length] == eol.first());
+        bool starts_line =
+            exactly ? caret_starts_line
+                    : caret_starts_line || at == 0 ||
+                          (at >= eol.length && b->memory[at - eol.length] == eol.first());
         for (std::uint32_t from = at; b; b = b->next, from = 0, starts_line = true)
             if (auto f = forward_in(b, from, starts_line)) return f;
     } else {

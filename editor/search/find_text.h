@@ -51,9 +51,10 @@ class FindText {
     bool ok() const { return ok_; }
     // Whether the pattern is searched as a regular expression.
     bool regular() const { return regular_; }
-    // Whether a match depends only on the bytes from where the search starts (a plain needle
-    // compared byte by byte): neither the bytes before it nor a line start change it.
-    bool context_free() const { return ok_ && !regular_ && (!fold_ || direct_blind_); }
+    // Whether what a forward search finds depends only on the bytes from where it starts and on
+    // whether a line starts there (search_from): not so for a case-blind search of UTF-8 text
+    // folded in a copy, where the byte before decides how the first byte folds.
+    bool sees_only_what_follows() const { return ok_ && !(fold_ && utf8_ && !direct_blind_); }
 
     // The first match at or after `caret` (forward) or the last one ending at or before it
     // (backward), in the chain that holds caret.block. None when nothing is found, the
@@ -62,11 +63,15 @@ class FindText {
     // after its own replacement): then only at real line starts.
     std::optional<Found> search(core::TextPos caret, bool backward, const core::LineEnd& eol,
                                 bool caret_starts_line = true);
+    // A forward search from `from` where "^" holds at `from` exactly when `starts_line` (the
+    // caller knows the text before it: a replace-all that has not yet written its changes).
+    std::optional<Found> search_from(core::TextPos from, const core::LineEnd& eol,
+                                     bool starts_line);
 
   private:
     bool prepare(std::string_view pattern);
     std::optional<Found> walk(core::TextPos caret, bool backward, const core::LineEnd& eol,
-                              bool caret_starts_line);
+                              bool caret_starts_line, bool exactly = false);
     std::optional<Found> forward_in(core::TextBlock* b, std::uint32_t from, bool starts_line);
     std::optional<Found> backward_in(core::TextBlock* b, std::uint32_t end);
     // A regular expression with a required literal: its matches found near the literal's

@@ -49,12 +49,12 @@ class SearchWindow {
     // The replacements made from begin_group to end_group are one undo step (a change-all).
     virtual void begin_group() {}
     virtual void end_group() {}
-    // Whether replace_each works here: a change-all of plain text is then made in one pass.
+    // Whether replace_each works here: a change-all is then made in one pass.
     virtual bool replaces_in_one_pass() const { return false; }
-    // Replaces the `length` bytes at each of `at` (text order, apart, no line-end byte in
-    // any) by `text` at once; where the last inserted text ends, or none with nothing changed.
+    // Replaces the lengths[k] bytes at each at[k] (text order, apart, no line-end byte in any)
+    // by `text` at once; where the last inserted text ends, or none with nothing changed.
     virtual std::optional<core::TextPos> replace_each(const std::vector<core::TextPos>& /*at*/,
-                                                      std::uint32_t /*length*/,
+                                                      const std::vector<std::uint32_t>& /*lengths*/,
                                                       std::string_view /*text*/) {
         return std::nullopt;
     }

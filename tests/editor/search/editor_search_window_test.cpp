@@ -3,6 +3,7 @@
 #include "editor/search/brace_match.h"
 #include "editor/search/editor_search_window.h"
 #include "editor/search/find_commands.h"
+#include "editor/search/pattern.h"
 #include "platform/host/fake_host.h"
 #include "tests/support/document_from_text.h"
 
@@ -231,7 +232,9 @@ TEST(EditorSearchWindow, OnePassChangeAllMatchesReplacingOneAtATime) {
     const LineEndKind kinds[] = {LineEndKind::Lf, LineEndKind::CrLf, LineEndKind::Cr,
                                  LineEndKind::LfCr};
     const char* eols[] = {"\n", "\r\n", "\r", "\n\r"};
-    const char* needles[] = {"a", "ab", "ba", "aa", "Ab", "b"};
+    const char* needles[] = {"a",  "ab",    "ba", "aa",     "Ab",  "b",   "a+",
+                             "^a", "[ab]b", "a$", "^[aA]+", "b.a", "a*b", "^b$"};
+    constexpr std::uint32_t kNeedles = sizeof needles / sizeof needles[0];
     const char* replacements[] = {"", "q", "qq", "a", "q\nq", "\n", "ab", "x\r\n", "\r"};
     for (int round = 0; round < 600; ++round) {
         const std::uint32_t k = next(4);
@@ -246,7 +249,8 @@ TEST(EditorSearchWindow, OnePassChangeAllMatchesReplacingOneAtATime) {
         }
         if (!text.ends_with(eols[k])) text += eols[k];
         const std::uint32_t block = 3 + next(20);
-        SearchState s = change_all(needles[next(6)], replacements[next(9)]);
+        SearchState s = change_all(needles[next(kNeedles)], replacements[next(9)]);
+        const bool plain = !vx::search::is_regular_pattern(s.find);
         s.match_case = next(2) == 0;
         const std::string what = std::to_string(round) + ": " + s.find + " -> " + s.replace +
                                  (s.match_case ? "" : " (case-blind)");
@@ -261,6 +265,8 @@ TEST(EditorSearchWindow, OnePassChangeAllMatchesReplacingOneAtATime) {
         if (!lone) {
             EXPECT_EQ(once.view->current_line_number(), each.view->current_line_number()) << what;
             EXPECT_EQ(once.view->column(), each.view->column()) << what;
+        }
+        if (!lone && plain) {
             // The reference: matches left to right in the text as it was, none overlapping.
             const std::string with = in_document_form(s.replace, once.doc->line_end());
             auto fold = [&](std::string t) {
@@ -281,8 +287,10 @@ TEST(EditorSearchWindow, OnePassChangeAllMatchesReplacingOneAtATime) {
         // A lone line end may stop the loop of single replacements, where it stopped before.
         if (lone || result == text) continue;
         ASSERT_EQ(once.ed->history().count(), 1u) << what;
-        ASSERT_EQ(once.ed->history().next_undo()->parts.size(), 1u) << what; // made in one pass
-        EXPECT_EQ(once.ed->history().next_undo()->parts[0].kind, UndoKind::Substitute) << what;
+        if (plain) { // always made in one pass
+            ASSERT_EQ(once.ed->history().next_undo()->parts.size(), 1u) << what;
+            EXPECT_EQ(once.ed->history().next_undo()->parts[0].kind, UndoKind::Substitute) << what;
+        }
         const std::uint32_t counted = once.doc->line_count();
         EXPECT_EQ(counted, once.doc->count_lines()) << what;
         ASSERT_TRUE(once.ed->undo()) << what;
