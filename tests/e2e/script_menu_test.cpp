@@ -106,6 +106,21 @@ TEST_F(MenuEditor, MacroMenuItemRunsAndAChangedFileShowsItsNewItem) {
     command(home_, 2525);
     command(home_, 2524);
     EXPECT_EQ(saved_text(home_, home_.work + "/a.txt"), "onetwo\n1\n");
+
+    // An item that rewrites its own file: the menus are built again right after it, so the
+    // next choice already runs the new item.
+    const std::string menu = home_.config + "/MACRO.MNU";
+    ASSERT_TRUE(write_file(menu, "item \"&Rewrite\" <<END\n"
+                                 "local f = io.open('" +
+                                     menu +
+                                     "', 'w')\n"
+                                     "f:write(\"item \\\"&New\\\" vOrInsString('new')\\n\")\n"
+                                     "f:close()\n"
+                                     "END\n"));
+    command(home_, 2524); // built again: not run
+    command(home_, 2524); // rewrites the file
+    command(home_, 2524); // the new item
+    EXPECT_EQ(saved_text(home_, home_.work + "/a.txt"), "onetwo\n1new\n");
 }
 
 TEST_F(MenuEditor, ShippedMenusInsertAHeaderAndTheDateAndCommentTheSelectedLines) {
