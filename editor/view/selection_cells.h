@@ -42,4 +42,22 @@ inline std::optional<ColumnSpan> selected_columns(const core::Selection& s, std:
     return ColumnSpan{first, end};
 }
 
+// A place in the text: a line (from 1) and a byte of its text (from 0).
+struct TextPlace {
+    std::uint32_t line = 1, byte = 0;
+    friend bool operator==(const TextPlace&, const TextPlace&) = default;
+};
+
+// Where a drop at `to` lands once the stream [from, end) it moves has been taken out; none
+// when `to` lies inside the stream (nothing moves).
+inline std::optional<TextPlace> place_after_removal(TextPlace from, TextPlace end, TextPlace to) {
+    auto before = [](TextPlace a, TextPlace b) {
+        return a.line < b.line || (a.line == b.line && a.byte < b.byte);
+    };
+    if (!before(to, from) && before(to, end)) return std::nullopt;
+    if (before(to, end)) return to; // before the stream: untouched
+    if (to.line == end.line) return TextPlace{from.line, from.byte + (to.byte - end.byte)};
+    return TextPlace{to.line - (end.line - from.line), to.byte};
+}
+
 } // namespace vx::view

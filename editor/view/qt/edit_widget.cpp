@@ -73,27 +73,6 @@ void set_primary_selection(PrimarySelection primary) {
     primary_selection() = std::move(primary);
 }
 
-DroppedPaste& dropped_paste() {
-    static DroppedPaste paste;
-    return paste;
-}
-
-void set_dropped_paste(DroppedPaste paste_from) {
-    dropped_paste() = std::move(paste_from);
-}
-
-namespace {
-
-// Dropped data the window takes: text, but not files (the frame opens those).
-bool takes_drop(const QMimeData* data) {
-    if (!data || !dropped_paste() || !data->hasText()) return false;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return false;
-    return true;
-}
-
-} // namespace
-
 // The selection becomes the primary selection.
 void EditWidget::offer_primary() {
     const PrimarySelection& p = primary_selection();
@@ -451,55 +430,6 @@ void EditWidget::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
-void EditWidget::show_drop_point(std::optional<QPoint> at) {
-    if (!drop_point_.isNull()) viewport()->update(drop_point_);
-    drop_point_ = QRect();
-    if (!at) return;
-    const Geometry& geo = model_->geometry();
-    const int cw = geo.cell.w(), ch = geo.cell.h();
-    const int column = std::max(0, (at->x() - kMargin + cw / 2) / cw);
-    drop_point_ = QRect(kMargin + column * cw, (at->y() / ch) * ch, kCaretWidth, ch);
-    viewport()->update(drop_point_);
-}
-
-void EditWidget::dragEnterEvent(QDragEnterEvent* e) {
-    if (!takes_drop(e->mimeData())) {
-        e->ignore(); // files go on to the frame
-        return;
-    }
-    e->acceptProposedAction();
-    show_drop_point(e->position().toPoint());
-}
-
-void EditWidget::dragMoveEvent(QDragMoveEvent* e) {
-    if (!takes_drop(e->mimeData())) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-    show_drop_point(e->position().toPoint());
-}
-
-void EditWidget::dragLeaveEvent(QDragLeaveEvent*) {
-    show_drop_point(std::nullopt);
-}
-
-void EditWidget::dropEvent(QDropEvent* e) {
-    show_drop_point(std::nullopt);
-    if (!takes_drop(e->mimeData())) {
-        e->ignore();
-        return;
-    }
-    // The text goes in where it was dropped, as a paste there: one undo takes it out again.
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
-    const QPoint p = e->position().toPoint();
-    setFocus(Qt::MouseFocusReason);
-    input_->left_down(p.x(), p.y(), {}, viewport()->width(), viewport()->height());
-    input_->left_up(p.x(), p.y());
-    dropped_paste()(*e->mimeData(), [this] { emit commandRequested(cmd::EditPaste); });
-}
-
 Modifiers EditWidget::modifiers_of(Qt::KeyboardModifiers m) const {
     return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier)};
 }
@@ -555,6 +485,12 @@ void EditWidget::mousePressEvent(QMouseEvent* e) {
     last_mouse_ = p;
     if (e->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
+        // A press on selected text may start dragging it; a release without a drag clicks.
+        if (e->modifiers() == Qt::NoModifier && in_selection(p)) {
+            drag_from_ = p;
+            e->accept();
+            return;
+        }
         input_->left_down(p.x(), p.y(), modifiers_of(e->modifiers()), viewport()->width(),
                           viewport()->height());
     } else if (e->button() == Qt::RightButton) {
@@ -571,6 +507,14 @@ void EditWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void EditWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (drag_from_) {
+        if ((e->position().toPoint() - *drag_from_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            drag_from_.reset();
+            drag_selection();
+        }
+        return;
+    }
     if (e->buttons() & Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         last_mouse_ = p;
@@ -579,6 +523,11 @@ void EditWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void EditWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && drag_from_) {
+        const QPoint p = *drag_from_;
+        drag_from_.reset();
+        input_->left_down(p.x(), p.y(), {}, viewport()->width(), viewport()->height());
+    }
     if (e->button() == Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         input_->left_up(p.x(), p.y());

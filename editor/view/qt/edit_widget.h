@@ -146,6 +146,15 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     void offer_primary();
     // The drop point's marker at the cell edge nearest `at` (none: hidden).
     void show_drop_point(std::optional<QPoint> at);
+    // A drop of this window's own drag without Ctrl: the selection moves.
+    bool moves_here(const QDropEvent& e) const;
+    void accept_drop(QDropEvent* e);
+    // The point lies on the shown stream selection's text.
+    bool in_selection(QPoint p) const;
+    // Drags the selection's text (the button went down on it and the mouse moved away).
+    void drag_selection();
+    // The selection's text moves to the drop point, as one undo step.
+    void move_selection_to(const QMimeData& text, QPoint p);
     Modifiers modifiers_of(Qt::KeyboardModifiers m) const;
 
     core::EditView& view_;
@@ -165,10 +174,11 @@ class EditWidget final : public QAbstractScrollArea, private ViewSurface, privat
     bool owed_repaint_ = false;  // held: the window, its caret and scroll bars are behind
     bool owed_position_ = false; // held: positionChanged was not sent
     QRect painted_caret_;
-    LineMarks marks_;  // as last painted
-    QRect drop_point_; // the marker where dragged text would go in
-    QImage back_;      // the rows as last painted; each paint renders the rows it shows
-    CellAtlas atlas_;  // the screen font's cells in each colour
+    LineMarks marks_;                 // as last painted
+    QRect drop_point_;                // the marker where dragged text would go in
+    std::optional<QPoint> drag_from_; // the button went down on the selection here
+    QImage back_;     // the rows as last painted; each paint renders the rows it shows
+    CellAtlas atlas_; // the screen font's cells in each colour
     QPoint last_mouse_;
 };
 

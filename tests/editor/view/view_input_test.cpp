@@ -2,6 +2,7 @@
 // button's three cases, go to line and column, and the drag timer's rules.
 #include "editor/core/editing.h"
 #include "editor/resources/commands.h"
+#include "editor/view/selection_cells.h"
 #include "editor/view/view_input.h"
 #include "platform/host/fake_host.h"
 #include "tests/editor/view/view_test_doc.h"
@@ -232,6 +233,28 @@ TEST(ViewInput, StartAndEndSelectionAroundPlainMovements) {
     EXPECT_EQ(*t.editor->selected_text(), "line 1\nli");
     EXPECT_EQ(t.rec.lines, (std::vector<std::string>{"vOrStartSel", "vOrRight", "vOrRight",
                                                      "vOrDownLine", "vOrEndSel"}));
+}
+
+// Text dragged within a window: where the drop lands once the text has been taken out.
+TEST(DroppedMove, TheDropPointFollowsTheTextTakenOutBeforeIt) {
+    struct Case {
+        TextPlace from, end, to;
+        std::optional<TextPlace> want;
+    };
+    const Case cases[] = {
+        {{3, 4}, {3, 9}, {5, 12}, TextPlace{5, 12}}, // a later line: as it was
+        {{3, 4}, {3, 9}, {3, 12}, TextPlace{3, 7}},  // later on the same line: 5 bytes back
+        {{3, 4}, {3, 9}, {3, 9}, TextPlace{3, 4}},   // right at the end
+        {{3, 4}, {3, 9}, {3, 2}, TextPlace{3, 2}},   // before it: untouched
+        {{1, 0}, {2, 0}, {1, 0}, std::nullopt},      // at its start: inside
+        {{3, 4}, {3, 9}, {3, 6}, std::nullopt},      // inside
+        {{2, 5}, {4, 3}, {4, 10}, TextPlace{2, 12}}, // over lines: onto the start's line
+        {{2, 5}, {4, 3}, {7, 1}, TextPlace{5, 1}},   // two lines fewer
+        {{2, 5}, {4, 3}, {3, 0}, std::nullopt},      {{2, 5}, {4, 3}, {1, 40}, TextPlace{1, 40}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(place_after_removal(c.from, c.end, c.to), c.want)
+            << c.to.line << ":" << c.to.byte;
 }
 
 } // namespace

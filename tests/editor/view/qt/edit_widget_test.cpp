@@ -299,6 +299,31 @@ TEST(EditWidget, DragSelectsAStreamShownInverted) {
     EXPECT_FALSE(w.editor->selection().exists);
 }
 
+// A press on selected text waits to see whether it becomes a drag; released where it went
+// down it is a plain click: the caret goes there and the selection goes. A press beside the
+// selection selects anew at once.
+TEST(EditWidget, AClickOnTheSelectionThatDragsNothingPlacesTheCaret) {
+    Window w(numbered_lines(20));
+    QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(3, 1));
+    QTest::mouseMove(w.port(), w.cell_point(4, 3));
+    QTest::mouseRelease(w.port(), Qt::LeftButton, {}, w.cell_point(4, 3));
+    ASSERT_TRUE(w.editor->selection().exists);
+    QTest::mouseClick(w.port(), Qt::LeftButton, {}, w.cell_point(2, 2)); // inside it
+    EXPECT_FALSE(w.editor->selection().exists);
+    EXPECT_EQ(w.line(), 3u);
+    EXPECT_EQ(w.column(), 2);
+    EXPECT_EQ(w.text().substr(0, 14), "line 1\nline 2\n") << "nothing moved";
+
+    QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(1, 5));
+    QTest::mouseMove(w.port(), w.cell_point(4, 5));
+    QTest::mouseRelease(w.port(), Qt::LeftButton, {}, w.cell_point(4, 5));
+    QTest::mousePress(w.port(), Qt::LeftButton, {}, w.cell_point(6, 5)); // past its end
+    QTest::mouseMove(w.port(), w.cell_point(6, 6));
+    QTest::mouseRelease(w.port(), Qt::LeftButton, {}, w.cell_point(6, 6));
+    ASSERT_TRUE(w.editor->selection().exists);
+    EXPECT_EQ(w.editor->selection().anchor_line, 6u) << "a new selection from the press";
+}
+
 TEST(EditWidget, ShiftClickExtendsFromTheFirstClick) {
     Window w(numbered_lines(20));
     QTest::mouseClick(w.port(), Qt::LeftButton, {}, w.cell_point(2, 0));
