@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "# replace-all-save: the saved file differs from sed's\n");
         report("replace-all-save-200MB-vs-sed-i", ours, peer, peak, rest);
         std::remove(ours_file.c_str());
+        std::remove((ours_file + ".BAK").c_str()); // the save's backup of the file it replaced
         std::remove(peer_file.c_str());
     }
     return 0;
