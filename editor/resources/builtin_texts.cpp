@@ -402,6 +402,8 @@ constexpr NumberedText kTexts[] = {
     {2981, "Make the screen font larger"},
     {2982, "Make the screen font smaller"},
     {2983, "Go back to the screen font size of the start"},
+    {2984, "ViewFontSmaller"},
+    {2985, "ViewFontReset"},
 
     // Menu item texts: command id - 2000.
     {3001, "&New"},
@@ -484,6 +486,8 @@ constexpr NumberedText kTexts[] = {
     {3975, "&Larger Font"},
     {3976, "&Smaller Font"},
     {3977, "Nor&mal Font Size"},
+    {3978, "WindowPrevious"},
+    {3979, "ViewFontLarger"},
 
     // The extension library.
     {3980, "The extension library %s is not used: it must be a regular file owned by you or by "

@@ -4,6 +4,7 @@
 
 #include "editor/keys/key_file.h"
 #include "editor/keys/key_names.h"
+#include "editor/resources/commands.h"
 #include "editor/resources/texts.h"
 #include "platform/host/codepage.h"
 #include "platform/host/host.h"
@@ -27,6 +28,11 @@ namespace {
 constexpr int kFirstCommand = 5001;
 constexpr int kLastCommand = 5089;
 constexpr int kCommandNameBase = 4000; // a command's name is text (id − 4000)
+// The desktop's window and font commands, listed after the others, with names of their own.
+constexpr std::pair<int, int> kDesktopCommandNames[] = {{cmd::WindowPrevious, 3978},
+                                                        {cmd::ViewFontLarger, 3979},
+                                                        {cmd::ViewFontSmaller, 2984},
+                                                        {cmd::ViewFontReset, 2985}};
 
 // Texts of the dialog.
 constexpr int kTitle = 2585, kCommandsLabel = 2586, kCurrentKeysLabel = 2587, kAddText = 2588,
@@ -39,6 +45,8 @@ constexpr std::string_view kResetCaption = "Reset Key Assignments";
 constexpr std::string_view kHelpKeyword = "key assignments";
 
 QString command_name(std::uint16_t command) {
+    for (const auto& [id, name] : kDesktopCommandNames)
+        if (id == command) return qtext::text(name);
     return qtext::text(static_cast<int>(command) - kCommandNameBase);
 }
 
@@ -84,8 +92,14 @@ KeyDialog::KeyDialog(QWidget* parent, keys::KeyTable& table, KeyDialogHooks hook
     auto* commands_label = new QLabel(qtext::text(kCommandsLabel), this);
     commands_ = named(new QListWidget(this), kCommandList);
     commands_label->setBuddy(commands_);
+    auto add_command = [this](int id) {
+        auto* item = new QListWidgetItem(command_name(static_cast<std::uint16_t>(id)), commands_);
+        item->setData(Qt::UserRole, id);
+    };
     for (int id = kFirstCommand; id <= kLastCommand; ++id)
-        commands_->addItem(command_name(static_cast<std::uint16_t>(id)));
+        add_command(id);
+    for (const auto& [id, name] : kDesktopCommandNames)
+        add_command(id);
     commands_->setMinimumWidth(200);
 
     auto* for_label = new QLabel(qtext::text(kCurrentKeysLabel), this);
@@ -162,8 +176,8 @@ bool KeyDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::uint16_t KeyDialog::selected_command() const {
-    const int row = commands_->currentRow();
-    return row < 0 ? 0 : static_cast<std::uint16_t>(kFirstCommand + row);
+    const QListWidgetItem* item = commands_->currentItem();
+    return item ? static_cast<std::uint16_t>(item->data(Qt::UserRole).toInt()) : 0;
 }
 
 std::uint8_t KeyDialog::selected_key() const {

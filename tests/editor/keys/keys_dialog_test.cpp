@@ -42,7 +42,9 @@ struct Fixture {
                       [this](std::string_view, std::string_view) { return answer; }}};
 
     void choose_command(std::uint16_t id) {
-        child<QListWidget>(dialog, KeyDialog::kCommandList)->setCurrentRow(id - 5001);
+        auto* list = child<QListWidget>(dialog, KeyDialog::kCommandList);
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(Qt::UserRole).toInt() == id) list->setCurrentRow(row);
     }
     void choose_key(std::uint8_t code, std::uint8_t mods) {
         child<QCheckBox>(dialog, KeyDialog::kAltBox)->setChecked(mods & kAlt);
@@ -67,7 +69,7 @@ TEST(KeyDialog, OpensOnTheFirstCommandWithAddAndDeleteDisabled) {
     Fixture f;
     EXPECT_EQ(f.dialog.windowTitle(), "Key Assignments");
     auto* commands = child<QListWidget>(f.dialog, KeyDialog::kCommandList);
-    EXPECT_EQ(commands->count(), 89);
+    EXPECT_EQ(commands->count(), 89 + 4); // the built-in commands, then the desktop ones
     EXPECT_EQ(commands->item(14)->text(), "EditUndo");
     EXPECT_EQ(child<QLabel>(f.dialog, KeyDialog::kCurrentFor)->text(), "FileNew");
     EXPECT_FALSE(child<QPushButton>(f.dialog, KeyDialog::kAdd)->isEnabled());
@@ -106,6 +108,28 @@ TEST(KeyDialog, AddRepointsDeleteClearsAndCloseSavesTheWorkingCopy) {
     EXPECT_EQ(f.table, f.saved[0]);
     EXPECT_EQ(f.table[f.table.find_press('Z', kControl)].command, 5016);
     EXPECT_EQ(f.table.find_press(vk::Backspace, kAlt), KeyTable::kNone);
+}
+
+// The desktop's window and font commands follow the built-in ones and take keys like them.
+TEST(KeyDialog, TheDesktopCommandsAreListedLastAndTakeKeys) {
+    app();
+    Fixture f;
+    auto* list = child<QListWidget>(f.dialog, KeyDialog::kCommandList);
+    ASSERT_EQ(list->count(), 89 + 4);
+    EXPECT_EQ(list->item(88)->text(), "HelpAbout");
+    QStringList names;
+    for (int row = 89; row < list->count(); ++row)
+        names << list->item(row)->text();
+    EXPECT_EQ(names, (QStringList{"WindowPrevious", "ViewFontLarger", "ViewFontSmaller",
+                                  "ViewFontReset"}));
+    f.choose_command(5192);
+    EXPECT_TRUE(f.current_keys().isEmpty());
+    f.choose_key(vk::F12, kControl);
+    f.click(KeyDialog::kAdd);
+    EXPECT_EQ(f.current_keys(), QStringList{"Control+F12"});
+    f.click(1); // Close
+    ASSERT_EQ(f.saved.size(), 1u);
+    EXPECT_EQ(f.table[f.table.find_press(vk::F12, kControl)].command, 5192);
 }
 
 TEST(KeyDialog, CancelDropsChangesAndResetAsksFirst) {
