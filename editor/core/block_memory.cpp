@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <vector>
 
@@ -117,6 +118,20 @@ void free_block_memory(char* p, std::uint32_t size) {
     (void)size;
 #endif
     std::free(p);
+}
+
+char* regrow_block_memory(char* p, std::uint32_t size, std::uint32_t new_size, std::uint32_t keep) {
+#ifndef VX_PLAIN_BLOCK_MEMORY
+    const bool slots = size == kSlot || new_size == kSlot;
+#else
+    const bool slots = false;
+#endif
+    if (!slots) return static_cast<char*>(std::realloc(p, new_size));
+    char* m = alloc_block_memory(new_size);
+    if (!m) return nullptr;
+    std::memcpy(m, p, keep);
+    free_block_memory(p, size);
+    return m;
 }
 
 std::size_t block_memory_regions() {

@@ -457,17 +457,26 @@ bool Editor::insert_string(std::string_view s) {
             ok = new_line();
             i += n - 1;
         } else {
+            // Plain characters that go at the end of the line go in at once.
+            auto plain_end = [&](std::size_t from) {
+                while (from < s.size() && s[from] >= 0x20 && s[from] < 0x7F)
+                    ++from;
+                return from;
+            };
+            if (std::size_t run = plain_end(i); run > i && append_typed(s.substr(i, run - i))) {
+                i = run - 1;
+                continue;
+            }
             // Under UTF-8 a whole character goes in at once (a byte of none goes alone).
             std::size_t len =
                 utf8 && c >= 0x80 ? std::max<std::size_t>(decode_utf8(s, i).length, 1) : 1;
             ok = type_text(s.substr(i, len));
             i += len - 1;
             if (ok && opt_.word_wrap) word_wrap_check();
-            // The plain characters after it, where they go at the end of the line, at once.
-            std::size_t run = i + 1;
-            while (run < s.size() && s[run] >= 0x20 && s[run] < 0x7F)
-                ++run;
-            if (ok && run > i + 1 && append_typed(s.substr(i + 1, run - i - 1))) i = run - 1;
+            // The cursor may be at the end now (past it, the line was padded).
+            if (std::size_t run = plain_end(i + 1);
+                ok && run > i + 1 && append_typed(s.substr(i + 1, run - i - 1)))
+                i = run - 1;
         }
     }
     host().repaint(&view_);

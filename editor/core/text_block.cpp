@@ -90,10 +90,8 @@ bool grow_block(TextBlock& b, std::uint32_t need) {
     if (b.size >= need + kBlockSpare) return true;
     const std::uint32_t spare = need < kMaxBlockText ? kBlockSpare : need / 4;
     std::uint32_t size = block_size_for(std::max(need, b.used + kGrowSlack) + spare);
-    char* m = alloc_block_memory(size);
+    char* m = regrow_block_memory(b.memory, b.size, size, b.used + 1);
     if (!m) return false;
-    std::memcpy(m, b.memory, b.used + 1);
-    free_block_memory(b.memory, b.size);
     b.memory = m;
     b.size = size;
     return true;
