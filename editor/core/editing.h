@@ -10,6 +10,7 @@
 #include "editor/core/selection.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -172,12 +173,30 @@ class Editor {
     bool block_indent(bool outdent);
 
     std::string range_text(const LinePos& s, const LinePos& e) const;
+    // Calls f(bytes) for each block's part of [s, e), in order.
+    template <class F> static void each_piece(const LinePos& s, const LinePos& e, F&& f) {
+        if (s.block == e.block) {
+            if (e.offset > s.offset)
+                f(std::string_view(s.block->memory + s.offset, e.offset - s.offset));
+            return;
+        }
+        f(std::string_view(s.block->memory + s.offset, s.block->used - s.offset));
+        for (const TextBlock* b = s.block->next; b && b != e.block; b = b->next)
+            f(b->text());
+        f(std::string_view(e.block->memory, e.offset));
+    }
     bool erase_range(const LinePos& s, const LinePos& e);
     bool insert_raw(const LinePos& p, std::string_view text);
+    // Text handed over in pieces, each ending between characters and never inside a line
+    // end; false when `put` refused one.
+    using PieceSource = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+    // insert_raw of `size` bytes that come in pieces: a large text goes into new blocks as it
+    // comes, with no whole copy of it on the way.
+    bool insert_pieces(const LinePos& p, std::size_t size, const PieceSource& source);
     void place_after_rebuild(TextBlock* b, std::uint32_t b_first, std::uint32_t line,
                              std::uint32_t column, std::uint32_t row);
-    std::pair<std::uint32_t, std::uint32_t> end_of_insert(std::uint32_t line, std::uint32_t column,
-                                                          std::string_view text) const;
+    // Moves (line, column) from where `text` goes in to right after it.
+    void advance_past(std::uint32_t& line, std::uint32_t& column, std::string_view text) const;
     std::string lines_text(std::uint32_t first, std::uint32_t last);
     bool replace_lines(std::uint32_t first, std::uint32_t last, std::string_view text);
     void empty_if_bare_line_end();
@@ -198,10 +217,12 @@ class Editor {
     bool column_delete(std::uint32_t top, std::uint32_t bottom, std::uint32_t left,
                        std::uint32_t right);
     bool column_paste(std::string_view block);
-    bool stream_paste(std::string_view text);
-    bool paste_text(std::string_view text); // in the document's form
-    bool replay(const UndoRecord& r, bool undoing);
-    bool replay_group(const UndoRecord& r, bool undoing);
+    // Pastes `size` bytes in the document's form at the cursor. The undo record takes `text`
+    // when given (the same bytes as the source's); else it leaves them in the document until
+    // an Undo takes them out (a large paste is not held twice).
+    bool stream_paste(std::size_t size, const PieceSource& source, std::string* text);
+    bool replay(UndoRecord& r, bool undoing);
+    bool replay_group(UndoRecord& r, bool undoing);
     // Puts a Substitute record's new texts in, or its old ones back; false, nothing changed,
     // when memory runs out.
     bool apply_substitute(const UndoRecord& r, bool undoing);

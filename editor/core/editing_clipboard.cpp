@@ -9,6 +9,7 @@
 #include "platform/host/host.h"
 
 #include <algorithm>
+#include <new>
 
 namespace vx::core {
 
@@ -23,25 +24,35 @@ bool to_clipboard(const Document& doc, std::string_view bytes) {
     return host().set_clipboard_text(codepage::to_utf8(doc.page(), bytes));
 }
 
-std::optional<std::string> from_clipboard(const Document& doc) {
-    std::optional<std::string> clip = host().clipboard_text();
-    if (clip) *clip = codepage::from_utf8(doc.page(), *clip);
-    return clip;
-}
-
 } // namespace
 
 bool Editor::copy() {
     sync_view();
-    std::optional<std::string> t = has_selected_text() ? selected_text() : std::nullopt;
-    if (!t) {
+    if (!has_selected_text()) {
         if (sel_.cut_mode)
             info_box(edit_text::NothingSelectedToCut, edit_text::EditCutCaption);
         else
             info_box(edit_text::NothingSelectedToCopy, edit_text::EditCopyCaption);
         return false;
     }
-    if (!to_clipboard(view_.document(), *t)) {
+    bool ok;
+    if (sel_.column) {
+        std::optional<std::string> t = selected_text();
+        ok = t && to_clipboard(view_.document(), *t);
+    } else {
+        // A stream goes from the blocks into the clipboard's buffer, converted once on the way.
+        const std::pair<LinePos, LinePos> range = *stream_range();
+        const LinePos &s = range.first, &e = range.second;
+        const codepage::Page page = view_.document().page();
+        std::size_t size = 0;
+        each_piece(s, e, [&](std::string_view piece) { size += codepage::utf8_size(page, piece); });
+        ok = host().fill_clipboard(size, [&](char* out) {
+            each_piece(s, e, [&](std::string_view piece) {
+                out = codepage::to_utf8_into(page, piece, out);
+            });
+        });
+    }
+    if (!ok) {
         host().message_box(vx::text(edit_text::OutOfMemory), {}, box::Ok | box::IconError);
         return false;
     }
@@ -127,21 +138,34 @@ bool Editor::delete_selection() {
     return ok;
 }
 
-bool Editor::stream_paste(std::string_view text) {
+bool Editor::stream_paste(std::size_t size, const PieceSource& source, std::string* text) {
     Step step(*this);
     if (!pad_cursor_line()) return false;
     std::uint32_t line = view_.current_line_number(), col = view_.column();
     bool was_empty = view_.current_line()->text == nullptr;
     LinePos p = locate_cell(line, col);
-    if (!insert_raw(p, text)) return false;
-    auto [el, ec] = end_of_insert(line, p.column, text);
+    std::uint32_t el = line, ec = p.column;
+    TextHash hash;
+    bool inserted = insert_pieces(p, size, [&](const auto& put) {
+        return source([&](std::string_view piece) {
+            advance_past(el, ec, piece);
+            if (!text) hash.add(piece);
+            return put(piece);
+        });
+    });
+    if (!inserted) return false;
     UndoRecord rec;
     rec.kind = UndoKind::PasteStream;
     rec.first_line = line;
     rec.first_column = p.column;
     rec.second_line = el;
     rec.second_column = ec;
-    rec.text = std::string(text);
+    if (text) {
+        rec.text = std::move(*text);
+    } else {
+        rec.text_in_document = true;
+        rec.text_hash = hash.value();
+    }
     rec.from_empty = was_empty;
     record(std::move(rec));
     after_bulk_change();
@@ -209,17 +233,16 @@ bool Editor::column_paste(std::string_view block) {
     return ok;
 }
 
-bool Editor::paste_text(std::string_view text) {
-    if (text.empty()) return true;
-    return is_column_block(text) ? column_paste(text) : stream_paste(text);
-}
-
 bool Editor::paste() {
     if (!start_edit()) return false;
-    // The clipboard is looked at before the selection goes.
-    std::optional<std::string> clip = from_clipboard(view_.document());
-    std::string text = clip ? paste_form(*clip, view_.line_end().view()) : std::string();
-    if (text.empty()) {
+    // The clipboard is looked at before the selection goes. Its bytes are converted once,
+    // from where the clipboard keeps them, into the document's form.
+    std::optional<ClipboardText> clip = host().clipboard_bytes();
+    const std::string_view bytes = clip ? clip->bytes() : std::string_view();
+    const codepage::Page page = view_.document().page();
+    const std::string_view le = view_.line_end().view();
+    const std::size_t size = paste_size(page, bytes, le);
+    if (size == 0) {
         info_box(edit_text::NothingToPaste, edit_text::EditPasteCaption);
         return false;
     }
@@ -227,7 +250,21 @@ bool Editor::paste() {
         if (has_selected_text() && !delete_selection()) return false;
         clear_selection();
     }
-    return paste_text(text);
+    if (size > kLoadBlockText && !is_column_block(bytes)) {
+        // A large text goes into the blocks piece by piece and stays only there.
+        return stream_paste(
+            size, [&](const auto& put) { return paste_pieces(page, bytes, le, put); }, nullptr);
+    }
+    std::string text;
+    try {
+        text = paste_form(page, bytes, le);
+    } catch (const std::bad_alloc&) {
+        host().message_box(vx::text(edit_text::OutOfMemory), {}, box::Ok | box::IconError);
+        return false;
+    }
+    if (is_column_block(text)) return column_paste(text);
+    return stream_paste(
+        size, [&text](const auto& put) { return put(std::string_view(text)); }, &text);
 }
 
 bool Editor::copy_line() {

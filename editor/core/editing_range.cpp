@@ -2,6 +2,7 @@
 // inserting text of any size across blocks.
 #include "editor/core/editing.h"
 
+#include "editor/core/block_builder.h"
 #include "editor/core/core_texts.h"
 #include "platform/host/host.h"
 
@@ -84,19 +85,11 @@ Editor::LinePos Editor::locate_cell(std::uint32_t line, std::uint32_t cell_colum
 }
 
 std::string Editor::range_text(const LinePos& s, const LinePos& e) const {
+    std::size_t size = 0;
+    each_piece(s, e, [&](std::string_view piece) { size += piece.size(); });
     std::string out;
-    if (s.block == e.block) {
-        if (e.offset > s.offset) out.assign(s.block->memory + s.offset, e.offset - s.offset);
-        return out;
-    }
-    std::size_t size = s.block->used - s.offset + e.offset;
-    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next)
-        size += b->used;
     out.reserve(size);
-    out.append(s.block->memory + s.offset, s.block->used - s.offset);
-    for (TextBlock* b = s.block->next; b && b != e.block; b = b->next)
-        out.append(b->text());
-    out.append(e.block->memory, e.offset);
+    each_piece(s, e, [&](std::string_view piece) { out.append(piece); });
     return out;
 }
 
@@ -181,6 +174,10 @@ bool Editor::erase_range(const LinePos& s, const LinePos& e) {
 }
 
 bool Editor::insert_raw(const LinePos& p, std::string_view text) {
+    return insert_pieces(p, text.size(), [text](const auto& put) { return put(text); });
+}
+
+bool Editor::insert_pieces(const LinePos& p, std::size_t size, const PieceSource& source) {
     Document& doc = view_.document();
     const LineEnd& le = view_.line_end();
     std::uint32_t row = view_.current_line_number() >= view_.top_line_number()
@@ -190,56 +187,50 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     // The empty document first becomes one empty line, before which the text goes.
     bool bare = b->used == 0;
     TextBlock* first = b;
-    if (text.empty()) return true;
+    if (size == 0) return true;
+    // A short text is gathered first; a large one goes into the new blocks as it comes.
+    std::string text;
+    if (size < 4096) {
+        text.reserve(size);
+        source([&](std::string_view piece) {
+            text.append(piece);
+            return true;
+        });
+    }
     // A long line's block holds it alone: a short text without a line end goes straight in.
     const bool short_text =
-        text.size() < 4096 &&
-        (b->used + text.size() < kSplitAfterPaste ||
+        size < 4096 &&
+        (b->used + size < kSplitAfterPaste ||
          (b->used >= kMaxBlockText && text.find(le.first()) == std::string_view::npos));
     if (!bare && short_text) {
-        if (p.offset - p.line_offset + std::uint64_t{text.size()} + (b->used - p.offset) >
+        if (p.offset - p.line_offset + std::uint64_t{size} + (b->used - p.offset) >
             kMaxLineLength + le.length)
             return false;
         if (!block_insert(*b, p.offset, text)) return false;
     } else {
-        std::string all;
-        all.reserve(b->used - p.line_offset + text.size() + le.length);
-        all.append(b->memory + p.line_offset, p.offset - p.line_offset);
-        all.append(text);
-        if (bare)
-            all.append(le.view());
-        else
-            all.append(b->memory + p.offset, b->used - p.offset);
-        // Cut into blocks of whole lines as loading does; a longer line gets its own block.
-        std::vector<TextBlock*> made;
-        auto give_up = [&] {
-            for (TextBlock* m : made)
-                free_block(m);
-            return false;
+        // The line's head, the text and the rest of the block are cut into new blocks of
+        // whole lines as loading does (a longer line gets its own block), as the text comes:
+        // a large paste is never gathered into one more copy first.
+        BlockBuilder built(le, kLoadBlockText);
+        auto add = [&](std::string_view piece) {
+            return built.append(piece) == BlockBuilder::Status::Ok;
         };
-        std::size_t at = 0;
-        while (at < all.size()) {
-            std::size_t start = at, fill = 0;
-            while (at < all.size()) {
-                std::size_t len = line_length_at(all.data(), all.size(), at, le);
-                if (visible_length(std::string_view(all).substr(at, len), le) > kMaxLineLength)
-                    return give_up();
-                if (fill > 0 && fill + len > kLoadBlockText) break;
-                at += len;
-                fill += len;
-            }
-            TextBlock* nb = new_block_with(std::string_view(all).substr(start, at - start));
-            if (!nb) return give_up();
-            made.push_back(nb);
-        }
+        const std::string_view head(b->memory + p.line_offset, p.offset - p.line_offset);
+        const std::string_view rest =
+            bare ? le.view() : std::string_view(b->memory + p.offset, b->used - p.offset);
+        if (!add(head) || !(size < 4096 ? add(text) : source(add)) || !add(rest)) return false;
+        if (built.finish() != BlockBuilder::Status::Ok || !built.first()) return false;
+        TextBlock* made = built.release();
         block_truncate(*b, p.line_offset);
         TextBlock* at_block = b;
-        for (TextBlock* m : made) {
-            doc.link_after(at_block, m);
-            at_block = m;
+        while (made) {
+            TextBlock* n = made->next;
+            doc.link_after(at_block, made);
+            at_block = made;
+            made = n;
         }
         if (b->used == 0) {
-            first = made.front();
+            first = b->next;
             doc.remove_block(b);
         }
     }
@@ -249,8 +240,7 @@ bool Editor::insert_raw(const LinePos& p, std::string_view text) {
     return true;
 }
 
-std::pair<std::uint32_t, std::uint32_t>
-Editor::end_of_insert(std::uint32_t line, std::uint32_t column, std::string_view text) const {
+void Editor::advance_past(std::uint32_t& line, std::uint32_t& column, std::string_view text) const {
     const LineEnd& le = view_.line_end();
     std::size_t at = 0;
     while (at < text.size()) {
@@ -264,7 +254,6 @@ Editor::end_of_insert(std::uint32_t line, std::uint32_t column, std::string_view
         }
         at += len;
     }
-    return {line, column};
 }
 
 std::string Editor::lines_text(std::uint32_t first, std::uint32_t last) {

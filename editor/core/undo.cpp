@@ -22,7 +22,7 @@ DocumentUndo& shared_undo(EditView& view) {
 
 // Replays one record backwards (undoing) or forwards. Positions come from the record;
 // false when the text no longer allows it.
-bool Editor::replay(const UndoRecord& r, bool undoing) {
+bool Editor::replay(UndoRecord& r, bool undoing) {
     // Records hold byte columns (a TABSIZE changed since leaves them true); the caret goes
     // to the cell where the byte now stands. Column blocks hold cells.
     auto at = [&](std::uint32_t line, std::uint32_t col) {
@@ -71,9 +71,18 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
         if (s.line != r.first_line || s.column != r.first_column) return false;
         if (remove) {
             LinePos e = locate(r.second_line, r.second_column);
-            ok = range_text(s, e) == r.text && erase_range(s, e);
+            if (r.text_in_document && r.text.empty()) {
+                std::string t = range_text(s, e);
+                TextHash h;
+                h.add(t);
+                ok = h.value() == r.text_hash && erase_range(s, e);
+                if (ok) r.text = std::move(t);
+            } else {
+                ok = range_text(s, e) == r.text && erase_range(s, e);
+            }
         } else {
             ok = insert_raw(s, r.text);
+            if (ok && r.text_in_document) std::string().swap(r.text); // in the document again
         }
         if (ok && !in_group_replay_) after_bulk_change();
         at(r.first_line, r.first_column);
@@ -152,7 +161,7 @@ bool Editor::replay(const UndoRecord& r, bool undoing) {
 
 // The parts go back last first, or again first first: each one's positions hold for the text
 // as it stood when it was made. The lines are counted and the store checked once, at the end.
-bool Editor::replay_group(const UndoRecord& r, bool undoing) {
+bool Editor::replay_group(UndoRecord& r, bool undoing) {
     bool outer = !in_group_replay_;
     in_group_replay_ = true;
     bool ok = true;
@@ -174,7 +183,7 @@ bool Editor::undo() {
     replaying_ = true;
     bool ok = true;
     for (;;) {
-        const UndoRecord* r = h.next_undo();
+        UndoRecord* r = h.next_undo();
         bool joined = r->joined;
         if (!replay(*r, true)) {
             ok = false;

@@ -5,6 +5,39 @@
 
 namespace vx::core {
 
+namespace {
+std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+    h ^= w;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+} // namespace
+
+void TextHash::add(std::string_view bytes) {
+    size_ += bytes.size();
+    std::size_t i = 0;
+    while (have_ != 0 && i < bytes.size()) {
+        word_ |= std::uint64_t{static_cast<unsigned char>(bytes[i++])} << (8 * have_);
+        if (++have_ == 8) {
+            hash_ = mix(hash_, word_);
+            word_ = 0;
+            have_ = 0;
+        }
+    }
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w = 0;
+        for (unsigned k = 0; k < 8; ++k)
+            w |= std::uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
+        hash_ = mix(hash_, w);
+    }
+    for (; i < bytes.size(); ++i)
+        word_ |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * have_++);
+}
+
+std::uint64_t TextHash::value() const {
+    return mix(mix(hash_, word_ | std::uint64_t{have_} << 60), size_);
+}
+
 bool UndoHistory::append(UndoRecord r) {
     auto k = static_cast<std::uint16_t>(r.kind);
     if (k < 1 || k > 13 || r.kind == UndoKind::Unused) return false;

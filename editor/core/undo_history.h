@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx::core {
@@ -61,6 +62,26 @@ struct UndoRecord {
     std::optional<std::string> tail_before, tail_after; // Reload
     std::vector<std::uint64_t> offsets;                 // Substitute
     std::vector<std::uint32_t> lengths;                 // Substitute
+    // PasteStream of a large text: the text was left in the document, not copied here;
+    // `text` stays empty until an Undo takes it out of the document (a Redo gives it back
+    // and empties it again), and `text_hash` (TextHash) tells the Undo that the range
+    // still holds it.
+    bool text_in_document = false;
+    std::uint64_t text_hash = 0;
+};
+
+// A hash of bytes that may come in pieces of any size: the same bytes give the same value
+// however they were cut.
+class TextHash {
+  public:
+    void add(std::string_view bytes);
+    std::uint64_t value() const;
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+    std::uint64_t word_ = 0; // the bytes of an unfinished 8-byte word
+    unsigned have_ = 0;      // how many
+    std::uint64_t size_ = 0;
 };
 
 class UndoHistory {
@@ -82,6 +103,9 @@ class UndoHistory {
     // The record the next undo replays (below the position) or the next redo replays.
     const UndoRecord* next_undo() const { return can_undo() ? &records_[position_ - 1] : nullptr; }
     const UndoRecord* next_redo() const { return can_redo() ? &records_[position_] : nullptr; }
+    // The same for the replay, which may move a record's text between it and the document.
+    UndoRecord* next_undo() { return can_undo() ? &records_[position_ - 1] : nullptr; }
+    UndoRecord* next_redo() { return can_redo() ? &records_[position_] : nullptr; }
     void step_back() {
         if (position_ > 0) --position_;
     }

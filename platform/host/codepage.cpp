@@ -1,6 +1,7 @@
 #include "platform/host/codepage.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace vx::codepage {
@@ -36,22 +37,51 @@ const std::unordered_map<char32_t, unsigned char>& reverse(Page page) {
     return page == Page::Cp437 ? oem : win;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+// Where converted text goes: counted (the size pass) or written (the fill pass).
+struct Counter {
+    std::size_t n = 0;
+    void put(char) { ++n; }
+    void put(std::string_view s) { n += s.size(); }
+};
+struct Writer {
+    char* p;
+    void put(char c) { *p++ = c; }
+    void put(std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
     }
+};
+
+template <class Sink> void put_utf8(Sink& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.put(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.put(static_cast<char>(0xC0 | (cp >> 6)));
+        out.put(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.put(static_cast<char>(0xE0 | (cp >> 12)));
+        out.put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.put(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.put(static_cast<char>(0xF0 | (cp >> 18)));
+        out.put(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.put(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.put(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The end of the run of ASCII bytes that starts at i: they pass every conversion unchanged.
+std::size_t ascii_end(std::string_view s, std::size_t i) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    while (i + 8 <= s.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & kHigh) break;
+        i += 8;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i;
 }
 
 // The length of the well-formed UTF-8 character at i, or 0.
@@ -95,68 +125,92 @@ unsigned char from_unicode(Page page, char32_t cp, unsigned char fallback) {
     return it == m.end() ? fallback : it->second;
 }
 
-std::string to_utf8(Page page, std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    if (page == Page::Utf8) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            std::size_t n = utf8_length_at(bytes, i);
-            if (n) {
-                out.append(bytes.substr(i, n));
+namespace {
+
+template <class Sink> void encode(Page page, std::string_view bytes, Sink& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (std::size_t j = ascii_end(bytes, i); j > i) {
+            out.put(bytes.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        if (page == Page::Utf8) {
+            if (std::size_t n = utf8_length_at(bytes, i)) {
+                out.put(bytes.substr(i, n));
                 i += n;
-            } else {
-                append_utf8(out,
-                            to_unicode(Page::Windows1252, static_cast<unsigned char>(bytes[i])));
-                ++i;
+                continue;
             }
         }
-        return out;
+        put_utf8(out, to_unicode(page, static_cast<unsigned char>(bytes[i])));
+        ++i;
     }
-    for (char c : bytes)
-        append_utf8(out, to_unicode(page, static_cast<unsigned char>(c)));
+}
+
+template <class Sink>
+void decode(Page page, std::string_view s, Sink& out, unsigned char fallback) {
+    for (std::size_t i = 0; i < s.size();) {
+        if (std::size_t j = ascii_end(s, i); j > i) {
+            out.put(s.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        // Only a well-formed character counts: an overlong form (C0 80 for NUL, C0 8A for LF)
+        // or a surrogate is no character, so no control byte can come out of one.
+        const std::size_t len = utf8_length_at(s, i);
+        if (len == 0) {
+            out.put(static_cast<char>(fallback));
+            ++i;
+            continue;
+        }
+        if (page == Page::Utf8) {
+            out.put(s.substr(i, len));
+            i += len;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp = c & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.put(static_cast<char>(from_unicode(page, cp, fallback)));
+        i += len;
+    }
+}
+
+} // namespace
+
+std::size_t utf8_size(Page page, std::string_view bytes) {
+    Counter c;
+    encode(page, bytes, c);
+    return c.n;
+}
+
+char* to_utf8_into(Page page, std::string_view bytes, char* out) {
+    Writer w{out};
+    encode(page, bytes, w);
+    return w.p;
+}
+
+std::size_t from_utf8_size(Page page, std::string_view utf8) {
+    Counter c;
+    decode(page, utf8, c, '?');
+    return c.n;
+}
+
+char* from_utf8_into(Page page, std::string_view utf8, char* out, unsigned char fallback) {
+    Writer w{out};
+    decode(page, utf8, w, fallback);
+    return w.p;
+}
+
+std::string to_utf8(Page page, std::string_view bytes) {
+    std::string out(utf8_size(page, bytes), '\0');
+    to_utf8_into(page, bytes, out.data());
     return out;
 }
 
 std::string from_utf8(Page page, std::string_view s, unsigned char fallback) {
-    std::string out;
-    out.reserve(s.size());
-    if (page == Page::Utf8) {
-        for (std::size_t i = 0; i < s.size();) {
-            std::size_t n = utf8_length_at(s, i);
-            if (n) {
-                out.append(s.substr(i, n));
-                i += n;
-            } else {
-                out += static_cast<char>(fallback);
-                ++i;
-            }
-        }
-        return out;
-    }
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-            out += static_cast<char>(fallback);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out += static_cast<char>(fallback);
-            ++i;
-            continue;
-        }
-        out += static_cast<char>(from_unicode(page, cp, fallback));
-        i += static_cast<std::size_t>(len);
-    }
+    std::string out(from_utf8_size(page, s), '\0');
+    from_utf8_into(page, s, out.data(), fallback);
     return out;
 }
 

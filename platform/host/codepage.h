@@ -1,6 +1,7 @@
 // Document bytes to and from Unicode through the screen character set's code page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,5 +32,13 @@ unsigned char from_unicode(Page page, char32_t cp, unsigned char fallback = '?')
 // unchanged; a byte of no well-formed character is read as Windows-1252.
 std::string to_utf8(Page page, std::string_view bytes);
 std::string from_utf8(Page page, std::string_view utf8, unsigned char fallback = '?');
+
+// The same conversions written into a buffer the caller sized with the matching size call,
+// so that a large text is converted once, into its final place. Each returns the end of what
+// it wrote. A piece may end anywhere but inside a character.
+std::size_t utf8_size(Page page, std::string_view bytes);
+char* to_utf8_into(Page page, std::string_view bytes, char* out);
+std::size_t from_utf8_size(Page page, std::string_view utf8);
+char* from_utf8_into(Page page, std::string_view utf8, char* out, unsigned char fallback = '?');
 
 } // namespace vx::codepage

@@ -40,7 +40,10 @@ class FakeHost final : public Host {
     void status_text(std::string_view text) override { statuses.emplace_back(text); }
     void beep() override { ++beeps; }
     bool clipboard_has_text() override { return clipboard.has_value(); }
-    std::optional<std::string> clipboard_text() override { return clipboard; }
+    std::optional<ClipboardText> clipboard_bytes() override {
+        if (!clipboard) return std::nullopt;
+        return ClipboardText(*clipboard);
+    }
     bool set_clipboard_text(std::string_view bytes) override {
         clipboard = std::string(bytes);
         return true;

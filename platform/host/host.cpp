@@ -1,5 +1,7 @@
 #include "platform/host/host.h"
 
+#include <new>
+
 namespace vx {
 namespace {
 
@@ -9,6 +11,29 @@ int scope_depth = 0;
 unsigned refusals = 0;
 
 } // namespace
+
+ClipboardText::ClipboardText(std::string text) {
+    auto own = std::make_shared<const std::string>(std::move(text));
+    bytes_ = *own;
+    owner_ = std::move(own);
+}
+
+bool Host::fill_clipboard(std::size_t size, const std::function<void(char* out)>& fill) {
+    std::string bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    fill(bytes.data());
+    return set_clipboard_text(bytes);
+}
+
+std::optional<std::string> Host::clipboard_text() {
+    std::optional<ClipboardText> clip = clipboard_bytes();
+    if (!clip) return std::nullopt;
+    return std::string(clip->bytes());
+}
 
 RequestScope::RequestScope() : refusals_at_start_(refusals) {
     ++scope_depth;

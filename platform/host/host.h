@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,20 @@ struct FileChoice {
     std::vector<std::pair<std::string, std::string>> filters;
 };
 
+// Text on the clipboard: a view of bytes that `owner` keeps alive (the clipboard's own buffer
+// when the window system shares it).
+class ClipboardText {
+  public:
+    explicit ClipboardText(std::string text);
+    ClipboardText(std::string_view bytes, std::shared_ptr<const void> owner)
+        : bytes_(bytes), owner_(std::move(owner)) {}
+    std::string_view bytes() const { return bytes_; }
+
+  private:
+    std::string_view bytes_;
+    std::shared_ptr<const void> owner_;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -56,8 +72,15 @@ class Host {
     // The clipboard text is UTF-8 both ways; the editor converts each document's text
     // through that document's character set.
     virtual bool clipboard_has_text() = 0;
-    virtual std::optional<std::string> clipboard_text() = 0;
+    // The clipboard's bytes where the clipboard keeps them (no copy is made).
+    virtual std::optional<ClipboardText> clipboard_bytes() = 0;
     virtual bool set_clipboard_text(std::string_view bytes) = 0;
+    // Puts `size` bytes on the clipboard that `fill` writes in place, into a buffer of
+    // exactly that size, so that a large text is never held twice. False when there is no
+    // room for them.
+    virtual bool fill_clipboard(std::size_t size, const std::function<void(char* out)>& fill);
+    // A copy of the clipboard's text (small texts: tests, scripts).
+    std::optional<std::string> clipboard_text();
 
     // Asks for a repaint of a document window (identified by its view object), or all
     // windows when null.
@@ -82,7 +105,7 @@ class QuietHost : public Host {
     void status_text(std::string_view) override {}
     void beep() override {}
     bool clipboard_has_text() override { return false; }
-    std::optional<std::string> clipboard_text() override { return std::nullopt; }
+    std::optional<ClipboardText> clipboard_bytes() override { return std::nullopt; }
     bool set_clipboard_text(std::string_view) override { return false; }
     void repaint(const void*) override {}
     int start_timer(std::chrono::milliseconds, std::function<void()>) override { return 0; }

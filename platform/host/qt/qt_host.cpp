@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
+#include <new>
 
 namespace vx {
 
@@ -123,41 +125,79 @@ void QtHost::with_dropped_data(const QMimeData& data, const std::function<void()
     dropped_ = was;
 }
 
+namespace {
+// The text goes both ways as UTF-8 bytes, never as a QString (UTF-16 would double a large
+// text); plain "text/plain" is what programs that name no character set offer and ask for.
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString kPlainText = QStringLiteral("text/plain");
+} // namespace
+
+const QMimeData* QtHost::clipboard_data() const {
+    return dropped_ ? dropped_ : QGuiApplication::clipboard()->mimeData(mode_of(primary_));
+}
+
 bool QtHost::clipboard_has_text() {
-    const QMimeData* data =
-        dropped_ ? dropped_ : QGuiApplication::clipboard()->mimeData(mode_of(primary_));
-    return data && (data->hasText() ||
+    const QMimeData* data = clipboard_data();
+    return data && (data->hasText() || data->hasFormat(kUtf8Text) ||
                     (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime)));
 }
 
-std::optional<std::string> QtHost::clipboard_text() {
-    if (!clipboard_has_text()) return std::nullopt;
-    const QMimeData* data =
-        dropped_ ? dropped_ : QGuiApplication::clipboard()->mimeData(mode_of(primary_));
+std::optional<ClipboardText> QtHost::clipboard_bytes() {
+    const QMimeData* data = clipboard_data();
+    if (!data) return std::nullopt;
+    QByteArray bytes;
     if (!private_form_.mime.isEmpty() && data->hasFormat(private_form_.mime))
-        return data->data(private_form_.mime).toStdString();
-    if (dropped_) return dropped_->text().toStdString();
-    return QGuiApplication::clipboard()->text(mode_of(primary_)).toStdString();
+        bytes = data->data(private_form_.mime);
+    else if (data->hasFormat(kUtf8Text))
+        bytes = data->data(kUtf8Text);
+    else if (data->hasText())
+        // Another program's plain text (UTF8_STRING, STRING, text/plain): Qt hands it over as
+        // UTF-8, whatever form it came in.
+        bytes = data->data(kPlainText);
+    else
+        return std::nullopt;
+    // The clipboard's own buffer is shared, not copied.
+    auto owner = std::make_shared<const QByteArray>(std::move(bytes));
+    const std::string_view view(owner->constData(), static_cast<std::size_t>(owner->size()));
+    return ClipboardText(view, std::move(owner));
 }
 
-namespace {
-QString utf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+void QtHost::put_on_clipboard(const QByteArray& utf8) {
+    auto* data = new QMimeData;
+    std::optional<std::string> plain;
+    if (private_form_.plain_of)
+        plain = private_form_.plain_of(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (plain) {
+        const QByteArray text(plain->data(), static_cast<qsizetype>(plain->size()));
+        data->setData(kUtf8Text, text);
+        data->setData(kPlainText, text);
+        data->setData(private_form_.mime, utf8);
+    } else {
+        // Both names share the one buffer.
+        data->setData(kUtf8Text, utf8);
+        data->setData(kPlainText, utf8);
+    }
+    QGuiApplication::clipboard()->setMimeData(data, mode_of(primary_));
 }
-} // namespace
 
 bool QtHost::set_clipboard_text(std::string_view bytes) {
-    std::optional<std::string> plain;
-    if (private_form_.plain_of) plain = private_form_.plain_of(bytes);
-    if (!plain) {
-        QGuiApplication::clipboard()->setText(utf8(bytes), mode_of(primary_));
-        return true;
+    try {
+        put_on_clipboard(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    auto* data = new QMimeData;
-    data->setText(utf8(*plain));
-    data->setData(private_form_.mime,
-                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    QGuiApplication::clipboard()->setMimeData(data, mode_of(primary_));
+    return true;
+}
+
+bool QtHost::fill_clipboard(std::size_t size, const std::function<void(char* out)>& fill) {
+    try {
+        QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+        fill(bytes.data());
+        put_on_clipboard(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

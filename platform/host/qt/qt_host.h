@@ -11,7 +11,6 @@
 #include <map>
 
 class QMimeData;
-
 class QTimer;
 
 namespace vx {
@@ -57,8 +56,9 @@ class QtHost final : public QObject, public Host {
     void status_text(std::string_view text) override;
     void beep() override;
     bool clipboard_has_text() override;
-    std::optional<std::string> clipboard_text() override;
+    std::optional<ClipboardText> clipboard_bytes() override;
     bool set_clipboard_text(std::string_view bytes) override;
+    bool fill_clipboard(std::size_t size, const std::function<void(char* out)>& fill) override;
     void repaint(const void* view) override;
     int start_timer(std::chrono::milliseconds period, std::function<void()> tick) override;
     void stop_timer(int id) override;
@@ -66,6 +66,10 @@ class QtHost final : public QObject, public Host {
     std::optional<std::string> choose_save_file(const FileChoice& request) override;
 
   private:
+    void put_on_clipboard(const QByteArray& utf8);
+    // What the clipboard calls read: the dropped data during a drop, else the clipboard.
+    const QMimeData* clipboard_data() const;
+
     QPointer<QWidget> owner_;
     std::function<void(const QString&)> status_sink_;
     std::function<void(const void*)> repaint_sink_;

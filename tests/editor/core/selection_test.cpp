@@ -136,6 +136,88 @@ TEST(Selection, LargePastesGoIntoNewBlocksAndReadTheSame) {
     EXPECT_TRUE(w.consistent());
 }
 
+TEST(Selection, CopyAndPasteOfAChainOfBlocksRoundTripByteForByte) {
+    using vx::codepage::Page;
+    // Each word in the document's set and in UTF-8; the texts span many small blocks.
+    struct Word {
+        std::string bytes, utf8;
+    };
+    const std::vector<Word> latin = {
+        {"caf\xE9", "caf\xC3\xA9"}, {"\x80", "\xE2\x82\xAC"}, {"plain", "plain"}, {"\tx", "\tx"}};
+    const std::vector<Word> unicode = {{"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+                                       {"na\xC3\xAFve", "na\xC3\xAFve"},
+                                       {"plain", "plain"}};
+    struct Case {
+        const char* name;
+        Page page;
+        LineEndKind kind;
+        const std::vector<Word>* words;
+    } cases[] = {
+        {"UTF-8, LF", Page::Utf8, LineEndKind::Lf, &unicode},
+        {"UTF-8, CR LF", Page::Utf8, LineEndKind::CrLf, &unicode},
+        {"Windows-1252, CR LF", Page::Windows1252, LineEndKind::CrLf, &latin},
+        {"Windows-1252, LF", Page::Windows1252, LineEndKind::Lf, &latin},
+    };
+    for (const Case& c : cases) {
+        const std::string le(line_end_of(c.kind).view());
+        std::string doc_text, clip_text;
+        for (int i = 0; i < 3000; ++i) {
+            const Word& w = (*c.words)[static_cast<std::size_t>(i) % c.words->size()];
+            const std::string n = std::to_string(i) + " ";
+            doc_text += n + w.bytes + (i % 7 == 0 ? "" : " " + w.bytes) + le;
+            clip_text += n + w.utf8 + (i % 7 == 0 ? "" : " " + w.utf8) + le;
+        }
+        EditWindow from(doc_text, c.kind, 100);
+        from.doc->set_page(c.page);
+        ASSERT_GT(from.doc->block_count(), 20u) << c.name;
+        from.ed->select_all();
+        ASSERT_TRUE(from.ed->copy()) << c.name;
+        // Select all stops before the last line end.
+        EXPECT_EQ(from.host.clipboard, clip_text.substr(0, clip_text.size() - le.size())) << c.name;
+
+        EditWindow to("", c.kind);
+        to.doc->set_page(c.page);
+        to.host.clipboard = from.host.clipboard;
+        ASSERT_TRUE(to.ed->paste()) << c.name;
+        EXPECT_EQ(to.text(), doc_text) << c.name;
+        EXPECT_GT(to.doc->block_count(), 1u) << c.name;
+        EXPECT_TRUE(to.consistent()) << c.name;
+        ASSERT_TRUE(to.ed->undo()) << c.name;
+        EXPECT_TRUE(to.doc->empty()) << c.name;
+        ASSERT_TRUE(to.ed->redo()) << c.name;
+        EXPECT_EQ(to.text(), doc_text) << c.name;
+        EXPECT_TRUE(to.consistent()) << c.name;
+        // Again, into the middle of a line: the text round it stays as it was.
+        to.at(2, 3);
+        const std::string before = to.text();
+        ASSERT_TRUE(to.ed->paste()) << c.name;
+        ASSERT_TRUE(to.ed->undo()) << c.name;
+        EXPECT_EQ(to.text(), before) << c.name;
+        ASSERT_TRUE(to.ed->redo()) << c.name;
+        ASSERT_TRUE(to.ed->undo()) << c.name;
+        EXPECT_EQ(to.text(), before) << c.name;
+        EXPECT_TRUE(to.consistent()) << c.name;
+    }
+}
+
+TEST(Selection, PastedUtf8WithMixedLineEndsTakesTheDocumentsSetAndLineEnd) {
+    EditWindow w("ab\r\n", LineEndKind::CrLf);
+    w.doc->set_page(vx::codepage::Page::Windows1252);
+    w.host.clipboard = "\xC3\xA9\r\n\xC3\xA0\n\xC3\xBC\r\xE4\xB8\xAD\n\r";
+    w.at(1, 2);
+    ASSERT_TRUE(w.ed->paste());
+    EXPECT_EQ(w.text(), "a\xE9\r\n\xE0\r\n\xFC\r\n?\r\n\r\nb\r\n");
+    EXPECT_TRUE(w.consistent());
+    // Overlong forms of NUL and LF are no characters: they neither end the text nor a line.
+    w.host.clipboard = "x\xC0\x80y\xC0\x8Az";
+    ASSERT_TRUE(w.ed->paste());
+    EXPECT_NE(w.text().find("x??y??z"), std::string::npos) << w.text();
+    EXPECT_TRUE(w.consistent());
+    ASSERT_TRUE(w.ed->undo());
+    ASSERT_TRUE(w.ed->undo());
+    EXPECT_EQ(w.text(), "ab\r\n");
+}
+
 TEST(Selection, ALineTooLongIsRefusedWhole) {
     EditWindow w("abc\n");
     w.host.clipboard = std::string(kMaxLineLength - 2, 'x');

@@ -95,3 +95,34 @@ TEST(UndoHistory, RefusesKindFiveAndUnknownKinds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextHash, TheSameBytesHashAlikeHoweverTheyAreCut) {
+    using vx::core::TextHash;
+    const std::string text = "a paste's text\r\nwith bytes \xE9\x80 and more than eight of them";
+    auto whole = [](std::string_view t) {
+        TextHash h;
+        h.add(t);
+        return h.value();
+    };
+    const std::uint64_t want = whole(text);
+    for (std::size_t a = 0; a <= text.size(); ++a) {
+        for (std::size_t b = a; b <= text.size(); b += 3) {
+            TextHash h;
+            h.add(std::string_view(text).substr(0, a));
+            h.add(std::string_view(text).substr(a, b - a));
+            h.add(std::string_view(text).substr(b));
+            ASSERT_EQ(h.value(), want) << a << " " << b;
+        }
+    }
+    // A changed byte, a missing one or trailing NULs differ.
+    std::string changed = text;
+    changed[20] ^= 1;
+    EXPECT_NE(whole(changed), want);
+    EXPECT_NE(whole(std::string_view(text).substr(1)), want);
+    EXPECT_NE(whole(text + std::string(3, '\0')), want);
+    EXPECT_NE(whole(""), whole(std::string(1, '\0')));
+}
+
+} // namespace
