@@ -2,6 +2,7 @@
 // built again and shows its new item, a VORELIX.MNU in the current directory is never read,
 // and the shipped menus' items do what they say.
 #include "tests/e2e/macro_client.h"
+#include "tests/e2e/xvfb_display.h"
 
 #include "editor/resources/messages.h"
 #include "platform/bus/client.h"
@@ -121,6 +122,40 @@ TEST_F(MenuEditor, MacroMenuItemRunsAndAChangedFileShowsItsNewItem) {
     command(home_, 2524); // rewrites the file
     command(home_, 2524); // the new item
     EXPECT_EQ(saved_text(home_, home_.work + "/a.txt"), "onetwo\n1new\n");
+}
+
+// Under Xvfb, where the start-up box can be answered.
+TEST(MenuFiles, ABrokenFileIsNamedOnceAtStartUpAndOnReloadTheMenuBuiltBeforeStays) {
+    XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    EditorHome home;
+    const std::string menu = home.config + "/MACRO.MNU";
+    ASSERT_TRUE(write_file(menu, "item \"&One\" vOrInsString('one')\nitem \"Two\n"));
+    EditorProcess editor(home, {}, {}, x.environment());
+    ASSERT_TRUE(x.wait_for_window("^Error!$")) << "the start-up message";
+    ASSERT_TRUE(x.answer_window("^Error!$", "Return"));
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    ask(home, {"EDFILENEW"});
+    command(home, 2524); // left out: nothing
+    EXPECT_EQ(saved_text(home, home.work + "/a.txt"), "");
+
+    auto reload = [&] {
+        ASSERT_TRUE(write_file(home.work + "/reload.mac", "reload()\r\n"));
+        EditorProcess second(home, {"-M", "reload.mac"}, {}, x.environment());
+        EXPECT_EQ(second.wait_exit(), 0) << second.output();
+        ask(home, {"EDGETLINENUMBER"}); // the queued script has run
+    };
+    ASSERT_TRUE(write_file(menu, "item \"&One\" vOrInsString('one')\n"));
+    reload();
+    command(home, 2524);
+    EXPECT_EQ(saved_text(home, home.work + "/a.txt"), "one\n");
+    // Broken again: the reload keeps the menu it had, and its item still runs.
+    ASSERT_TRUE(write_file(menu, "item \"&One\" vOrInsString('1')\nend\n"));
+    reload();
+    command(home, 2524);
+    EXPECT_EQ(saved_text(home, home.work + "/a.txt"), "oneone\n");
+    editor.signal(SIGTERM);
+    EXPECT_EQ(editor.wait_exit(), 0);
 }
 
 TEST_F(MenuEditor, ShippedMenusInsertAHeaderAndTheDateAndCommentTheSelectedLines) {
