@@ -15,8 +15,11 @@ build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 
+# Runs the editor from an install tree in build/run, so it finds what an installed copy finds
+# (the shipped menus, syntax files, help and man pages).
 run: build
-	build/bin/vorelix $(ARGS)
+	cmake --install build --prefix $(CURDIR)/build/run > /dev/null
+	build/run/bin/vorelix $(ARGS)
 
 # Every test: the formatting of the C++ files, the main build, the sanitizer build of the
 # Qt-free code, and bounded fuzz runs.
