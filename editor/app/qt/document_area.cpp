@@ -78,9 +78,14 @@ DocumentArea::DocumentArea(FrameWindow& frame, Settings& settings, const Subsyst
     list_.on_front = [this](core::DocumentWindow& w) {
         if (QMdiSubWindow* sub = sub_window_of(&w)) frame_.client()->setActiveSubWindow(sub);
     };
+    // A reload rebuilt every view of the document round its old lines, clamped to the new
+    // text: each window brings its caret into sight and reports where it now is.
     list_.on_reloaded = [this](core::DocumentWindow& w) {
         for (auto& [sub, child] : windows_)
-            if (&child.window->document() == &w.document()) child.widget->update();
+            if (&child.window->document() == &w.document()) {
+                child.widget->model().after_edit();
+                child.widget->refresh();
+            }
     };
 }
 

@@ -257,6 +257,39 @@ TEST_F(Documents, ActivatingAWindowReloadsItsFileChangedOnDisk) {
     EXPECT_EQ(docs.snapshot()->char_at_caret, 'n');
 }
 
+// A file cut short on disk (git checkout) leaves the caret on its new last line: the position
+// pane and the scroll bar say so at once, not the line the caret stood on before.
+TEST_F(Documents, AReloadThatShortensTheFileReportsTheCaretWhereItNowIs) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string a = file("a.c", text);
+    ASSERT_TRUE(docs.open(a));
+    ASSERT_TRUE(docs.open(file("b.c", "b\n")));
+    QMdiSubWindow* first = frame.client()->subWindowList(QMdiArea::CreationOrder).front();
+    frame.client()->setActiveSubWindow(first);
+    settle();
+    docs.go_to_line(190);
+    settle();
+    std::optional<DocumentSnapshot> told;
+    const QMetaObject::Connection c =
+        QObject::connect(&docs, &DocumentArea::activeChanged, [&] { told = docs.snapshot(); });
+    QMdiSubWindow* second = frame.client()->subWindowList(QMdiArea::CreationOrder).back();
+    frame.client()->setActiveSubWindow(second);
+    settle();
+    file("a.c", "one\ntwo\nthree\n");
+    frame.client()->setActiveSubWindow(first);
+    settle();
+    ASSERT_EQ(docs.snapshot()->title, a);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->line, docs.snapshot()->line);
+    EXPECT_LE(told->line, 4);
+    vx::view::EditWidget* w = docs.active_widget();
+    EXPECT_LE(w->verticalScrollBar()->maximum(), 4);
+    EXPECT_EQ(w->verticalScrollBar()->value(), w->model().vertical_position());
+    QObject::disconnect(c);
+}
+
 TEST_F(Documents, EditCommandsAreGreyWithoutADocumentAndFollowTheEditor) {
     frame.update_menu_states();
     EXPECT_FALSE(router.enabled(cmd::EditUndo));
