@@ -18,7 +18,7 @@ class ToolWorkspace {
 
     // The active document window's file: none without a window, "" for an untitled one.
     virtual std::optional<std::string> active_path() = 0;
-    // The document windows in window order (top first).
+    // The documents' windows in window order (top first), one per document: its top window.
     virtual std::vector<WindowId> windows() = 0;
     virtual bool is_modified(WindowId w) = 0;
     virtual std::string title_of(WindowId w) = 0; // without a trailing "*"

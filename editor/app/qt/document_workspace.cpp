@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace vx::app {
@@ -24,9 +25,15 @@ std::optional<std::string> DocumentWorkspace::active_path() {
 }
 
 std::vector<tools::ToolWorkspace::WindowId> DocumentWorkspace::windows() {
+    // One window per document, its top one: a document shown twice is saved (and asked
+    // about) once.
     std::vector<WindowId> out;
-    for (core::DocumentWindow* d : documents_.windows().windows())
+    std::vector<const core::Document*> seen;
+    for (core::DocumentWindow* d : documents_.windows().windows()) {
+        if (std::find(seen.begin(), seen.end(), &d->document()) != seen.end()) continue;
+        seen.push_back(&d->document());
         out.push_back(d);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/app/qt/desktop_commands.h"
 #include "editor/app/qt/document_area.h"
 #include "editor/app/qt/document_commands.h"
+#include "editor/app/qt/document_workspace.h"
 #include "editor/app/qt/frame_window.h"
 #include "editor/app/qt/idle_loop.h"
 #include "editor/app/settings.h"
@@ -272,8 +273,8 @@ TEST_F(Documents, AReloadThatShortensTheFileReportsTheCaretWhereItNowIs) {
     docs.go_to_line(190);
     settle();
     std::optional<DocumentSnapshot> told;
-    const QMetaObject::Connection c =
-        QObject::connect(&docs, &DocumentArea::activeChanged, [&] { told = docs.snapshot(); });
+    QObject scope; // connected for this test's scope only
+    QObject::connect(&docs, &DocumentArea::activeChanged, &scope, [&] { told = docs.snapshot(); });
     QMdiSubWindow* second = frame.client()->subWindowList(QMdiArea::CreationOrder).back();
     frame.client()->setActiveSubWindow(second);
     settle();
@@ -287,7 +288,23 @@ TEST_F(Documents, AReloadThatShortensTheFileReportsTheCaretWhereItNowIs) {
     vx::view::EditWidget* w = docs.active_widget();
     EXPECT_LE(w->verticalScrollBar()->maximum(), 4);
     EXPECT_EQ(w->verticalScrollBar()->value(), w->model().vertical_position());
-    QObject::disconnect(c);
+}
+
+// The project tools ask once per changed document whether to save it before a run: a second
+// window on a document does not bring the question again.
+TEST_F(Documents, TheToolsSeeEachDocumentOnceHoweverManyWindowsShowIt) {
+    ASSERT_TRUE(docs.open(file("a.c", "a\n")));
+    ASSERT_TRUE(docs.new_window());
+    ASSERT_TRUE(docs.open(file("b.c", "b\n")));
+    ASSERT_TRUE(docs.new_window());
+    ASSERT_TRUE(docs.new_window());
+    settle();
+    ASSERT_EQ(frame.client()->subWindowList().size(), 5);
+    DocumentWorkspace ws(frame, docs);
+    const auto windows = ws.windows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(ws.title_of(windows[0]), dir.path().toStdString() + "/b.c");
+    EXPECT_EQ(ws.title_of(windows[1]), dir.path().toStdString() + "/a.c");
 }
 
 TEST_F(Documents, EditCommandsAreGreyWithoutADocumentAndFollowTheEditor) {
