@@ -6,6 +6,7 @@
 //   right-1MB-tab-utf8-line-vs-ascii       the caret moved 2000 units right from the line's start
 //   type-1MB-line-vs-80B                   the 2000 keys at the end of a 1 MB ASCII line against
 //                                          the same keys at the end of an 80-byte line
+//   type-1MB-line-middle-vs-80B            2000 keys in the middle of each
 // Each key is typed as the window types it: the edit, then the view keeping the caret shown.
 #include "editor/core/editing.h"
 #include "editor/view/view_model.h"
@@ -34,7 +35,7 @@ void line(const char* name, double ours, double peer) {
 }
 
 struct Run {
-    double typing = 0, first = 0, last = 0, right = 0;
+    double typing = 0, first = 0, last = 0, right = 0, middle = 0;
 };
 
 // One line of about `bytes` bytes made of `piece`, typed at and walked along.
@@ -76,6 +77,15 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
     for (int k = 0; k < kKeys; ++k)
         model.right();
     r.right = seconds_since(t0);
+    // Typing in the middle of the line: each key moves the line's second half and rebuilds
+    // its checkpoints from the key on.
+    ed.go_to(1, static_cast<std::uint32_t>(view->current_line()->length / 2));
+    t0 = Clock::now();
+    for (int k = 0; k < kKeys; ++k) {
+        ed.insert_char("x", false);
+        model.after_edit();
+    }
+    r.middle = seconds_since(t0);
     return r;
 }
 
@@ -84,11 +94,12 @@ Run measure(const std::string& piece, std::size_t bytes, bool utf8) {
 int main() {
     vx::FakeHost host;
     constexpr std::size_t kLine = 1u << 20, kShort = 80;
-    Run best_cells{1e9, 1e9, 1e9, 1e9}, best_ascii{1e9, 1e9, 1e9, 1e9},
-        best_short{1e9, 1e9, 1e9, 1e9};
+    Run best_cells{1e9, 1e9, 1e9, 1e9, 1e9}, best_ascii{1e9, 1e9, 1e9, 1e9, 1e9},
+        best_short{1e9, 1e9, 1e9, 1e9, 1e9};
     auto keep_best = [](Run& best, const Run& r) {
         best = {std::min(best.typing, r.typing), std::min(best.first, r.first),
-                std::min(best.last, r.last), std::min(best.right, r.right)};
+                std::min(best.last, r.last), std::min(best.right, r.right),
+                std::min(best.middle, r.middle)};
     };
     for (int round = 0; round < 3; ++round) {
         keep_best(best_cells, measure("\tab\xC3\xA9\xE6\x97\xA5 \xF0\x9F\x99\x82", kLine, true));
@@ -99,5 +110,6 @@ int main() {
     line("type-1MB-tab-utf8-line-last-vs-first", best_cells.last, best_cells.first);
     line("right-1MB-tab-utf8-line-vs-ascii", best_cells.right, best_ascii.right);
     line("type-1MB-line-vs-80B", best_ascii.typing, best_short.typing);
+    line("type-1MB-line-middle-vs-80B", best_ascii.middle, best_short.middle);
     return 0;
 }
