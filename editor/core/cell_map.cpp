@@ -198,7 +198,16 @@ std::uint32_t tab_cells(std::uint64_t cell, const CellRules& r) {
 
 } // namespace
 
-void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t from) {
+void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t from,
+                      const Unchanged* tail) {
+    // The old checkpoints in the unchanged end, in the old text's places.
+    std::vector<CellPos> moved;
+    const std::uint64_t old_cells = cells_;
+    if (tail && tail->new_byte >= from) {
+        auto it = std::lower_bound(marks_.begin(), marks_.end(), tail->old_byte,
+                                   [](const CellPos& p, std::uint32_t b) { return p.byte < b; });
+        moved.assign(it, marks_.end());
+    }
     // Keep the checkpoints strictly before the first changed byte: a change at a checkpoint
     // may join the bytes there to the unit before it.
     while (!marks_.empty() && marks_.back().byte >= from && marks_.size() > 1)
@@ -207,7 +216,28 @@ void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t f
     const CellPos start = marks_.back();
     std::size_t at = start.byte, next = start.byte + kStride;
     std::uint64_t cell = start.cell;
+    const std::int64_t shift = tail ? std::int64_t{tail->new_byte} - tail->old_byte : 0;
+    const std::int64_t tab = std::max<std::uint32_t>(r.tab_size, 1);
+    std::size_t k = 0;
     while (at < line.size()) {
+        if (k < moved.size() && at >= tail->new_byte) {
+            // In the unchanged end: once the walk stands on an old checkpoint's edge with its
+            // cell in the same place between tab stops (or no tab follows), every unit after
+            // it is as it was, only moved; the old checkpoints are taken over instead of
+            // walking on.
+            while (k < moved.size() && std::int64_t{moved[k].byte} + shift < std::int64_t(at))
+                ++k;
+            if (k < moved.size() && std::int64_t{moved[k].byte} + shift == std::int64_t(at)) {
+                const std::int64_t dc = std::int64_t(cell) - std::int64_t(moved[k].cell);
+                if (dc % tab == 0 || line.find('\t', at) == std::string_view::npos) {
+                    for (; k < moved.size(); ++k)
+                        marks_.push_back({static_cast<std::uint32_t>(moved[k].byte + shift),
+                                          static_cast<std::uint64_t>(moved[k].cell + dc)});
+                    cells_ = static_cast<std::uint64_t>(std::int64_t(old_cells) + dc);
+                    return;
+                }
+            }
+        }
         if (at >= next) {
             marks_.push_back({static_cast<std::uint32_t>(at), cell});
             next = at + kStride;
@@ -225,6 +255,19 @@ void CellIndex::build(std::string_view line, const CellRules& r, std::uint32_t f
         }
     }
     cells_ = cell;
+}
+
+bool CellIndex::holds_for(std::string_view line, const CellRules& r) const {
+    if (marks_.empty() || !(marks_[0] == CellPos{})) return false;
+    std::size_t k = 1;
+    for_each_unit(line, {}, r, [&](const CellUnit& u) {
+        while (k < marks_.size() && marks_[k].byte == u.byte) {
+            if (marks_[k].cell != u.cell) return false;
+            ++k;
+        }
+        return k < marks_.size() && marks_[k].byte < u.byte ? false : true;
+    });
+    return k == marks_.size() && cells_ == line_cells(line, r);
 }
 
 CellPos CellIndex::at_or_before_byte(std::uint32_t byte) const {

@@ -94,9 +94,21 @@ class CellIndex {
     static constexpr std::uint32_t kStride = 4096;
     CellIndex() = default;
     CellIndex(std::string_view line, const CellRules& r) { build(line, r); }
+    // The end of the line an edit left alone: the text from new_byte on is the old text
+    // from old_byte on.
+    struct Unchanged {
+        std::uint32_t old_byte = 0;
+        std::uint32_t new_byte = 0;
+    };
     // (Re)builds for `line`, keeping the checkpoints before byte `from` (the first changed byte:
-    // those before it stay true when the text before it is unchanged).
-    void build(std::string_view line, const CellRules& r, std::uint32_t from = 0);
+    // those before it stay true when the text before it is unchanged). With `tail`, the walk
+    // ends where it meets an old checkpoint of the unchanged end in step, and takes over the
+    // rest moved, so a key in the middle of a long line costs no walk to its end.
+    void build(std::string_view line, const CellRules& r, std::uint32_t from = 0,
+               const Unchanged* tail = nullptr);
+    // Every checkpoint is a unit edge with its true cell, and cells() is the text's (a kept
+    // index may place its checkpoints other than a fresh build does).
+    bool holds_for(std::string_view line, const CellRules& r) const;
     // The last checkpoint at or before `byte`, or before `cell`.
     CellPos at_or_before_byte(std::uint32_t byte) const;
     CellPos at_or_before_cell(std::uint64_t cell) const;

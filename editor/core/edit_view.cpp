@@ -263,15 +263,45 @@ const CellIndex& EditView::cell_index(const LineRecord* r, const CellRules& rule
     if (c.line == r && same_rules && c.dirty_from == UINT32_MAX && c.text == text.data() &&
         c.length == text.size())
         return c.index;
-    // The same line changed by the primitives: rebuilt from the first changed byte; else whole.
-    const std::uint32_t from = c.line == r && same_rules ? c.dirty_from : 0;
-    c.index.build(text, rules, from == UINT32_MAX ? 0 : from);
+    // The same line changed by the primitives: rebuilt from the first changed byte, up to
+    // where the unchanged end meets its old checkpoints; else whole.
+    const bool same_line = c.line == r && same_rules;
+    const std::uint32_t from = same_line ? c.dirty_from : 0;
+    CellIndex::Unchanged tail;
+    const bool moved =
+        same_line && from != UINT32_MAX && c.tail_known && std::int64_t{c.dirty_end} - c.delta >= 0;
+    if (moved)
+        tail = {static_cast<std::uint32_t>(std::int64_t{c.dirty_end} - c.delta), c.dirty_end};
+    c.index.build(text, rules, from == UINT32_MAX ? 0 : from, moved ? &tail : nullptr);
     c.line = r;
     c.text = text.data();
     c.length = static_cast<std::uint32_t>(text.size());
     c.rules = rules;
     c.dirty_from = UINT32_MAX;
+    c.tail_known = false;
     return c.index;
+}
+
+void EditView::cells_edited(const LineRecord* r, std::uint32_t at, std::uint32_t removed,
+                            std::uint32_t inserted) {
+    CellCache& c = cells_;
+    if (r != c.line) return;
+    if (c.dirty_from == UINT32_MAX) { // the first change since the index was built
+        c.dirty_from = at;
+        c.tail_known = true;
+        c.dirty_end = at + inserted;
+        c.delta = std::int64_t{inserted} - removed;
+        return;
+    }
+    if (at < c.dirty_from) c.dirty_from = at;
+    if (!c.tail_known) return;
+    // The changed span grows to cover this change; what lies after both is still unchanged.
+    std::int64_t end = c.dirty_end;
+    if (end > at)
+        end = end >= std::int64_t{at} + removed ? end - removed + inserted : at + inserted;
+    c.dirty_end =
+        static_cast<std::uint32_t>(std::max<std::int64_t>(end, std::int64_t{at} + inserted));
+    c.delta += std::int64_t{inserted} - removed;
 }
 
 void EditView::discard_cache() {
@@ -640,7 +670,6 @@ bool EditView::make_room(LineRecord* r, std::uint32_t extra) {
 
 bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view bytes) {
     if (stale_ || !r || has_forbidden_byte(bytes, line_end().first())) return false;
-    if (r) cells_changed(r, std::min(at, r->text ? r->visible_length(line_end()) : 0u));
     const LineEnd& le = line_end();
     const std::uint32_t old_vis = r->text ? r->visible_length(le) : 0;
     if (std::uint64_t{std::max(at, old_vis)} + bytes.size() > kMaxLineLength) return false;
@@ -657,6 +686,7 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
             return false;
         }
         install_copy(r, buf, static_cast<std::uint32_t>(s.size()));
+        cells_changed(r, 0);
         note_colour_bytes(*doc_, bytes);
         doc_->note_change(this);
         return true;
@@ -676,6 +706,7 @@ bool EditView::insert_text(LineRecord* r, std::uint32_t at, std::string_view byt
         ok = block_insert(*r->block, r->offset + from, bytes);
     }
     if (!ok) return false;
+    cells_edited(r, from, 0, total);
     resync_copy(r, from, r->length + total);
     fix_offsets_after(r);
     note_colour_bytes(*doc_, bytes);
@@ -696,7 +727,7 @@ bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count
         std::memcpy(r->block->memory + r->offset + at, bytes.data(), count);
         touch_block(*r->block);
         std::memcpy(r->text + at, bytes.data(), count);
-        cells_changed(r, at);
+        cells_edited(r, at, count, count);
         doc_->note_change(this);
         return true;
     }
@@ -710,11 +741,11 @@ bool EditView::replace_text(LineRecord* r, std::uint32_t at, std::uint32_t count
 
 bool EditView::remove_text(LineRecord* r, std::uint32_t at, std::uint32_t count) {
     if (stale_ || !r) return false;
-    cells_changed(r, at);
     if (count == 0) return true;
     std::uint32_t vis = r->visible_length(line_end());
     if (at >= vis) return false;
     count = std::min(count, vis - at);
+    cells_edited(r, at, count, 0);
     note_colour_bytes(*doc_, r->line().substr(at, count));
     block_erase(*r->block, r->offset + at, count);
     resync_copy(r, at, r->length - count);
@@ -881,7 +912,7 @@ bool EditView::check(std::string* why) const {
     if (const LineRecord* c = cells_.line; c && cells_.dirty_from == UINT32_MAX) {
         std::string_view text = c->text ? c->visible(le) : std::string_view();
         if (text.data() == cells_.text && text.size() == cells_.length &&
-            !(cells_.index == CellIndex(text, cells_.rules)))
+            !cells_.index.holds_for(text, cells_.rules))
             return fail(0, "the kept cell checkpoints differ from the line's");
     }
     if (current_index - top_index !=

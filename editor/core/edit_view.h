@@ -199,10 +199,15 @@ class EditView {
     bool jump_to_block(TextBlock* target);
     bool full_rebuild();
 
-    // The line whose text changed from byte `at` on (an edit by a primitive).
+    // The line whose text changed from byte `at` on (an edit by a primitive), to its end.
     void cells_changed(const LineRecord* r, std::uint32_t at) {
-        if (r == cells_.line && at < cells_.dirty_from) cells_.dirty_from = at;
+        if (r != cells_.line) return;
+        if (at < cells_.dirty_from) cells_.dirty_from = at;
+        cells_.tail_known = false;
     }
+    // The line whose `removed` bytes at `at` became `inserted` bytes, the rest unchanged.
+    void cells_edited(const LineRecord* r, std::uint32_t at, std::uint32_t removed,
+                      std::uint32_t inserted);
     void forget_cells() { cells_.line = nullptr; }
     struct CellCache {
         const LineRecord* line = nullptr; // none: nothing kept
@@ -210,6 +215,11 @@ class EditView {
         std::uint32_t length = 0;
         CellRules rules;
         std::uint32_t dirty_from = UINT32_MAX; // the first byte changed since, if any
+        // When known, the bytes from dirty_end on (in today's text) are the bytes the index
+        // was built on from dirty_end - delta on.
+        bool tail_known = false;
+        std::uint32_t dirty_end = 0;
+        std::int64_t delta = 0;
         CellIndex index;
     };
 

@@ -174,6 +174,42 @@ TEST(CellMap, CheckpointsOfALongLineGiveTheWalksAnswersAndFollowAnEdit) {
     }
 }
 
+// A rebuild after an edit that takes over the moved checkpoints of the unchanged end gives
+// the walk's answers everywhere: seeded edits of every kind of unit, anywhere (inside a
+// character, before a mark), in both sets; tabs are rare, so that an edit's shift reaches a
+// later tab only through the moved checkpoints, in step with its stops or not.
+TEST(CellMap, CheckpointsMovedPastAnEditGiveTheWalksAnswers) {
+    const std::string pieces[] = {"\t",   "ab",   "\xE6\x97\xA5",     " ",   "e\xCC\x81",
+                                  "\xE9", "\x01", "\xF0\x9F\x99\x82", "xyz", "\xCC\x81"};
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (bool utf8 : {false, true})
+        for (std::uint32_t tab : {1u, 4u, 8u}) {
+            const CellRules r{tab, utf8};
+            std::string line;
+            while (line.size() < 4 * CellIndex::kStride)
+                line += next() % 1500 == 0 ? "\t" : pieces[1 + next() % 9];
+            CellIndex index(line, r);
+            for (int round = 0; round < 40; ++round) {
+                const auto at = static_cast<std::uint32_t>(next() % (line.size() + 1));
+                const auto removed =
+                    static_cast<std::uint32_t>(std::min<std::size_t>(next() % 9, line.size() - at));
+                std::string ins;
+                for (std::uint32_t k = next() % 3; k > 0; --k)
+                    ins += pieces[next() % 10]; // a tab now and then
+                line.replace(at, removed, ins);
+                const CellIndex::Unchanged tail{at + removed,
+                                                at + static_cast<std::uint32_t>(ins.size())};
+                index.build(line, r, at, &tail);
+                ASSERT_TRUE(index.holds_for(line, r)) << utf8 << " " << tab << " " << round;
+                const CellIndex fresh(line, r);
+                for (std::uint32_t b = 0; b <= line.size(); b += 211)
+                    ASSERT_EQ(cell_of_byte(line, b, r, &index), cell_of_byte(line, b, r, &fresh))
+                        << b;
+            }
+        }
+}
+
 TEST(CellMap, Utf8DecodingAndEncodingRoundTrip) {
     for (char32_t c : {U'\u0000', U'\u007F', U'\u0080', U'\u07FF', U'\u0800', U'\uFFFD',
                        U'\U00010000', U'\U0010FFFF'}) {
