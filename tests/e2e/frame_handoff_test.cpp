@@ -119,6 +119,37 @@ TEST(FrameHandOff, MultipleInstStartsAFullSecondCopy) {
     EXPECT_EQ(second.wait_exit(), 0);
 }
 
+// Of two copies (MULTIPLEINST), only the one started first reopens the files of the last exit
+// and keeps their list: the second starts empty and leaves the list alone at its exit.
+TEST(FrameHandOff, OnlyTheFirstCopyReopensTheLastFilesAndKeepsTheirList) {
+    EditorHome home;
+    write_file(home.work + "/a.c", "one\ntwo\nthree\n");
+    const std::string list = "[Open Files]\nFILE1=" + home.work + "/a.c\nLINE1=2\nACTIVE=1\n";
+    ASSERT_TRUE(write_file(home.ini(), "[Vorelix]\nMULTIPLEINST=1\n" + list));
+    auto line_of = [&](const vx::bus::Instance& copy) {
+        auto client = vx::bus::Client::connect(copy, std::chrono::seconds(5));
+        if (!client) return 0xDEADu;
+        client->set_timeout(std::chrono::seconds(20));
+        auto r = client->send(message(msg::GetLineNumber));
+        return r ? r->value : 0xDEADu;
+    };
+    EditorProcess first(home, {});
+    ASSERT_TRUE(first.wait_ready()) << first.output();
+    EditorProcess second(home, {});
+    ASSERT_TRUE(second.wait_ready()) << second.output();
+    const auto copies = vx::bus::find("lexframe", home.bus_dir());
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_EQ(copies[0].pid, first.pid());
+    EXPECT_EQ(line_of(copies[0]), 2u) << "a.c reopened at its line";
+    EXPECT_EQ(line_of(copies[1]), 0xFFFFu) << "no window (the no-window reply)";
+    second.signal(SIGTERM);
+    EXPECT_EQ(second.wait_exit(), 0);
+    EXPECT_NE(read_file(home.ini()).find(list), std::string::npos) << read_file(home.ini());
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait_exit(), 0);
+    EXPECT_NE(read_file(home.ini()).find(list), std::string::npos) << read_file(home.ini());
+}
+
 TEST(FrameHandOff, WithADialogOpenNothingIsSentAndTheDialogComesUp) {
     EditorHome home;
     write_file(home.work + "/a.c", "int a;\n");
