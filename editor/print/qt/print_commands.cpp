@@ -87,10 +87,17 @@ void cannot_print(const std::string& name) {
 } // namespace
 
 PrintCommands::PrintCommands(QWidget* frame, Settings& settings, std::string ini, PrintHooks hooks)
-    : frame_(frame), settings_(settings), ini_(std::move(ini)), hooks_(std::move(hooks)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (!settings_.printer.empty())
-        printer_->setPrinterName(QString::fromStdString(settings_.printer));
+    : frame_(frame), settings_(settings), ini_(std::move(ini)), hooks_(std::move(hooks)) {}
+
+QPrinter& PrintCommands::printer() {
+    // Made when first needed: asking the print system for its printers takes a while, and a
+    // start that prints nothing need not wait for it.
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!settings_.printer.empty())
+            printer_->setPrinterName(QString::fromStdString(settings_.printer));
+    }
+    return *printer_;
 }
 
 PrintCommands::~PrintCommands() = default;
@@ -120,7 +127,7 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
     const bool has_selection = editor && editor->selection().exists;
     bool selection_only = false;
     if (interactive) {
-        QPrintDialog dialog(printer_.get(), frame_);
+        QPrintDialog dialog(&printer(), frame_);
         QAbstractPrintDialog::PrintDialogOptions options =
             QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
         if (has_selection) options |= QAbstractPrintDialog::PrintSelection;
@@ -128,19 +135,19 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
         dialog.setPrintRange(QAbstractPrintDialog::AllPages);
         if (dialog.exec() != QDialog::Accepted) return false; // cancelled: silently
         selection_only = dialog.printRange() == QAbstractPrintDialog::Selection;
-        const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
-        settings_.printer = printer_->printerName().toStdString();
+        const bool pdf = printer().outputFormat() == QPrinter::PdfFormat;
+        settings_.printer = printer().printerName().toStdString();
         settings_.driver = pdf ? "pdf" : "cups";
         settings_.port =
-            pdf ? printer_->outputFileName().toStdString() : printer_->printerName().toStdString();
+            pdf ? printer().outputFileName().toStdString() : printer().printerName().toStdString();
     }
     // Two-up prints landscape; the next one-up job gets the orientation back.
     if (settings_.two_up) {
         if (!portrait_before_two_up_)
-            portrait_before_two_up_ = static_cast<int>(printer_->pageLayout().orientation());
-        printer_->setPageOrientation(QPageLayout::Landscape);
+            portrait_before_two_up_ = static_cast<int>(printer().pageLayout().orientation());
+        printer().setPageOrientation(QPageLayout::Landscape);
     } else if (portrait_before_two_up_) {
-        printer_->setPageOrientation(
+        printer().setPageOrientation(
             static_cast<QPageLayout::Orientation>(*portrait_before_two_up_));
         portrait_before_two_up_.reset();
     }
@@ -157,7 +164,7 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
         return false;
     }
     const std::string shown = selection_only ? *file : w.name();
-    printer_->setDocName(QString::fromStdString(vx::text(kJobName) + " " + paths::name_of(shown)));
+    printer().setDocName(QString::fromStdString(vx::text(kJobName) + " " + paths::name_of(shown)));
 
     PrintJobSpec job;
     job.file = *file;
@@ -170,9 +177,9 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
 
     busy_ = true;
     if (frame_) frame_->setEnabled(false);
-    ProgressDialog progress(frame_, QString::fromStdString(shown), printer_->printerName(),
-                            printer_->outputFileName().isEmpty() ? printer_->printerName()
-                                                                 : printer_->outputFileName());
+    ProgressDialog progress(frame_, QString::fromStdString(shown), printer().printerName(),
+                            printer().outputFileName().isEmpty() ? printer().printerName()
+                                                                 : printer().outputFileName());
     // Modal while the job runs: the frame takes no input, and requests from other programs
     // that would change a document or a window get the busy answer (queries are answered).
     progress.setWindowModality(Qt::ApplicationModal);
@@ -187,7 +194,7 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
         }
         return progress.cancelled();
     };
-    const bool ok = run_print_job(*printer_, job, settings_, cancelled);
+    const bool ok = run_print_job(printer(), job, settings_, cancelled);
     progress.hide();
     if (frame_) frame_->setEnabled(true);
     busy_ = false;
@@ -197,7 +204,7 @@ bool PrintCommands::print_window(core::DocumentWindow& w, bool interactive) {
 }
 
 void PrintCommands::printer_setup() {
-    QPageSetupDialog dialog(printer_.get(), frame_);
+    QPageSetupDialog dialog(&printer(), frame_);
     dialog.exec();
 }
 

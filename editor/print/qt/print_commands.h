@@ -53,6 +53,7 @@ class PrintCommands : public QObject, public app::Printer {
 
   private:
     bool print_window(core::DocumentWindow& w, bool interactive);
+    QPrinter& printer();
 
     QPointer<QWidget> frame_;
     Settings& settings_;
