@@ -1,7 +1,8 @@
 // Whole commands on a 200 MB file open in the real editor: each sent over the bus with the
 // macro library and timed until the editor answers, against the peer tool's whole process on
 // the same file. peak_mb is the editor's peak resident size while the command ran (the peak is
-// reset after the load); rest_mb what it held before.
+// reset after the load); rest_mb what it held before. Copy and Paste of the whole text have no
+// peer: their figure is memory, the peak above the resting size over the text's size.
 #include "bench/load_bench_util.h"
 #include "bench/search_source.h"
 #include "macrolib/vormacro.h"
@@ -240,6 +241,40 @@ int main(int argc, char** argv) {
         std::remove(ours_file.c_str());
         std::remove((ours_file + ".BAK").c_str()); // the save's backup of the file it replaced
         std::remove(peer_file.c_str());
+    }
+    if (wanted("copy-all") || wanted("paste")) {
+        // Select all + Copy of the whole file, then Paste into a new window. Memory is the goal
+        // here: ratio is the peak above the resting size over the text's size (at most 2).
+        OpenEditor ed(path);
+        if (!ed.ok()) {
+            std::fprintf(stderr, "the editor did not open %s\n", path.c_str());
+            return 1;
+        }
+        const VxWindow w = ed.window();
+        const double size_mb = static_cast<double>(vx::bench::file_size(path)) / (1 << 20);
+        auto report_memory = [size_mb](const char* name, double s, double peak, double rest) {
+            std::printf("BENCH %s ours=%.4f peer=0 ratio=%.2f peak_mb=%.0f rest_mb=%.0f "
+                        "size_mb=%.0f\n",
+                        name, s, (peak - rest) / size_mb, peak, rest, size_mb);
+            std::fflush(stdout);
+        };
+        EDEDITENDOFFILE(w);
+        const long last = EDGETLINENUMBER(w);
+        double peak = 0, rest = 0;
+        const double copy = ed.timed(
+            [&] {
+                EDEDITSELECTALL(w);
+                EDEDITCOPY(w);
+            },
+            &peak, &rest);
+        report_memory("copy-all-200MB", copy, peak, rest);
+        EDFILENEW(w);
+        const double paste = ed.timed([&] { EDEDITPASTE(w); }, &peak, &rest);
+        EDEDITENDOFFILE(w);
+        if (static_cast<long>(EDGETLINENUMBER(w)) != last)
+            std::fprintf(stderr, "# paste-200MB: the new window has %ld lines, not %ld\n",
+                         static_cast<long>(EDGETLINENUMBER(w)), last);
+        report_memory("paste-200MB", paste, peak, rest);
     }
     return 0;
 }

@@ -91,6 +91,9 @@ class Editor {
     // The selection's text (a column block in its clipboard form); none when nothing is
     // selected or memory runs out. The clipboard is not touched.
     std::optional<std::string> selected_text();
+    // The text of a selection this window had (its present one, or one since cleared), in
+    // UTF-8 as Copy puts it on the clipboard; the selection is left as it is.
+    std::optional<std::string> clipboard_text_of(const Selection& selection);
     bool copy();             // to the clipboard; tells the user when nothing is selected
     bool cut();              // copy, then delete the selection
     bool delete_selection(); // without the clipboard

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace vx::core {
 
@@ -25,6 +26,14 @@ bool to_clipboard(const Document& doc, std::string_view bytes) {
 }
 
 } // namespace
+
+std::optional<std::string> Editor::clipboard_text_of(const Selection& selection) {
+    const Selection now = std::exchange(sel_, selection);
+    std::optional<std::string> t = selected_text();
+    sel_ = now;
+    if (t) *t = codepage::to_utf8(view_.document().page(), *t);
+    return t;
+}
 
 bool Editor::copy() {
     sync_view();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -11,14 +12,23 @@
 namespace vx::e2e {
 namespace {
 
-// Runs a program (found on PATH) with `env` added; its exit code, with stdout in `out`.
+// Runs a program (found on PATH) with `env` added; its exit code, with stdout in `out`. Without
+// `out` its output goes nowhere and nothing waits for it (a program that leaves a child
+// serving in the background, as xclip does, ends the call).
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         std::string* out) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(fds[1], 1);
+        if (out) {
+            ::dup2(fds[1], 1);
+        } else {
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::close(null);
+        }
         ::close(fds[0]);
         ::close(fds[1]);
         for (const std::string& e : env)
@@ -33,8 +43,9 @@ int run(const std::vector<std::string>& argv, const std::vector<std::string>& en
     ::close(fds[1]);
     std::string text;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
+    if (out)
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int st = 0;
     ::waitpid(pid, &st, 0);
@@ -89,6 +100,25 @@ bool XvfbDisplay::xdotool(const std::vector<std::string>& args, std::string* out
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, {"DISPLAY=" + display_}, out) == 0;
+}
+
+bool XvfbDisplay::xclip_out(const std::string& selection, const std::string& target,
+                            std::string* out) const {
+    return run({"xclip", "-o", "-selection", selection, "-t", target}, {"DISPLAY=" + display_},
+               out) == 0;
+}
+
+bool XvfbDisplay::xclip_in(const std::string& selection, const std::string& target,
+                           const std::string& text) const {
+    char path[] = "/tmp/vx-xclip-XXXXXX";
+    int fd = ::mkstemp(path);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    ok = ok && run({"xclip", "-i", "-selection", selection, "-t", target, path},
+                   {"DISPLAY=" + display_}, nullptr) == 0;
+    ::unlink(path);
+    return ok;
 }
 
 bool XvfbDisplay::wait_for_window(const std::string& name, int limit_ms) const {

@@ -25,6 +25,14 @@ class XvfbDisplay {
     // Waits until a window whose name matches `name` is shown; true when it came.
     bool wait_for_window(const std::string& name, int limit_ms = 15000) const;
 
+    // What another program (xclip) reads from `selection` ("clipboard", "primary") asked as
+    // `target` (UTF8_STRING, text/plain ...); false when nothing came.
+    bool xclip_out(const std::string& selection, const std::string& target, std::string* out) const;
+    // Puts `text` on `selection` as another program would, offered as `target` alone; xclip
+    // serves it until a new owner takes the selection or the server ends.
+    bool xclip_in(const std::string& selection, const std::string& target,
+                  const std::string& text) const;
+
     // Presses `key` in the shown window named `name` (the pointer is moved into it: without
     // a window manager the keyboard follows the pointer); true when it was there.
     bool answer_window(const std::string& name, const std::string& key) const;

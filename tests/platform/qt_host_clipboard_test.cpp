@@ -78,4 +78,39 @@ TEST(QtHostClipboard, AnotherProgramsPlainTextIsReadInEachForm) {
     EXPECT_FALSE(host.clipboard_bytes());
 }
 
+TEST(QtHostClipboard, OfferedTextIsMadeOnlyWhenAskedForAndOnce) {
+    vx::testing::qt_app();
+    vx::QtHost host;
+    // A private form whose plain text is the bytes after a marker.
+    host.set_private_form({QStringLiteral("application/x-test-block"),
+                           [](std::string_view b) -> std::optional<std::string> {
+                               if (!b.starts_with("#")) return std::nullopt;
+                               return std::string(b.substr(1));
+                           }});
+    QClipboard* clip = QGuiApplication::clipboard();
+    int made = 0;
+    host.offer_clipboard_text(
+        [&made]() -> std::optional<std::string> {
+            ++made;
+            return "#a\xC3\xA9\nb";
+        },
+        true);
+    EXPECT_EQ(made, 0);
+    const QMimeData* data = clip->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasText());
+    EXPECT_TRUE(data->hasFormat(kUtf8));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(data->data(kUtf8).toStdString(), "a\xC3\xA9\nb"); // the plain form
+    EXPECT_EQ(data->data("application/x-test-block").toStdString(), "#a\xC3\xA9\nb");
+    EXPECT_EQ(host.clipboard_text(), "#a\xC3\xA9\nb"); // the editor reads the whole form
+    EXPECT_EQ(made, 1);
+
+    // Nothing to give (the selection went with its text): no text, and no private form when
+    // none was asked for.
+    host.offer_clipboard_text([]() -> std::optional<std::string> { return std::nullopt; }, false);
+    EXPECT_FALSE(clip->mimeData()->hasFormat("application/x-test-block"));
+    EXPECT_EQ(clip->mimeData()->data(kUtf8), QByteArray());
+}
+
 } // namespace

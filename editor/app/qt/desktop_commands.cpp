@@ -58,8 +58,8 @@ void install_column_clipboard(QtHost& host) {
     host.set_private_form({kColumnBlockMime, column_block_plain_text});
     // The primary selection takes the same forms: a selected column block is plain lines.
     view::PrimarySelection primary;
-    primary.set = [&host](std::string_view bytes) {
-        host.with_primary_selection([&] { host.set_clipboard_text(bytes); });
+    primary.set = [&host](view::PrimarySelection::Text text, bool column) {
+        host.with_primary_selection([&] { host.offer_clipboard_text(std::move(text), column); });
     };
     primary.paste_from = [&host](const std::function<void()>& paste) {
         host.with_primary_selection(paste);

@@ -77,7 +77,17 @@ void set_primary_selection(PrimarySelection primary) {
 void EditWidget::offer_primary() {
     const PrimarySelection& p = primary_selection();
     if (!p.set || !editor_.has_selected_text()) return;
-    if (std::optional<std::string> text = editor_.selected_text()) p.set(*text);
+    // The text is the one selected now: made from the selection as it is now, when asked for,
+    // while the document is unchanged (the selection may have gone by then, as after Copy).
+    QPointer<EditWidget> self(this);
+    const core::Selection selection = editor_.selection();
+    const std::uint64_t changes = view_.document().change_count();
+    p.set(
+        [self, selection, changes]() -> std::optional<std::string> {
+            if (!self || self->view_.document().change_count() != changes) return std::nullopt;
+            return self->editor_.clipboard_text_of(selection);
+        },
+        selection.column);
 }
 
 void set_key_table_source(std::function<const keys::KeyTable*()> source) {

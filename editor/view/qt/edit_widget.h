@@ -28,11 +28,14 @@ void set_key_table_source(std::function<const keys::KeyTable*()> source);
 // the pointer's screen position; true when it handled the click. None: no extension.
 void set_right_click_hook(std::function<bool(int code, QPoint screen)> hook);
 
-// The desktop's primary selection (X11/Wayland PRIMARY): `set` takes the selected text (in the
-// clipboard form) whenever a selection is made; `paste_from` runs a paste with PRIMARY in
+// The desktop's primary selection (X11/Wayland PRIMARY): `set` is told whenever a selection is
+// made, with the way to the selected text (UTF-8, in the clipboard form; none once there is
+// no selection) and whether it is a column block; the text is made only when a program asks
+// for it, so selecting a large text costs nothing. `paste_from` runs a paste with PRIMARY in
 // place of the clipboard (a middle click). None: no primary selection.
 struct PrimarySelection {
-    std::function<void(std::string_view bytes)> set;
+    using Text = std::function<std::optional<std::string>()>;
+    std::function<void(Text text, bool column)> set;
     std::function<void(const std::function<void()>& paste)> paste_from;
 };
 void set_primary_selection(PrimarySelection primary);

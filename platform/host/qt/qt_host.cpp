@@ -162,6 +162,51 @@ std::optional<ClipboardText> QtHost::clipboard_bytes() {
     return ClipboardText(view, std::move(owner));
 }
 
+namespace {
+
+// Clipboard data whose text is made on the first request for it.
+class LazyText final : public QMimeData {
+  public:
+    LazyText(std::function<std::optional<std::string>()> make, QtHost::PrivateForm form,
+             bool private_form)
+        : make_(std::move(make)), form_(std::move(form)) {
+        if (private_form && !form_.mime.isEmpty()) formats_ << form_.mime;
+        formats_ << kUtf8Text << kPlainText;
+    }
+    QStringList formats() const override { return formats_; }
+    bool hasFormat(const QString& mime) const override { return formats_.contains(mime); }
+
+  protected:
+    QVariant retrieveData(const QString& mime, QMetaType) const override {
+        if (make_) {
+            if (std::optional<std::string> text = make_()) {
+                whole_ = QByteArray::fromStdString(*text);
+                std::optional<std::string> plain;
+                if (form_.plain_of) plain = form_.plain_of(*text);
+                plain_ = plain ? QByteArray::fromStdString(*plain) : whole_;
+            }
+            make_ = nullptr;
+        }
+        if (mime == form_.mime && formats_.contains(mime)) return whole_;
+        if (mime == kUtf8Text || mime == kPlainText) return plain_;
+        return {};
+    }
+
+  private:
+    mutable std::function<std::optional<std::string>()> make_;
+    QtHost::PrivateForm form_;
+    QStringList formats_;
+    mutable QByteArray whole_, plain_;
+};
+
+} // namespace
+
+void QtHost::offer_clipboard_text(std::function<std::optional<std::string>()> text,
+                                  bool private_form) {
+    QGuiApplication::clipboard()->setMimeData(
+        new LazyText(std::move(text), private_form_, private_form), mode_of(primary_));
+}
+
 void QtHost::put_on_clipboard(const QByteArray& utf8) {
     auto* data = new QMimeData;
     std::optional<std::string> plain;

@@ -59,6 +59,9 @@ class QtHost final : public QObject, public Host {
     std::optional<ClipboardText> clipboard_bytes() override;
     bool set_clipboard_text(std::string_view bytes) override;
     bool fill_clipboard(std::size_t size, const std::function<void(char* out)>& fill) override;
+    // Takes the clipboard with text that is made only when a program asks for it (UTF-8;
+    // none: no text), then kept; `private_form`: it may be in the private form.
+    void offer_clipboard_text(std::function<std::optional<std::string>()> text, bool private_form);
     void repaint(const void* view) override;
     int start_timer(std::chrono::milliseconds period, std::function<void()> tick) override;
     void stop_timer(int id) override;
