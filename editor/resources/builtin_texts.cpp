@@ -460,6 +460,10 @@ constexpr NumberedText kTexts[] = {
     {3088, "&Key Word Help"},
     {3089, "&About Vorelix..."},
 
+    // Tool runs.
+    {3800, "No terminal program was found: %s runs without a window for its output (name "
+           "one with TERMINAL= in VORELIX.INI, such as TERMINAL=xterm -e)."},
+
     // Messages of file reloads.
     {3935, "%s was changed on disk and has been reloaded (its undo history was cleared)."},
 

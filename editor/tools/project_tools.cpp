@@ -132,7 +132,12 @@ bool ProjectTools::run_command(const std::string& command, bool capture, bool wa
         if (!write_batch_file(batch, batch_script(expanded, paths_.output))) return false;
         argv = {"/bin/sh", batch};
     } else {
-        argv = terminal_argv(terminal_prefix(paths_.terminal), expanded);
+        const std::vector<std::string> terminal = terminal_prefix(paths_.terminal);
+        // None named and none found: the program still starts, but its output has nowhere to
+        // show, and the user hears why nothing appears.
+        if (terminal.empty() && !paths_.terminal)
+            host().status_text(format_text(tool_text::NoTerminal, expanded));
+        argv = terminal_argv(terminal, expanded);
     }
 
     process::Started started;

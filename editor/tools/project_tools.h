@@ -23,6 +23,7 @@ inline constexpr int Running = 2772;     // the status text while a tool runs
 inline constexpr int ExitStatus = 2773;  // the Compile Complete dialog's line
 inline constexpr int Stopped = 2774;
 inline constexpr int NotRunning = 2777;
+inline constexpr int NoTerminal = 3800; // a run without capture, and no terminal to show it in
 } // namespace tool_text
 
 struct ToolPaths {

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace vx::tools {
 namespace {
@@ -146,6 +149,38 @@ TEST_F(Tools, BusyRefusesAndStopEndsTheRun) {
     EXPECT_FALSE(tools_->running());
     EXPECT_FALSE(tools_->stop());
     EXPECT_TRUE(ui_.completed.empty()); // a stopped run shows no dialog
+}
+
+// A run without capture shows its output in a terminal. With none named and none found, the
+// program still starts, and the status line says where its output went (nowhere to see).
+TEST_F(Tools, ARunWithoutATerminalSaysSo) {
+    const std::string empty = dir_ + "/nobin";
+    ::mkdir(empty.c_str(), 0700);
+    const char* path = std::getenv("PATH");
+    const std::string saved_path = path ? path : "";
+    ::setenv("PATH", empty.c_str(), 1);
+    open("a.c");
+    tools_->project().save_files = false;
+    tools_->project().capture[tool_slot(ToolKind::Execute)] = false;
+    tools_->project().command[tool_slot(ToolKind::Execute)] = ": > " + dir_ + "/ran";
+    // No TERMINAL setting.
+    ProjectTools unset(ws_, ui_, files_, {dir_, dir_, dir_ + "/EDOUT", std::nullopt});
+    unset.project() = tools_->project();
+    const bool started = unset.run_tool(ToolKind::Execute);
+    const std::vector<std::string> statuses = host_.statuses;
+    // An empty TERMINAL setting asks for no terminal: nothing to say.
+    host_.statuses.clear();
+    const bool plain_started = tools_->run_tool(ToolKind::Execute);
+    ::setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_TRUE(started);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), format_text(tool_text::NoTerminal, ": > " + dir_ + "/ran"));
+    EXPECT_TRUE(plain_started);
+    EXPECT_TRUE(host_.statuses.empty());
+    struct stat st {};
+    for (int i = 0; i < 500 && ::stat((dir_ + "/ran").c_str(), &st) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(::stat((dir_ + "/ran").c_str(), &st), 0);
 }
 
 TEST_F(Tools, RequestsThatCannotRun) {
