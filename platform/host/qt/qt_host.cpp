@@ -130,6 +130,9 @@ namespace {
 // text); plain "text/plain" is what programs that name no character set offer and ask for.
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 const QString kPlainText = QStringLiteral("text/plain");
+// Asked for by its X11 name, another program's UTF8_STRING comes as its bytes; as "text/plain"
+// Qt would make a QString of it first and UTF-8 again after.
+const QString kX11Utf8Text = QStringLiteral("UTF8_STRING");
 } // namespace
 
 const QMimeData* QtHost::clipboard_data() const {
@@ -150,12 +153,12 @@ std::optional<ClipboardText> QtHost::clipboard_bytes() {
         bytes = data->data(private_form_.mime);
     else if (data->hasFormat(kUtf8Text))
         bytes = data->data(kUtf8Text);
-    else if (data->hasText())
-        // Another program's plain text (UTF8_STRING, STRING, text/plain): Qt hands it over as
-        // UTF-8, whatever form it came in.
-        bytes = data->data(kPlainText);
-    else
+    else if (!data->hasText())
         return std::nullopt;
+    else if (bytes = data->data(kX11Utf8Text); bytes.isEmpty())
+        // Another program's plain text (STRING, text/plain): Qt hands it over as UTF-8,
+        // whatever form it came in.
+        bytes = data->data(kPlainText);
     // The clipboard's own buffer is shared, not copied.
     auto owner = std::make_shared<const QByteArray>(std::move(bytes));
     const std::string_view view(owner->constData(), static_cast<std::size_t>(owner->size()));
