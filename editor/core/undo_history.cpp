@@ -43,12 +43,15 @@ bool UndoHistory::append(UndoRecord r) {
     if (k < 1 || k > 13 || r.kind == UndoKind::Unused) return false;
     try {
         // The redoable records go first: the new record replaces them.
-        records_.resize(position_);
-        if (records_.size() >= kCapacity) shed();
-        if (records_.empty()) r.joined = false;
+        drop_from(position_);
+        if (count_ >= kCapacity) shed();
+        if (count_ == 0) r.joined = false;
         r.serial = ++serials_;
-        records_.push_back(std::move(r));
-        position_ = records_.size();
+        if (count_ < ring_.size())
+            at(count_) = std::move(r);
+        else
+            ring_.push_back(std::move(r)); // not full: the ring has not wrapped
+        position_ = ++count_;
         return true;
     } catch (const std::bad_alloc&) {
         clear();
@@ -56,27 +59,36 @@ bool UndoHistory::append(UndoRecord r) {
     }
 }
 
+void UndoHistory::drop_from(std::size_t n) {
+    for (std::size_t i = n; i < count_; ++i)
+        at(i) = UndoRecord{};
+    if (n < count_) count_ = n;
+}
+
 void UndoHistory::shed() {
     std::size_t n = kShed;
     // A step is never cut in two: its joined records go with its head.
-    while (n < records_.size() && records_[n].joined)
+    while (n < count_ && at(n).joined)
         ++n;
-    base_ = records_[n - 1].serial;
-    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(n));
+    base_ = at(n - 1).serial;
+    for (std::size_t i = 0; i < n; ++i)
+        at(i) = UndoRecord{};
+    first_ = (first_ + n) % ring_.size();
+    count_ -= n;
     position_ = position_ > n ? position_ - n : 0;
 }
 
 void UndoHistory::clear() {
-    records_.clear();
-    records_.shrink_to_fit();
-    position_ = 0;
+    ring_.clear();
+    ring_.shrink_to_fit();
+    first_ = count_ = position_ = 0;
     base_ = ++serials_; // a new start that no saved text is known to match
 }
 
 std::uint64_t UndoHistory::held_bytes() const {
     std::uint64_t n = 0;
     for (std::size_t i = 0; i < position_; ++i) {
-        const UndoRecord& r = records_[i];
+        const UndoRecord& r = at(i);
         n += r.text.size() + r.before.size();
         for (const UndoRecord& part : r.parts)
             n += part.text.size() + part.before.size();
@@ -85,8 +97,8 @@ std::uint64_t UndoHistory::held_bytes() const {
 }
 
 bool UndoHistory::check() const {
-    if (records_.size() > kCapacity || position_ > records_.size()) return false;
-    return records_.empty() || !records_.front().joined;
+    if (count_ > kCapacity || position_ > count_ || count_ > ring_.size()) return false;
+    return count_ == 0 || !at(0).joined;
 }
 
 } // namespace vx::core

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,27 +95,27 @@ class UndoHistory {
     bool append(UndoRecord r);
 
     std::size_t position() const { return position_; }
-    std::size_t count() const { return records_.size(); }
+    std::size_t count() const { return count_; }
     bool can_undo() const { return position_ > 0; }
-    bool can_redo() const { return records_.size() > position_; }
+    bool can_redo() const { return count_ > position_; }
 
     // The record the next undo replays (below the position) or the next redo replays.
-    const UndoRecord* next_undo() const { return can_undo() ? &records_[position_ - 1] : nullptr; }
-    const UndoRecord* next_redo() const { return can_redo() ? &records_[position_] : nullptr; }
+    const UndoRecord* next_undo() const { return can_undo() ? &at(position_ - 1) : nullptr; }
+    const UndoRecord* next_redo() const { return can_redo() ? &at(position_) : nullptr; }
     // The same for the replay, which may move a record's text between it and the document.
-    UndoRecord* next_undo() { return can_undo() ? &records_[position_ - 1] : nullptr; }
-    UndoRecord* next_redo() { return can_redo() ? &records_[position_] : nullptr; }
+    UndoRecord* next_undo() { return can_undo() ? &at(position_ - 1) : nullptr; }
+    UndoRecord* next_redo() { return can_redo() ? &at(position_) : nullptr; }
     void step_back() {
         if (position_ > 0) --position_;
     }
     void step_forward() {
-        if (position_ < records_.size()) ++position_;
+        if (position_ < count_) ++position_;
     }
     void clear();
 
     // The text as it stands at this point of the history, as a number: equal numbers are the
     // same text (as far as the records go), whatever was undone and redone in between.
-    std::uint64_t state() const { return position_ ? records_[position_ - 1].serial : base_; }
+    std::uint64_t state() const { return position_ ? at(position_ - 1).serial : base_; }
     // The file on disk holds the text of the present state (after a load or a save); a
     // change the records do not carry (a merge) leaves no state equal to the file's.
     void mark_saved() { saved_ = state(); }
@@ -132,11 +131,19 @@ class UndoHistory {
 
   private:
     void shed();
+    // Forgets the records from the n-th on; their slots keep nothing.
+    void drop_from(std::size_t n);
+    // The i-th record, the oldest first.
+    const UndoRecord& at(std::size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
+    UndoRecord& at(std::size_t i) { return ring_[(first_ + i) % ring_.size()]; }
 
-    // size() is the count; invariant: <= kCapacity. A deque: shedding the oldest records
-    // moves none of the others.
-    std::deque<UndoRecord> records_;
-    std::size_t position_ = 0; // invariant: <= records_.size()
+    // The records in a ring of slots that grows to kCapacity: storing and shedding move no
+    // record and, once it has grown, allocate nothing. The oldest is at first_, which is 0
+    // until the ring is full.
+    std::vector<UndoRecord> ring_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;    // invariant: <= kCapacity
+    std::size_t position_ = 0; // invariant: <= count_
     static constexpr std::uint64_t kNoState = ~std::uint64_t{0};
     std::uint64_t serials_ = 0; // the last serial given
     std::uint64_t base_ = 0;    // the state with nothing left to undo

@@ -38,6 +38,43 @@ TEST(UndoHistory, ShedsTheOldest512WhenFull) {
     EXPECT_TRUE(h.check());
 }
 
+// Many times round the history's storage: sheds, undos, redos and dropped redos keep every
+// record in order, each in its own place, and the states apart.
+TEST(UndoHistory, RecordsStayInOrderThroughManySheds) {
+    UndoHistory h;
+    std::uint32_t next = 1;
+    for (int round = 0; round < 7; ++round) {
+        for (int i = 0; i < 1000 + 37 * round; ++i)
+            ASSERT_TRUE(h.append(typed(next++, 'x')));
+        // Back some way, forward part of it, and a new record drops the rest.
+        const std::size_t back = 100 + 50 * static_cast<std::size_t>(round);
+        for (std::size_t i = 0; i < back; ++i)
+            h.step_back();
+        for (std::size_t i = 0; i < back / 2; ++i)
+            h.step_forward();
+        next -= static_cast<std::uint32_t>(back - back / 2);
+        ASSERT_TRUE(h.append(typed(next++, 'y')));
+        ASSERT_TRUE(h.check()) << round;
+        ASSERT_LE(h.count(), UndoHistory::kCapacity);
+        ASSERT_FALSE(h.can_redo());
+        // Every record from the newest back is the line before the one after it.
+        std::uint32_t want = next - 1;
+        std::uint64_t state = h.state();
+        for (std::size_t i = 0; i < h.count(); ++i) {
+            ASSERT_EQ(h.next_undo()->first_line, want) << round << " " << i;
+            h.step_back();
+            ASSERT_NE(h.state(), state);
+            state = h.state();
+            --want;
+        }
+        EXPECT_FALSE(h.can_undo());
+        for (std::size_t i = 0; i < h.count(); ++i)
+            h.step_forward();
+        EXPECT_EQ(h.next_undo()->first_line, next - 1);
+        EXPECT_EQ(h.next_undo()->value, 'y');
+    }
+}
+
 TEST(UndoHistory, NewRecordDropsTheRedoableOnes) {
     UndoHistory h;
     for (std::uint32_t i = 1; i <= 5; ++i)
