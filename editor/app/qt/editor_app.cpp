@@ -208,6 +208,8 @@ class Editor {
         frame_.set_minute_tick([this] {
             clock_.tick(settings_.autosave, settings_.autotime,
                         [this] { subsystems_.autosave().save_now(); });
+            // Programs started and left to run (Execute, a terminal) are reaped once ended.
+            process::reap_finished();
         });
         QObject::connect(&documents_, &DocumentArea::windowClosed, &frame_,
                          [this] { services_.windows_closed(); });
