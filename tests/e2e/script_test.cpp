@@ -46,6 +46,24 @@ TEST(Script, RecordedScriptWithLoopAndMacroSavesExactBytes) {
     EXPECT_EQ(read_file(doc), "first\nrow 1\nrow 2\nrow 3\n[one]q\"\"\\n\n");
 }
 
+// A macro run is a batch job: it does not find the last session's files open (its Save As
+// onto one of them would be refused and its exit would wait on the question), and it leaves
+// their list for the next ordinary start.
+TEST(Script, AMacroRunNeitherReopensNorRewritesTheLastSessionsFiles) {
+    EditorHome home;
+    const std::string out = home.work + "/out.txt";
+    ASSERT_TRUE(write_file(out, "old\n"));
+    const std::string list = "[Open Files]\nFILE1=" + out + "\nLINE1=1\nACTIVE=1\n";
+    ASSERT_TRUE(write_file(home.ini(), "[Vorelix]\nREOPENALL=1\n" + list));
+    ASSERT_TRUE(write_file(home.work + "/make.mac",
+                           std::string(kHeader) + "wFileNew()\r\nvOrInsString('new')\r\n" +
+                               "wFileSaveAs(\"" + out + "\")\r\nwFileExit()\r\n"));
+    EditorProcess editor(home, {"-M", "make.mac"});
+    EXPECT_EQ(editor.wait_exit(), 0) << editor.output();
+    EXPECT_EQ(read_file(out), "new\n");
+    EXPECT_NE(read_file(home.ini()).find(list), std::string::npos) << read_file(home.ini());
+}
+
 class RunningEditor : public ::testing::Test {
   protected:
     void SetUp() override {

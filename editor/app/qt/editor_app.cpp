@@ -251,11 +251,13 @@ class Editor {
         }
 
         // Only the first copy keeps the list of open files: a copy started beside a running
-        // one (MULTIPLEINST) neither reopens nor rewrites it.
-        first_copy_ = bus::find(wndclass::Frame).empty();
-        const OpenFiles last_open =
-            settings_.reopen_all && first_copy_ ? read_open_files(ini_) : OpenFiles{};
+        // one (MULTIPLEINST) neither reopens nor rewrites it, nor does a run of a macro or a
+        // print job (a batch job must not find the last session's files open, nor leave its
+        // own in their place).
         const CommandLine line = parse_arguments(args);
+        keeps_open_files_ = bus::find(wndclass::Frame).empty() && !line.macro && !line.print;
+        const OpenFiles last_open =
+            settings_.reopen_all && keeps_open_files_ ? read_open_files(ini_) : OpenFiles{};
         const CommandLineOutcome outcome =
             run_command_line(line, cwd, documents_, subsystems_, settings_.reopen, &last_open);
         frame_.update_menu_states();
@@ -492,7 +494,8 @@ class Editor {
         hooks.save_project = [this] { tools_.save_project(); };
         hooks.save_toolbar = [this] { toolbar_.save(); };
         write_exit_settings(ini_, settings_, frame_state(frame_), hooks);
-        if (settings_.reopen_all && first_copy_) write_open_files(ini_, documents_.open_files());
+        if (settings_.reopen_all && keeps_open_files_)
+            write_open_files(ini_, documents_.open_files());
     }
 
     // A command line from a second start, or one-string text from a script.
@@ -546,7 +549,9 @@ class Editor {
     keys::KeyTable keys_;
     view::KeyTranslator* translator_ = nullptr; // owned by the frame
     bool interpreter_missing_ = false;
-    bool first_copy_ = false; // no other copy ran at start: this one keeps the open files
+    // No other copy ran at start and no macro or print job was asked for: this one keeps the
+    // list of open files.
+    bool keeps_open_files_ = false;
 };
 
 } // namespace
