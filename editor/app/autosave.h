@@ -12,8 +12,10 @@ class Autosave {
     virtual void save_now() = 0;
     // Offers the recovery of autosave files left by an earlier run (once, after start-up).
     virtual void offer_recovery() = 0;
-    // Deletes this run's autosave files (at the end of the message loop).
-    virtual void remove_files() = 0;
+    // Deletes this run's autosave files (at the end of the message loop). A document still
+    // changed keeps its copy, unless `changes_let_go`: the user answered the closing questions
+    // and so chose not to save what is still changed.
+    virtual void remove_files(bool changes_let_go) = 0;
 };
 
 // The stand-in while autosave is not there.

@@ -34,7 +34,7 @@ class NoAutosave final : public Autosave {
     bool available() const override { return false; }
     void save_now() override {}
     void offer_recovery() override {}
-    void remove_files() override {}
+    void remove_files(bool) override {}
 };
 
 class NoToolbar final : public Toolbar {

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <map>
+#include <optional>
 
 namespace {
 using namespace vx::e2e;
@@ -89,6 +91,37 @@ TEST(Autosave, ACrashKeepsTheCopyAndTheNextStartOffersItOnce) {
     again.signal(SIGTERM);
     EXPECT_EQ(again.wait_exit(), 0);
     EXPECT_TRUE(autosave_files(home.config).empty()) << "a normal exit removes this copy's files";
+}
+
+// Quitting and answering No for a changed document lets its changes go: its autosave copy
+// goes too, so the next start offers nothing.
+TEST(Autosave, ANoAtTheClosingQuestionRemovesTheCopy) {
+    XvfbDisplay x;
+    if (!x.available()) GTEST_SKIP() << "no Xvfb";
+    EditorHome home;
+    ASSERT_TRUE(write_file(home.ini(), "[Vorelix]\nAUTOSAVE=1\nREOPENALL=0\nREOPEN=0\n"));
+    const std::string a = home.work + "/a.c", b = home.work + "/b.c";
+    ASSERT_TRUE(write_file(a, "int a;\n"));
+    ASSERT_TRUE(write_file(b, "int b;\n"));
+    EditorProcess editor(home, {}, {}, x.environment());
+    ASSERT_TRUE(editor.wait_ready()) << editor.output();
+    ask(home, {"EDFILEOPEN", b});
+    ask(home, {"EDEDITINSERTSTRING", "/* b */\n"});
+    ask(home, {"EDFILEOPEN", a});
+    ask(home, {"EDEDITINSERTSTRING", "// a\n"});
+    ask(home, {"EDFILESAVE"}); // a save autosaves b, still changed
+    ASSERT_EQ(autosave_files(home.config).size(), 1u);
+    editor.signal(SIGTERM); // closes as the window manager's close does: b's question comes
+    ASSERT_TRUE(x.wait_for_window("^Vorelix$")) << editor.output();
+    // A key that reaches the box before it takes the focus is lost: answer until it goes.
+    std::optional<int> status;
+    for (int i = 0; i < 10 && !status; ++i) {
+        x.answer_window("^Vorelix$", "alt+n");
+        status = editor.wait_exit(std::chrono::milliseconds(1000));
+    }
+    EXPECT_EQ(status, 0) << editor.output();
+    EXPECT_EQ(read_file(b), "int b;\n");
+    EXPECT_TRUE(autosave_files(home.config).empty());
 }
 
 } // namespace

@@ -64,14 +64,15 @@ void AutosaveService::offer_recovery() {
     }
 }
 
-void AutosaveService::remove_files() {
+void AutosaveService::remove_files(bool changes_let_go) {
     if (!store_) return;
-    for (const auto& e : entries())
-        if (e.document->modified()) {
-            store_->autosave(entries());
-            store_->flush();
-            return;
-        }
+    if (!changes_let_go)
+        for (const auto& e : entries())
+            if (e.document->modified()) {
+                store_->autosave(entries());
+                store_->flush();
+                return;
+            }
     store_->remove_all();
 }
 

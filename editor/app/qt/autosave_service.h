@@ -27,7 +27,7 @@ class AutosaveService : public Autosave {
     void offer_recovery() override;
     // Deletes this copy's files, unless a document still holds changes nobody was asked
     // about (an end without the close questions): its copy is brought up to date instead.
-    void remove_files() override;
+    void remove_files(bool changes_let_go) override;
 
     core::AutosaveStore* store() const { return store_.get(); }
 

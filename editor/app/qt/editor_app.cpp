@@ -322,7 +322,7 @@ class Editor {
         const int rc = QApplication::exec();
         core::set_change_listener({});
         help_.quit();
-        subsystems_.autosave().remove_files();
+        subsystems_.autosave().remove_files(frame_.closed_by_questions());
         return rc;
     }
 

@@ -44,6 +44,9 @@ class FrameWindow : public QMainWindow {
 
     // The menu bar in use: the full one while a document window exists, else the short one.
     bool full_menu_attached() const { return full_attached_; }
+    // The frame closed after every document's closing question was answered (or none was
+    // needed): a document still changed then is one the user chose not to save.
+    bool closed_by_questions() const { return closing_done_; }
     void attach_full_menu();
     void attach_short_menu();
 
