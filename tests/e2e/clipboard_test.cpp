@@ -16,15 +16,6 @@
 namespace {
 using namespace vx::e2e;
 
-bool eventually(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 class Clipboard : public ::testing::Test {
   protected:
     // The editor on the X server in a UTF-8 locale; `ini` goes into VORELIX.INI first.

@@ -13,15 +13,6 @@
 namespace {
 using namespace vx::e2e;
 
-bool eventually(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
-
 struct Desktop {
     XvfbDisplay x;
     EditorHome home;

@@ -199,4 +199,13 @@ std::vector<std::string> keys_in_order(const std::string& path, const std::strin
     return keys;
 }
 
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
 } // namespace vx::e2e

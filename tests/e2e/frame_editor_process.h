@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,5 +68,9 @@ bool write_file(const std::string& path, const std::string& text);
 
 // The keys of `section` of a profile file, in file order.
 std::vector<std::string> keys_in_order(const std::string& path, const std::string& section);
+
+// Asks `done` every 20 ms until it holds or `limit` has passed; its last answer.
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds limit = std::chrono::seconds(15));
 
 } // namespace vx::e2e

@@ -24,15 +24,6 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-template <class F> bool eventually(F done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
-}
-
 void send(const EditorHome& home, const vx::bus::Message& m) {
     auto client =
         vx::bus::Client::connect_oldest("lexframe", home.bus_dir(), std::chrono::seconds(5));

@@ -14,16 +14,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kHeader = ";\r\n; MACRO script recorded by Vorelix\r\n;\r\n;\r\n";
 
-// Waits until `done` holds, asking again every 50 ms.
-template <class F> bool eventually(F done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return done();
-}
-
 TEST(Script, RecordedScriptWithLoopAndMacroSavesExactBytes) {
     EditorHome home;
     const std::string doc = home.work + "/notes.txt";

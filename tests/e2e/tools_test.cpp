@@ -13,15 +13,6 @@
 namespace {
 using namespace vx::e2e;
 
-// Waits for a condition, at most a few seconds.
-template <class F> bool eventually(F&& f) {
-    for (int i = 0; i < 500; ++i) {
-        if (f()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 TEST(Tools, CapturedRunIsWalkedByNextError) {
     EditorHome home;
     const std::string src = home.work + "/a.c";
