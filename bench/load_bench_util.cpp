@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +28,33 @@ std::string bench_dir() {
     const char* d = std::getenv("BENCH_DIR");
     std::string dir = d && *d ? d : "/tmp";
     ::mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+std::string program_dir() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    exe[n] = 0;
+    std::string path(exe);
+    return path.substr(0, path.rfind('/'));
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string editor_scratch(const std::string& name) {
+    const std::string dir = bench_dir() + "/" + name;
+    ::mkdir(dir.c_str(), 0700);
+    ::mkdir((dir + "/home").c_str(), 0700);
+    ::mkdir((dir + "/run").c_str(), 0700);
+    ::setenv("VORELIX_HOME", (dir + "/home").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return dir;
 }
 

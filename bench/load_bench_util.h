@@ -18,6 +18,18 @@ struct RunResult {
 // The scratch directory ($BENCH_DIR, else /tmp).
 std::string bench_dir();
 
+// The directory this benchmark program is in (where the programs it times are built).
+std::string program_dir();
+
+// Writes `text` to `path` (replacing it); false on failure.
+bool write_text(const std::string& path, const std::string& text);
+
+// A scratch directory `name` under bench_dir() holding a private configuration directory
+// ("home"), runtime directory ("run") and state directory ("state"), set in the environment
+// (VORELIX_HOME, XDG_RUNTIME_DIR, XDG_STATE_HOME) with the offscreen platform, so an editor
+// started from here meets no other copy and leaves nothing in a real home. Its path.
+std::string editor_scratch(const std::string& name);
+
 // A generated C-like source file of about `bytes` bytes with the given line end, made once
 // and kept in the scratch directory; with `tabs` its lines are indented with tabs.
 std::string source_file(std::size_t bytes, const char* eol, const std::string& tag,

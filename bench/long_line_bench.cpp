@@ -18,21 +18,6 @@ namespace {
 
 constexpr std::size_t kLine = 10u << 20;
 
-std::string program_dir() {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = 0;
-    std::string path(exe);
-    return path.substr(0, path.rfind('/'));
-}
-
-bool write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -54,34 +39,26 @@ std::string minified(std::size_t bytes) {
 } // namespace
 
 int main() {
-    const std::string dir = bench_dir() + "/long_line";
+    const std::string dir = editor_scratch("long_line");
     const std::string home = dir + "/home";
-    const std::string runtime = dir + "/run";
-    ::mkdir(dir.c_str(), 0700);
-    ::mkdir(home.c_str(), 0700);
-    ::mkdir(runtime.c_str(), 0700);
-    ::setenv("VORELIX_HOME", home.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    write(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\n");
+    write_text(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\n");
 
     const std::string text = minified(kLine);
     const std::string want = text.substr(0, text.size() - 1) + "x\n";
     const std::string ours_file = dir + "/ours.json", vim_file = dir + "/vim.json";
     const std::string script = dir + "/type.mac";
-    write(script, "wFileOpen('" + ours_file +
-                      "')\n"
-                      "vOrGoToCol(" +
-                      std::to_string(text.size()) +
-                      ")\n"
-                      "vOrInsString('x')\n"
-                      "wFileSave()\n"
-                      "wFileExit()\n");
+    write_text(script, "wFileOpen('" + ours_file +
+                           "')\n"
+                           "vOrGoToCol(" +
+                           std::to_string(text.size()) +
+                           ")\n"
+                           "vOrInsString('x')\n"
+                           "wFileSave()\n"
+                           "wFileExit()\n");
     // Each run starts from the untouched file; the best of three.
     RunResult ours, vim;
     for (int round = 0; round < 3; ++round) {
-        write(ours_file, text);
+        write_text(ours_file, text);
         RunResult r = run_best({program_dir() + "/vorelix", "-M", script}, 1);
         if (!r.ok || read(ours_file) != want) {
             std::printf("# long-line-10MB: our run failed (%zu bytes written)\n",
@@ -97,7 +74,7 @@ int main() {
         return 0;
     }
     for (int round = 0; round < 3; ++round) {
-        write(vim_file, text);
+        write_text(vim_file, text);
         RunResult r = run_best({"vim", "-u", "NONE", "-i", "NONE", "-N", "-n", "-es", "-c",
                                 "normal! $ax", "-c", "wq", vim_file},
                                1);

@@ -25,12 +25,8 @@ int main() {
                 out << "\tint value_" << i << " = " << i << "; /* line " << i << " */\n";
         }
     }
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return 1;
-    exe[n] = 0;
-    std::string bin(exe);
-    bin = bin.substr(0, bin.rfind('/'));
+    const std::string bin = program_dir();
+    if (bin.empty()) return 1;
     const std::string home = dir + "/print_home";
     ::mkdir(home.c_str(), 0700);
     ::setenv("VORELIX_HOME", home.c_str(), 1);

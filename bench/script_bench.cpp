@@ -17,21 +17,6 @@ namespace {
 
 constexpr int kLines = 100000;
 
-std::string program_dir() {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    exe[n] = 0;
-    std::string path(exe);
-    return path.substr(0, path.rfind('/'));
-}
-
-bool write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 long file_size(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
@@ -48,45 +33,37 @@ long expected_size() {
 } // namespace
 
 int main() {
-    const std::string dir = bench_dir() + "/script";
+    const std::string dir = editor_scratch("script");
     const std::string home = dir + "/home";
-    const std::string runtime = dir + "/run";
-    ::mkdir(dir.c_str(), 0700);
-    ::mkdir(home.c_str(), 0700);
-    ::mkdir(runtime.c_str(), 0700);
-    ::setenv("VORELIX_HOME", home.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     const std::string ours_out = dir + "/ours.txt";
     const std::string vim_out = dir + "/vim.txt";
     const std::string script = dir + "/lines.mac";
     const std::string vim_script = dir + "/lines.vim";
     // Nothing of an earlier run: no file or list of files to reopen, no recovery to offer.
-    write(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\nREOPENALL=0\n");
-    write(script, "os.remove('" + ours_out +
-                      "')\n"
-                      "wFileNew()\n"
-                      "for i = 1, " +
-                      std::to_string(kLines) +
-                      " do\n"
-                      "  vOrInsString('line ' .. i)\n"
-                      "  vOrNewLine()\n"
-                      "end\n"
-                      "wFileSaveAs('" +
-                      ours_out +
-                      "')\n"
-                      "wFileExit()\n");
-    write(vim_script, "for i in range(1, " + std::to_string(kLines) +
-                          ")\n"
-                          "  call append(i - 1, 'line ' . i)\n"
-                          "endfor\n"
-                          "$delete\n"
-                          "write! " +
-                          vim_out +
-                          "\n"
-                          "qall!\n");
+    write_text(home + "/VORELIX.INI", "[Vorelix]\nREOPEN=0\nREOPENALL=0\n");
+    write_text(script, "os.remove('" + ours_out +
+                           "')\n"
+                           "wFileNew()\n"
+                           "for i = 1, " +
+                           std::to_string(kLines) +
+                           " do\n"
+                           "  vOrInsString('line ' .. i)\n"
+                           "  vOrNewLine()\n"
+                           "end\n"
+                           "wFileSaveAs('" +
+                           ours_out +
+                           "')\n"
+                           "wFileExit()\n");
+    write_text(vim_script, "for i in range(1, " + std::to_string(kLines) +
+                               ")\n"
+                               "  call append(i - 1, 'line ' . i)\n"
+                               "endfor\n"
+                               "$delete\n"
+                               "write! " +
+                               vim_out +
+                               "\n"
+                               "qall!\n");
 
     ::unlink(ours_out.c_str());
     const RunResult ours = run_best({program_dir() + "/vorelix", "-M", script}, 3);

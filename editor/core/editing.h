@@ -176,6 +176,8 @@ class Editor {
     bool block_indent(bool outdent);
 
     std::string range_text(const LinePos& s, const LinePos& e) const;
+    // The undo record of deleting [s, e): its positions and its text.
+    UndoRecord deletion_of(const LinePos& s, const LinePos& e) const;
     // Calls f(bytes) for each block's part of [s, e), in order.
     template <class F> static void each_piece(const LinePos& s, const LinePos& e, F&& f) {
         if (s.block == e.block) {

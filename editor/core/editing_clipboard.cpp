@@ -129,13 +129,7 @@ bool Editor::delete_selection() {
         host().status_text({});
     } else {
         auto [s, e] = *stream_range();
-        UndoRecord rec;
-        rec.kind = UndoKind::DeleteStream;
-        rec.first_line = s.line;
-        rec.first_column = s.column;
-        rec.second_line = e.line;
-        rec.second_column = e.column;
-        rec.text = range_text(s, e);
+        UndoRecord rec = deletion_of(s, e);
         ok = erase_range(s, e);
         if (ok) {
             record(std::move(rec));
@@ -307,13 +301,7 @@ bool Editor::cut_line() {
         e = locate(line, UINT32_MAX);
         if (line > 1) s = locate(line - 1, UINT32_MAX);
     }
-    UndoRecord rec;
-    rec.kind = UndoKind::DeleteStream;
-    rec.first_line = s.line;
-    rec.first_column = s.column;
-    rec.second_line = e.line;
-    rec.second_column = e.column;
-    rec.text = range_text(s, e);
+    UndoRecord rec = deletion_of(s, e);
     if (rec.text.empty()) return true;
     if (!erase_range(s, e)) return false;
     record(std::move(rec));

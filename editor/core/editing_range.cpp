@@ -84,6 +84,17 @@ Editor::LinePos Editor::locate_cell(std::uint32_t line, std::uint32_t cell_colum
     return p;
 }
 
+UndoRecord Editor::deletion_of(const LinePos& s, const LinePos& e) const {
+    UndoRecord rec;
+    rec.kind = UndoKind::DeleteStream;
+    rec.first_line = s.line;
+    rec.first_column = s.column;
+    rec.second_line = e.line;
+    rec.second_column = e.column;
+    rec.text = range_text(s, e);
+    return rec;
+}
+
 std::string Editor::range_text(const LinePos& s, const LinePos& e) const {
     std::size_t size = 0;
     each_piece(s, e, [&](std::string_view piece) { size += piece.size(); });

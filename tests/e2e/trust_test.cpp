@@ -3,15 +3,14 @@
 // that would ask a question, idle and dead connections.
 #include "editor/core/text_block.h"
 #include "tests/e2e/macro_client.h"
+#include "tests/support/raw_socket.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -184,18 +183,6 @@ TEST_F(Trust, OfTwoCopiesStartedAtOnceExactlyOneServes) {
     stays.signal(SIGKILL);
 }
 
-int raw_connect(const std::string& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 TEST_F(Trust, IdleConnectionsDoNotLockClientsOutAndADeadEditorIsReported) {
     start();
     std::string socket;
@@ -204,7 +191,7 @@ TEST_F(Trust, IdleConnectionsDoNotLockClientsOutAndADeadEditorIsReported) {
     ASSERT_FALSE(socket.empty());
     std::vector<int> idle;
     for (int i = 0; i < 100; ++i)
-        idle.push_back(raw_connect(socket));
+        idle.push_back(vx::testing::raw_connect(socket));
     MacroResult r = call({"EDGETLINENUMBER"});
     EXPECT_EQ(r.exit_code, 0) << r.errors;
     EXPECT_EQ(r.reply(), 65535); // no document

@@ -4,8 +4,7 @@
 #include "editor/search/editor_search_window.h"
 #include "editor/search/find_commands.h"
 #include "editor/search/pattern.h"
-#include "platform/host/fake_host.h"
-#include "tests/support/document_from_text.h"
+#include "tests/editor/core/edit_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +18,13 @@ using namespace vx::core;
 using vx::search::EditorSearchWindow;
 using vx::search::SearchState;
 
-struct Window {
-    vx::FakeHost host;
-    EditOptions options;
-    std::shared_ptr<Document> doc;
-    std::unique_ptr<EditView> view;
-    std::unique_ptr<Editor> ed;
+// The editing fixture's window with the search commands' view of it.
+struct Window : vx::core::testing::EditWindow {
     std::unique_ptr<EditorSearchWindow> win;
 
     explicit Window(const std::string& text, LineEndKind kind = LineEndKind::Lf,
-                    std::uint32_t block_text = 24) {
-        doc = vx::testing::document_from_text(text, kind, block_text);
-        view = EditView::create(doc, true);
-        ed = std::make_unique<Editor>(*view, options);
-        win = std::make_unique<EditorSearchWindow>(*ed);
-    }
+                    std::uint32_t block_text = 24)
+        : EditWindow(text, kind, block_text), win(std::make_unique<EditorSearchWindow>(*ed)) {}
     ::testing::AssertionResult whole() const {
         std::string why;
         if (!doc->check(&why) || !view->check(&why))

@@ -1,6 +1,8 @@
 // Helpers for the socket tests: a private directory, forked children, raw connections.
 #pragma once
 
+#include "tests/support/raw_socket.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,20 +56,7 @@ struct Child {
     }
 };
 
-// A plain blocking connection, for bytes no client of ours would write. -1 on failure.
-inline int raw_connect(const std::string& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    timeval tv{5, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    return fd;
-}
+using vx::testing::raw_connect;
 
 // True when the peer has closed the connection: a read gives end of file or a reset
 // before any byte arrives.

@@ -5,8 +5,7 @@
 #include "editor/search/qt/confirm_replace_dialog.h"
 #include "editor/search/qt/find_dialog.h"
 #include "editor/search/qt/replace_dialog.h"
-#include "platform/host/fake_host.h"
-#include "tests/support/document_from_text.h"
+#include "tests/editor/core/edit_fixture.h"
 #include "tests/support/qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -47,21 +46,14 @@ QStringList items(QComboBox* combo) {
 }
 
 // A document of one block in a real editor window, the caret at its start.
-struct Window {
-    vx::FakeHost host;
-    EditOptions options;
-    std::shared_ptr<Document> doc;
-    std::unique_ptr<EditView> view;
-    std::unique_ptr<Editor> ed;
+struct AppFirst {
+    AppFirst() { app(); }
+};
+struct Window : AppFirst, vx::core::testing::EditWindow {
     std::unique_ptr<EditorSearchWindow> win;
 
-    explicit Window(const std::string& text) {
-        app();
-        doc = vx::testing::document_from_text(text, LineEndKind::Lf, 4096);
-        view = EditView::create(doc, true);
-        ed = std::make_unique<Editor>(*view, options);
-        win = std::make_unique<EditorSearchWindow>(*ed);
-    }
+    explicit Window(const std::string& text)
+        : EditWindow(text, LineEndKind::Lf, 4096), win(std::make_unique<EditorSearchWindow>(*ed)) {}
     TextPos at(std::uint32_t offset) const { return {doc->first_block(), offset}; }
     // The selection as [start, end) offsets; {-1, -1} without one.
     std::pair<int, int> selected() const {
